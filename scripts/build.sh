@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds into build/ (or build-san/ with "san": AddressSanitizer + UBSan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind=${1:-plain}
+jobs=$(nproc)
+if [ "$kind" = san ]; then
+    cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DKVX_SANITIZE=ON >/dev/null
+    cmake --build build-san -j "$jobs"
+else
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j "$jobs"
+fi
