@@ -1,0 +1,50 @@
+// The general error stop: the way every program ends on a failed file operation, a value
+// that cannot be read, or an index beyond a table. Raised as an exception so that the
+// program's main can close files, run the exit list and restore the terminal before it
+// shows the message and exits non-zero.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kvx {
+
+// Error numbers of the general error stop (the old runtime's numbering).
+enum ErrorNumber : int {
+    kErrIllegalFunctionCall = 5,
+    kErrOverflow = 6,
+    kErrSubscriptOutOfRange = 9,
+    kErrDuplicateDefinition = 10,
+    kErrTypeMismatch = 13,
+    kErrBadFileNumber = 52,
+    kErrFileNotFound = 53,
+    kErrFileAlreadyOpen = 55,
+    kErrDiskFull = 61,
+    kErrInputPastEnd = 62,
+    kErrBadFileName = 64,
+    kErrDiskWriteProtected = 70,
+    kErrPathNotFound = 76,
+};
+
+class ErrorStop : public std::runtime_error {
+  public:
+    ErrorStop(int number, std::string detail);
+    int number() const { return number_; }
+    // What the user sees: a CP932 text ending in "(ERR=n)".
+    const std::string& message() const { return message_; }
+    // Where it happened (file name, record), for logs and tests; may be empty.
+    const std::string& detail() const { return detail_; }
+
+  private:
+    int number_;
+    std::string detail_;
+    std::string message_;
+};
+
+// The Japanese text for an error number, ending in "(ERR=n)" (CP932).
+std::string ErrorStopMessage(int number);
+
+[[noreturn]] void RaiseErrorStop(int number, std::string_view detail = {});
+
+} // namespace kvx
