@@ -1,0 +1,105 @@
+// The solver's program-wide tables and values. The solver's main owns one SolverState;
+// every phase routine works on it in place. Index ranges are those of the tables as the
+// flow creates them (1-based where the data is numbered from 1); every index is checked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/table.h"
+
+namespace kvx::solver {
+
+struct SolverState {
+    // --- Run identity (main flow) ---
+    std::string data_dir;  // data directory ("" = current directory)
+    std::string file_name; // analysis data file name, without directory
+    std::string reserved;  // second string of the drive settings file, carried through
+    std::string frame_name;
+
+    // --- Counts ---
+    int nn = 0;        // node count NN
+    int nmat = 0;      // material count
+    int nsec = 0;      // section count
+    int nmem = 0;      // member count NMEM
+    int nspring = 0;   // elastic support count
+    int ninclined = 0; // inclined node count
+    int nlc = 0;       // load case count NLC
+    int ncomb = 0;     // combination count NCOMB
+    int influence = 0; // influence-line flag
+    int ndof = 0;      // NDOF = 6 NN
+    int nfree = 0;     // free DOF count NFREE
+    int neq = 0;       // equation count NEQ
+    long nprof = 0;    // profile length NPROF (32-bit: the store limit stays 32767)
+    int nreac = 0;     // reaction node count NREAC
+
+    // --- Listing ---
+    int lines_left = 0;   // lines-left counter of the result listing
+    int listing_mode = 1; // 1 load cases, 2 combinations
+    double store_size = 0; // S, a whole number
+    Table<std::string> form; // listing form strings, 1..73 in file order
+
+    // --- Start-up work tables ---
+    Table2<int16_t> coef1, coef2, coef3; // beam coefficient tables 3x10, 3x10, 3x3
+    Table<double> dircos;                // direction cosine record 1..9
+    Table2<float> axis;                  // axis matrix 1..3 x 1..3
+    Table2<double> wm1, wm2, wm3, wm4;   // member work matrices 1..12 x 1..12 (13 x 13 with 0)
+    Table<double> wv1, wv2, wv3;         // member work vectors 0..12
+
+    // --- Nodes (1..NN unless said) ---
+    Table<float> x, y, z;
+    Table<int16_t> restraint_upper, restraint_lower;
+    Table<int16_t> restraint;   // restraint flags 1..6NN
+    Table<int16_t> cum_restrained; // cumulative restrained count 1..6NN
+    Table<int32_t> diag;        // diagonal address table 1..6NN+1 (32-bit)
+    Table<double> dof_force;    // DOF force vector 1..6NN+1 (per case)
+    Table<int16_t> user_number; // internal -> user, 0..NN
+    Table<int16_t> internal_number; // user -> internal, 1..NN
+    Table<int16_t> reaction_nodes;  // 1..NN
+    Table<double> eq_load;      // equation load vector 1..6NN+1
+    Table<int16_t> master;      // master node 1..NN (0 none)
+    Table2<int16_t> eq;         // equation number table 1..6 x 1..NN
+    Table<double> dof_disp;     // DOF displacement vector 1..6NN+1
+    Table2<float> prescribed;   // prescribed displacement table 1..NN x 0..6
+
+    // --- Materials and sections ---
+    Table<float> e, g, alpha;                    // 1..nmat
+    Table<float> area, asy, asz, ix, iy, iz;     // 1..nsec
+
+    // --- Members (1..NMEM) ---
+    Table<int16_t> member_load_flag; // per case
+    Table<double> length;
+    Table<int16_t> start_node, end_node, material, section;
+    Table<double> angle;
+    Table<int16_t> end_code;
+    Table2<int16_t> meq;        // member equation table 1..12 x 1..NMEM
+    Table<double> phi_z, phi_y; // shear factors
+    Table2<double> end_force;   // member end force table 1..NMEM x 1..12 (per case)
+    Table<int16_t> prestress_flag;  // prestress work tables
+    Table2<double> prestress_force; // 1..NMEM x 1..12
+
+    // --- Elastic supports and inclined nodes ---
+    Table<int16_t> spring_node;      // 0..nspring
+    Table2<float> spring_k;          // 0..nspring x 1..6
+    Table2<int16_t> inclined;        // 0..ninclined x 0..3
+
+    // --- Profile store ---
+    Table<double> a; // 1..S
+
+    // --- Load cases ---
+    Table<std::string> case_names; // 0..NLC
+
+    // --- Output phase ---
+    Table2<float> end_pair;     // member end value pair 1..6 x 1..2
+    Table2<float> disp_table;   // 1..6NN x 1..NLC
+    Table2<float> react_table;  // 1..6NN x 1..NLC
+
+    // --- Combinations ---
+    Table<std::string> comb_names; // 0..NCOMB
+    Table<int16_t> comb_terms;     // 0..NCOMB
+    Table2<int16_t> comb_case;     // 0..NCOMB x 1..NLC
+    Table2<float> comb_factor;     // 0..NCOMB x 1..NLC
+};
+
+} // namespace kvx::solver
