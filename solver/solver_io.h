@@ -9,11 +9,48 @@
 
 namespace kvx::solver {
 // What the phases need from the program around them (screen, keyboard, listing).
-class SolverIo { public:
-  virtual ~SolverIo() = default;
-  [[noreturn]] virtual void Fatal(SolverState& s, int code) = 0;   // FatalError(code)
-  virtual void Progress(std::string_view text) = 0;                // text into the progress window (no implied newline; "\r" ends a line)
-  virtual int PollKey() = 0;                                       // waiting character or 0, never blocks
-  virtual std::string TimeOfDay() = 0;                             // "HH:MM:SS"
+class SolverIo {
+  public:
+    virtual ~SolverIo() = default;
+    [[noreturn]] virtual void Fatal(SolverState& s, int code) = 0; // FatalError(code)
+    virtual void Progress(std::string_view text) = 0; // text into the progress window (no implied
+                                                      // newline; "\r" ends a line)
+    virtual int PollKey() = 0;                        // waiting character or 0, never blocks
+    virtual std::string TimeOfDay() = 0;              // "HH:MM:SS"
+    // Ends the run at once without an error line (abort keys C and B): files closed, then
+    // UserStop thrown.
+    [[noreturn]] virtual void EndRun(SolverState& s) = 0;
+
+    // --- Screens of the main flow ---
+    // The full-screen window (saved, cleared, border of blanks) with the screen title.
+    virtual void OpenMainWindow(std::string_view title) = 0;
+    // The file selector on pattern ("*.CDT"), seeded with dir; the full path chosen, or ""
+    // when the user left it without a choice.
+    virtual std::string SelectFile(std::string_view dir, std::string_view pattern) = 0;
+    // The full-screen window's contents once a file is chosen: title, "PATH = ", "FILE = ".
+    virtual void ShowRunFile(std::string_view title, std::string_view dir,
+                             std::string_view file) = 0;
+    virtual void OpenProgressWindow() = 0;  // stays open to the end of the run
+    virtual void ClearProgress() = 0;       // WinCls of the progress window
+    virtual void CloseProgressWindow() = 0; // normal end: the full-screen window stays
+    // The fatal error window beside the progress window's cursor: "** エラ－ code **" and
+    // "Hit any key to end"; returns after one key.
+    virtual void FatalWindow(int code) = 0;
+    // The general error stop's message (CP932, ending in "(ERR=n)").
+    virtual void ErrorStopWindow(std::string_view message) = 0;
 };
-}
+
+// FatalError(code): the error window, then an empty line and the error line at the end of
+// the listing, all files closed, and the run ends (by throwing FatalStop). Every SolverIo's
+// Fatal calls it, so each front end gets the same listing and files.
+[[noreturn]] void FatalError(SolverState& s, SolverIo& io, int code);
+
+// How a run ends early; SolverMain catches them and turns them into the exit status.
+struct FatalStop {
+    int code; // the fatal error code (101 .. 5011)
+};
+struct UserStop {};
+
+// Closes the analysis data file and the result listing (the listing ends where it was).
+void CloseRunFiles(SolverState& s);
+} // namespace kvx::solver
