@@ -89,8 +89,9 @@ TEST(NumberText, RoundTripIsStableForRandomFloats) {
         ASSERT_EQ(NumberText(back), t) << v;
         // 7 significant digits: the value read back lies within half a unit of the seventh
         // digit (5E-07 relative) plus half a float ulp (6E-08) of the original.
-        if (std::isnormal(v))
+        if (std::isnormal(v)) {
             ASSERT_LE(std::fabs(static_cast<double>(back) - v), std::fabs(v) * 5.7e-7);
+        }
         ++checked;
     }
     EXPECT_GT(checked, 190000);
