@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class HeadlessSolverIo : public SolverIo {
     std::string selected_path; // what the file selector returns ("" = left without a choice)
     std::deque<int> keys;      // one entry per poll: a character, or 0 for "nothing waiting"
     std::string time = "12:00:00";
+    // Called after each progress text, so a script can make a key wait at a given point.
+    std::function<void(HeadlessSolverIo&)> on_progress;
 
     // --- Collected screen texts ---
     std::string main_title; // title of the full-screen window
@@ -33,7 +36,10 @@ class HeadlessSolverIo : public SolverIo {
         CloseRunFiles(s);
         throw UserStop{};
     }
-    void Progress(std::string_view text) override { progress += text; }
+    void Progress(std::string_view text) override {
+        progress += text;
+        if (on_progress) on_progress(*this);
+    }
     int PollKey() override;
     std::string TimeOfDay() override { return time; }
     void OpenMainWindow(std::string_view title) override { main_title = title; }

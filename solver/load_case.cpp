@@ -6,12 +6,9 @@
 #include "solver/input.h"
 #include "solver/listing.h"
 
-#if __has_include("solver/load_vector.h")
-#define KVX_SOLVER_HAVE_MECHANICS 1
 #include "solver/fixed_end_forces.h"
 #include "solver/load_vector.h"
 #include "solver/member_axes.h"
-#endif
 
 namespace kvx::solver {
 
@@ -63,9 +60,7 @@ void ReadLoadCase(SolverState& s, SolverIo& io, int c) {
     MemberLoads(s, io);
     TemperatureLoads(s, io);
     PrestressLoads(s, io);
-#ifdef KVX_SOLVER_HAVE_MECHANICS
     AssembleLoadVector(s);
-#endif
 }
 
 void NodalLoads(SolverState& s, SolverIo& io) {
@@ -98,7 +93,6 @@ void NodalLoads(SolverState& s, SolverIo& io) {
             double q[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
             for (int k = 1; k <= s.ninclined; ++k) {
                 if (s.inclined(k, 1) != n) continue;
-#ifdef KVX_SOLVER_HAVE_MECHANICS
                 // Along the node's own axes: A' times the force part and the moment part.
                 ThreeNodeAxes(s, s.inclined(k, 1), s.inclined(k, 2), s.inclined(k, 3));
                 for (int part = 0; part < 6; part += 3)
@@ -108,7 +102,6 @@ void NodalLoads(SolverState& s, SolverIo& io) {
                             sum += double(s.axis(j, i)) * p[part + j - 1];
                         q[part + i - 1] = sum;
                     }
-#endif
                 break;
             }
             for (int j = 1; j <= 6; ++j)
@@ -169,11 +162,7 @@ void MemberLoads(SolverState& s, SolverIo& io) {
                 {double(m1), double(-m2), double(type), double(wp), double(al)});
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, 502);
-#ifdef KVX_SOLVER_HAVE_MECHANICS
             MemberLoadForces(s, m, type, wp, al);
-#else
-            s.member_load_flag(m) = 1;
-#endif
         }
     }
 }
@@ -200,11 +189,7 @@ void TemperatureLoads(SolverState& s, SolverIo& io) {
             Row(s, "    ####  , ####  ######.###", {double(m1), double(-m2), double(t)});
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, 503);
-#ifdef KVX_SOLVER_HAVE_MECHANICS
             TemperatureForces(s, m, t);
-#else
-            s.member_load_flag(m) = 1;
-#endif
         }
     }
 }
@@ -237,11 +222,7 @@ void PrestressLoads(SolverState& s, SolverIo& io) {
         Row(s, pic, items);
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, 504);
-#ifdef KVX_SOLVER_HAVE_MECHANICS
             PrestressForces(s, m, v[0], v[1], v[2], v[3], v[4], v[5]);
-#else
-            s.prestress_flag(m) = 1;
-#endif
         }
     }
 }

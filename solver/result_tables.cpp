@@ -7,10 +7,7 @@
 #include "solver/listing.h"
 #include "solver/result_files.h"
 
-#if __has_include("solver/force_recovery.h")
 #include "solver/force_recovery.h"
-#define KVX_SOLVER_HAVE_RECOVERY 1
-#endif
 
 namespace kvx::solver {
 
@@ -129,17 +126,7 @@ void ListMemberForces(SolverState& s) {
         }
     }
     if (cases && s.nspring > 0) {
-#ifdef KVX_SOLVER_HAVE_RECOVERY
         ElasticSupportReactions(s);
-#else
-        for (int c = 1; c <= s.nlc; ++c)
-            for (int k = 1; k <= s.nspring; ++k) {
-                const int n = s.spring_node(k);
-                for (int j = 1; j <= 6; ++j)
-                    s.react_table(6 * n - 6 + j, c) =
-                        -s.disp_table(6 * n - 6 + j, c) * s.spring_k(k, j);
-            }
-#endif
     }
     f.Close();
 }

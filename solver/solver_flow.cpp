@@ -11,15 +11,11 @@
 #include "solver/result_files.h"
 #include "solver/result_tables.h"
 
-// The stiffness, solution and recovery phases.
-#if __has_include("solver/skyline.h")
-#define KVX_SOLVER_HAVE_MECHANICS 1
 #include "solver/assembly.h"
 #include "solver/force_recovery.h"
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
 #include "solver/skyline.h"
-#endif
 
 namespace kvx::solver {
 
@@ -139,9 +135,7 @@ std::string Trimmed(std::string t) {
 void Run(SolverState& s, SolverIo& io) {
     // Start-up.
     CreateStartupTables(s);
-#ifdef KVX_SOLVER_HAVE_MECHANICS
     ReadCoefficientTables(s);
-#endif
     ReadFormFile(s, DataPath("", "FORM.dat"));
     ReadDriveSettings(s.data_dir, s.reserved);
     io.OpenMainWindow(FormString(s, 10, 2));
@@ -168,12 +162,10 @@ void Run(SolverState& s, SolverIo& io) {
     ReadElasticSupports(s, io);
     ReadInclinedNodes(s, io);
     CountFreeDofs(s);
-#ifdef KVX_SOLVER_HAVE_MECHANICS
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
     SkylineDecompose(s, io);
     WriteFactorFile(s);
-#endif
     CollectReactionNodes(s);
 
     // Load control.
@@ -206,14 +198,10 @@ void Run(SolverState& s, SolverIo& io) {
         io.Progress("LOAD " + ShortNumber(c));
         ReadLoadCase(s, io, c);
         io.Progress("- SOLVE " + io.TimeOfDay());
-#ifdef KVX_SOLVER_HAVE_MECHANICS
         SkylineSolve(s, io);
-#endif
         io.Progress("-" + io.TimeOfDay());
-#ifdef KVX_SOLVER_HAVE_MECHANICS
         ExpandDisplacements(s);
         MemberEndForces(s);
-#endif
         WriteDisplacements(s, c);
         WriteMemberForces(s, c);
         WriteReactions(s, c);

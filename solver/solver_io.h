@@ -21,23 +21,25 @@ class SolverIo {
     // UserStop thrown.
     [[noreturn]] virtual void EndRun(SolverState& s) = 0;
 
-    // --- Screens of the main flow ---
+    // --- Screens of the main flow (a front end without a screen may leave them empty) ---
     // The full-screen window (saved, cleared, border of blanks) with the screen title.
-    virtual void OpenMainWindow(std::string_view title) = 0;
+    virtual void OpenMainWindow(std::string_view /*title*/) {}
     // The file selector on pattern ("*.CDT"), seeded with dir; the full path chosen, or ""
     // when the user left it without a choice.
-    virtual std::string SelectFile(std::string_view dir, std::string_view pattern) = 0;
+    virtual std::string SelectFile(std::string_view /*dir*/, std::string_view /*pattern*/) {
+        return {};
+    }
     // The full-screen window's contents once a file is chosen: title, "PATH = ", "FILE = ".
-    virtual void ShowRunFile(std::string_view title, std::string_view dir,
-                             std::string_view file) = 0;
-    virtual void OpenProgressWindow() = 0;  // stays open to the end of the run
-    virtual void ClearProgress() = 0;       // WinCls of the progress window
-    virtual void CloseProgressWindow() = 0; // normal end: the full-screen window stays
+    virtual void ShowRunFile(std::string_view /*title*/, std::string_view /*dir*/,
+                             std::string_view /*file*/) {}
+    virtual void OpenProgressWindow() {}  // stays open to the end of the run
+    virtual void ClearProgress() {}       // WinCls of the progress window
+    virtual void CloseProgressWindow() {} // normal end: the full-screen window stays
     // The fatal error window beside the progress window's cursor: "** エラ－ code **" and
     // "Hit any key to end"; returns after one key.
-    virtual void FatalWindow(int code) = 0;
+    virtual void FatalWindow(int /*code*/) {}
     // The general error stop's message (CP932, ending in "(ERR=n)").
-    virtual void ErrorStopWindow(std::string_view message) = 0;
+    virtual void ErrorStopWindow(std::string_view /*message*/) {}
 };
 
 // FatalError(code): the error window, then an empty line and the error line at the end of

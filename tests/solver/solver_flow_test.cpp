@@ -142,25 +142,28 @@ TEST_F(SolverRun, EveryCountAndRecordCheckStopsWithItsCode) {
 }
 
 TEST_F(SolverRun, SupportAndInclinedRecordChecks) {
-    std::string base = test::CantileverCdt();
-    // One elastic support and one inclined node record after the member record.
+    // A third, fixed node at (0, 1, 0) gives the inclined record a plane.
+    std::string base = WithLine(test::CantileverCdt(), 2, "3,1,1,1,1,1");
+    base = WithLine(base, 4, "2,4,0,0,0,0\n3,0,1,0,111111,0");
     auto with = [&](const std::string& support, const std::string& inclined) {
-        std::string t = WithLine(base, 2, "2,1,1,1,1,1");
-        const std::size_t at = t.find("\n1,0,0\n") + 1;
-        return t.substr(0, at) + support + "\n" + inclined + "\n" + t.substr(at);
+        const std::size_t at = base.find("\n1,0,0\n") + 1;
+        return base.substr(0, at) + support + "\n" + inclined + "\n" + base.substr(at);
     };
-    Run(with("3,0,1000,0,0,0,0", "2,1,1"));
+    Run(with("4,0,1000,0,0,0,0", "2,1,3"));
     ExpectFatal(204);
     r_ = RunResult{};
-    Run(with("2,0,1000,0,0,0,0", "2,1,3"));
+    Run(with("2,0,1000,0,0,0,0", "2,1,4"));
+    ExpectFatal(206);
+    r_ = RunResult{};
+    Run(with("2,0,1000,0,0,0,0", "0,1,3"));
     ExpectFatal(206);
     // Valid records list their tables, each on its own page.
     r_ = RunResult{};
-    Run(with("2,0,1000,0,0,0,0", "2,1,1"));
-    ASSERT_EQ(r_.status, kRunDone);
+    Run(with("2,0,1000,0,0,0,0", "2,1,3"));
+    ASSERT_EQ(r_.status, kRunDone) << (r_.io.error_stops.empty() ? "" : r_.io.error_stops[0]);
     EXPECT_EQ(r_.pages.at(5)[1], "    ELASTIC SUPPORT DATA");
     EXPECT_EQ(r_.pages.at(6)[1], "    INCLINED NODE DATA");
-    EXPECT_EQ(r_.pages.at(6)[5], "        2        1        1");
+    EXPECT_EQ(r_.pages.at(6)[5], "        2        1        3");
 }
 
 TEST_F(SolverRun, CountErrorLeavesTitleBlockThenErrorLine) {
@@ -191,7 +194,9 @@ TEST_F(SolverRun, TruncatedFileFailsWhereItsEndIsReached) {
         EXPECT_NE(r_.io.error_stops[0].find("(ERR=62)"), std::string::npos);
         EXPECT_TRUE(r_.io.fatal_codes.empty());
         EXPECT_FALSE(state_->rst.IsOpen());
-        if (cut.listing) EXPECT_EQ(r_.lines.size(), cut.listing);
+        if (cut.listing) {
+            EXPECT_EQ(r_.lines.size(), cut.listing);
+        }
         if (cut.lines >= 7) {
             // The structure tables were written before the stop.
             ASSERT_GE(r_.pages.size(), 5u);
@@ -256,22 +261,60 @@ TEST_F(SolverRun, DataDirectoryAndCaseInsensitiveMap) {
     EXPECT_EQ(r_.pages.at(1)[7].substr(0, 9), "        1");
 }
 
-TEST_F(SolverRun, KeyCBeforeCaseFourStopsTheRun) {
+// Five identical load cases.
+std::string FiveCases() {
     std::string text = WithLine(test::CantileverCdt(), 8, "5,0,0");
     const std::string section = "TIP LOAD                 \n1,0,0,0,0\n2,0,0,-10,0,0,0,0\n";
     for (int c = 2; c <= 5; ++c)
         text += section;
-    WriteCrLf("FRAME.CDT", text);
+    return text;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(SolverRun, KeyCBeforeCaseFourStopsTheRun) {
+    WriteCrLf("FRAME.CDT", FiveCases());
     state_ = std::make_unique<SolverState>();
-    r_.io.keys = {'x', 0, 0, 'C'}; // other keys are taken and ignored
+    // A "C" that is waiting when case 4 is about to start: three case lines are complete.
+    r_.io.on_progress = [](HeadlessSolverIo& io) {
+        if (Count(io.progress, "LOAD ") == 3 && io.progress.ends_with("\r")) io.keys.push_back('C');
+    };
     test::RunSolver(*state_, r_, "FRAME.CDT");
     EXPECT_EQ(r_.status, kRunStopped);
-    EXPECT_NE(r_.io.progress.find("LOAD  3"), std::string::npos);
-    EXPECT_EQ(r_.io.progress.find("LOAD  4"), std::string::npos);
+    EXPECT_EQ(Count(r_.io.progress, "LOAD "), 3);
     EXPECT_EQ(r_.io.progress.find("OUTPUT"), std::string::npos);
     EXPECT_TRUE(r_.io.fatal_codes.empty());
     EXPECT_FALSE(state_->rst.IsOpen());
     EXPECT_EQ(r_.lines.back().find("エラ"), std::string::npos);
+    // Cases 1-3 stored, 4 and 5 zero: tip deflection -P L^3 / (3 E I).
+    const std::string dsp = ReadBytes("FRAME.DSP");
+    const double tip = -10.0 * 64.0 / (3.0 * 2.05e8 * 1e-5);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_NEAR(test::RecordSlot(dsp, 1200, 2, 2, c), tip, 1e-6);
+    for (int c = 4; c <= 50; ++c)
+        EXPECT_EQ(test::RecordSlot(dsp, 1200, 2, 2, c), 0.0f);
+}
+
+TEST_F(SolverRun, KeyBInABackSubstitutionStopsTheRunOtherKeysDoNot) {
+    WriteCrLf("FRAME.CDT", FiveCases());
+    state_ = std::make_unique<SolverState>();
+    // "x" waits at the start of case 2 (taken by the C test), "B" during the solve of case 2.
+    r_.io.on_progress = [](HeadlessSolverIo& io) {
+        if (io.progress.ends_with("LOAD  2")) io.keys.push_back('x');
+        if (Count(io.progress, "- SOLVE") == 2 && io.progress.ends_with("- SOLVE 12:00:00"))
+            io.keys.push_back('B');
+    };
+    test::RunSolver(*state_, r_, "FRAME.CDT");
+    EXPECT_EQ(r_.status, kRunStopped);
+    EXPECT_EQ(Count(r_.io.progress, "LOAD "), 2);
+    const std::string dsp = ReadBytes("FRAME.DSP");
+    EXPECT_NE(test::RecordSlot(dsp, 1200, 2, 2, 1), 0.0f);
+    EXPECT_EQ(test::RecordSlot(dsp, 1200, 2, 2, 2), 0.0f); // case 2 not stored
 }
 
 TEST_F(SolverRun, StoreSizeIsBoundedByTheFullTriangleAnd32767) {
