@@ -317,6 +317,63 @@ TEST_F(SolverRun, KeyBInABackSubstitutionStopsTheRunOtherKeysDoNot) {
     EXPECT_EQ(test::RecordSlot(dsp, 1200, 2, 2, 2), 0.0f); // case 2 not stored
 }
 
+TEST_F(SolverRun, ProgressWindowIsClearedBeforeCaseTen) {
+    std::string text = WithLine(test::CantileverCdt(), 8, "11,0,0");
+    const std::string section = "TIP LOAD                 \n1,0,0,0,0\n2,0,0,-10,0,0,0,0\n";
+    for (int c = 2; c <= 11; ++c)
+        text += section;
+    Run(text);
+    ASSERT_EQ(r_.status, kRunDone);
+    EXPECT_EQ(r_.io.progress_clears, 1);
+    EXPECT_NE(r_.io.progress.find("\r[CLS]LOAD  10- SOLVE "), std::string::npos);
+    // The same state runs a second time in the same process.
+    r_ = RunResult{};
+    test::RunSolver(*state_, r_, "FRAME.CDT");
+    EXPECT_EQ(r_.status, kRunDone);
+}
+
+TEST_F(SolverRun, CombinationTermsBeyondTheLoadCasesAreTheIndexError) {
+    const std::string base = WithLine(test::CantileverCdt(), 8, "1,1,0");
+    // More terms than load cases: stops while reading the combination.
+    Run(base + "C1\n2\n1,1\n1,1\n");
+    EXPECT_EQ(r_.status, kRunFailed);
+    ASSERT_EQ(r_.io.error_stops.size(), 1u);
+    EXPECT_NE(r_.io.error_stops[0].find("(ERR=9)"), std::string::npos);
+    // A term naming case 2 of 1: stops in the combination listing.
+    r_ = RunResult{};
+    Run(base + "C1\n1\n2,1\n");
+    EXPECT_EQ(r_.status, kRunFailed);
+    ASSERT_EQ(r_.io.error_stops.size(), 1u);
+    EXPECT_NE(r_.io.error_stops[0].find("(ERR=9)"), std::string::npos);
+    bool definition = false;
+    for (const auto& l : r_.lines)
+        definition |= l.rfind("    組合せ荷重番号", 0) == 0;
+    EXPECT_TRUE(definition);
+    // Zero terms list zeros and end with two form feeds.
+    r_ = RunResult{};
+    Run(base + "EMPTY\n0\n");
+    EXPECT_EQ(r_.status, kRunDone);
+    EXPECT_EQ(r_.lines.back(), "\f");
+}
+
+TEST_F(SolverRun, InfluenceLineModeIsRefused) {
+    Run(WithLine(test::CantileverCdt(), 8, "1,0,1"));
+    EXPECT_EQ(r_.status, kRunFailed);
+    ASSERT_EQ(r_.io.error_stops.size(), 1u);
+    EXPECT_NE(r_.io.error_stops[0].find("(ERR=5)"), std::string::npos);
+    // The load header shows the flag alone.
+    EXPECT_EQ(r_.lines.back(), "    1");
+}
+
+TEST_F(SolverRun, BundledSampleModelRuns) {
+    std::filesystem::copy_file(std::filesystem::path(KVX_SOURCE_DIR) / "data" / "PORTAL.CDT",
+                               "PORTAL.CDT");
+    state_ = std::make_unique<SolverState>();
+    test::RunSolver(*state_, r_, "PORTAL.CDT");
+    EXPECT_EQ(r_.status, kRunDone) << (r_.io.error_stops.empty() ? "" : r_.io.error_stops[0]);
+    EXPECT_EQ(r_.lines.back(), "\f");
+}
+
 TEST_F(SolverRun, StoreSizeIsBoundedByTheFullTriangleAnd32767) {
     // 2 nodes: full triangle 3 * 2 * 13 = 78 -> 79.
     Run(test::CantileverCdt(), 8 * 55000);
