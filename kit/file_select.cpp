@@ -34,7 +34,8 @@ std::string SearchName(const std::string& path, const std::string& wildcard) {
 
 void Fill(Kit& kit, int x0, int y0, int x1, int y1, uint8_t attr) {
     for (int r = y0; r <= y1; ++r)
-        for (int c = x0; c <= x1; ++c) kit.VramWriteChar(160L * r + 2L * c, ' ', attr);
+        for (int c = x0; c <= x1; ++c)
+            kit.VramWriteChar(160L * r + 2L * c, ' ', attr);
 }
 
 // Edits one text of the work area in a small framed dialog. The field shows the first
@@ -47,8 +48,9 @@ void WorkFieldDialog(Kit& kit, int y1, std::string_view title, int col, int row,
     const std::string before = Padded(text, width);
     s.SetBytes(at, before);
     kit.store().field_count = 1;
-    FieldRecordWrite(s, 1, FieldRecord{static_cast<uint8_t>(col), static_cast<uint8_t>(row),
-                                       static_cast<uint8_t>(width), 1, static_cast<uint16_t>(at)});
+    FieldRecordWrite(s, 1,
+                     FieldRecord{static_cast<uint8_t>(col), static_cast<uint8_t>(row),
+                                 static_cast<uint8_t>(width), 1, static_cast<uint16_t>(at)});
     kit.StoreRelease();
     int16_t field = 1, code = 0, key = 0, scan = 0;
     do {
@@ -93,8 +95,8 @@ void FileExists(std::string_view name, int16_t& found) {
     found = find.FindFirst(Trim(name), entry) ? -1 : 0;
 }
 
-void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in,
-                int16_t& result, std::string& chosen) {
+void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in, int16_t& result,
+                std::string& chosen) {
     std::string path = Trim(path_in);
     std::string wildcard = Trim(wildcard_in);
     kit.StoreAccess();
@@ -117,9 +119,10 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
         kit.WinBox(0, 17, 60, 17, 0x205);
         const std::string search = SearchName(path, wildcard);
         kit.VramWriteText(160L * 4 + 2L * 12, ShownSearchName(search), ColourToAttr(5));
-        kit.VramWriteText(160L * 21 + 2L * 12, "変更 : Pathname  Wildcard  Viewmode  Sortmode(ASCII/DATE)",
-                          white);
-        for (int c : {19, 29, 39, 49}) kit.machine().text().SetAttr(160L * 21 + 2L * c, ColourToAttr(38));
+        kit.VramWriteText(160L * 21 + 2L * 12,
+                          "変更 : Pathname  Wildcard  Viewmode  Sortmode(ASCII/DATE)", white);
+        for (int c : {19, 29, 39, 49})
+            kit.machine().text().SetAttr(160L * 21 + 2L * c, ColourToAttr(38));
 
         // Read and sort the directory, then lay the list into the work area.
         std::vector<uint8_t> slots(static_cast<std::size_t>(capacity) * kDirSlotBytes);
@@ -134,7 +137,8 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
         }
         list.Sort(kit.select_sort_mode);
         const std::size_t slash = search.rfind('/');
-        const std::string dir = slash == std::string::npos ? std::string() : search.substr(0, slash);
+        const std::string dir =
+            slash == std::string::npos ? std::string() : search.substr(0, slash);
 
         const int view = kit.select_view_mode;
         const int columns = view == 0 ? 2 : 4;
@@ -145,8 +149,9 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
         const uint32_t list_at = work + kSelectListAt;
         {
             StoreView s = kit.StoreAccess();
-            s.SetBytes(list_at, std::string_view(reinterpret_cast<const char*>(slots.data()),
-                                                 static_cast<std::size_t>(list.count) * kDirSlotBytes));
+            s.SetBytes(list_at,
+                       std::string_view(reinterpret_cast<const char*>(slots.data()),
+                                        static_cast<std::size_t>(list.count) * kDirSlotBytes));
             StoreState& st = kit.store();
             const uint8_t c0 = view == 0 ? 1 : 2;
             FieldRecordWrite(s, 1, FieldRecord{c0, 1, 0, 1, static_cast<uint16_t>(work)});
@@ -173,7 +178,8 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
                 StoreView s = kit.StoreAccess();
                 for (int i = 0; i < on_page; ++i) {
                     FieldRecord r = FieldRecordRead(s, 3 + i);
-                    r.offset = static_cast<uint16_t>(list_at + static_cast<uint32_t>(first + i) * kDirSlotBytes);
+                    r.offset = static_cast<uint16_t>(list_at + static_cast<uint32_t>(first + i) *
+                                                                   kDirSlotBytes);
                     r.redraw = 1;
                     FieldRecordWrite(s, 3 + i, r);
                 }

@@ -16,9 +16,13 @@ constexpr uint8_t kScanIns = 0x38, kScanDel = 0x39, kScanUp = 0x3A, kScanLeft = 
 constexpr uint8_t kScanRight = 0x3C, kScanDown = 0x3D, kScanF1 = 0x62;
 constexpr int kScanShift = 0x0100, kScanCtrl = 0x1000;
 
-uint32_t RecordAt(int n) { return static_cast<uint32_t>((n - 1) * kFieldRecordBytes); }
+uint32_t RecordAt(int n) {
+    return static_cast<uint32_t>((n - 1) * kFieldRecordBytes);
+}
 
-int LimitField(int n, int count) { return n < 1 ? 1 : (n > count ? count : n); }
+int LimitField(int n, int count) {
+    return n < 1 ? 1 : (n > count ? count : n);
+}
 
 std::vector<uint8_t> FieldBytes(const StoreView& s, const FieldRecord& r) {
     std::string b = s.GetBytes(r.offset, r.length);
@@ -35,7 +39,9 @@ struct ModeAttrs {
 };
 
 ModeAttrs AttrsFor(int mode) {
-    auto pair = [](int text, int first) { return FieldAttrs{ColourToAttr(text), ColourToAttr(first)}; };
+    auto pair = [](int text, int first) {
+        return FieldAttrs{ColourToAttr(text), ColourToAttr(first)};
+    };
     switch (mode & 3) {
     case kFldEditMode:
         return {pair(69, 69), pair(37, 37)};
@@ -55,7 +61,8 @@ long FieldCell(const Kit& kit, const FieldRecord& r) {
 // ignored, optional sign, point and exponent); 0 when there is none.
 double ReadNumber(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -132,7 +139,9 @@ void FldSet(Kit& kit, int n, std::string_view text) {
     kit.StoreRelease();
 }
 
-void KpanSpace(int n, std::string& text) { text.assign(n > 0 ? static_cast<std::size_t>(n) : 0, ' '); }
+void KpanSpace(int n, std::string& text) {
+    text.assign(n > 0 ? static_cast<std::size_t>(n) : 0, ' ');
+}
 
 void FldGet(Kit& kit, int n, std::string& text) {
     StoreView s = kit.StoreAccess();
@@ -247,12 +256,9 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
     const WindowRecord& w = kit.current_window();
     kit.WinOpen(0, 0, w.last_col, w.last_row, kWinRelative, 0);
 
-    int count;
-    {
-        StoreView s = kit.StoreAccess();
-        count = kit.store().field_count;
-        kit.StoreRelease();
-    }
+    kit.StoreAccess();
+    const int count = kit.store().field_count;
+    kit.StoreRelease();
     int cur = field;
     if (count == 0)
         cur = 0;
@@ -293,7 +299,8 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
             break;
         }
         const bool text_key = pair >= 0x1C && pair != 0xFFFF;
-        const bool start_key = sc == kScanF1 || (sc >= kScanUp && sc <= kScanDown && shift && !ctrl) ||
+        const bool start_key = sc == kScanF1 ||
+                               (sc >= kScanUp && sc <= kScanDown && shift && !ctrl) ||
                                (sc == kScanReturn && shift);
         bool typing_step = false;
         if (text_key || start_key) {
@@ -308,8 +315,8 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
                         std::fill(b.begin(), b.end(), uint8_t{' '});
                         pos = 1;
                     }
-                    TextEditChar(b, pos, kit.insert_mode ? TextEditOp::kInsert : TextEditOp::kReplace,
-                                 pair);
+                    TextEditChar(
+                        b, pos, kit.insert_mode ? TextEditOp::kInsert : TextEditOp::kReplace, pair);
                     PutFieldBytes(s, r, b);
                     kit.StoreRelease();
                     ++pos;
@@ -399,9 +406,13 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
     kit.WinClose();
 }
 
-float BlankSentinel() { return std::bit_cast<float>(uint32_t{1}); }
+float BlankSentinel() {
+    return std::bit_cast<float>(uint32_t{1});
+}
 
-void FldPutInt(Kit& kit, int n, int value) { FldSet(kit, n, std::to_string(value)); }
+void FldPutInt(Kit& kit, int n, int value) {
+    FldSet(kit, n, std::to_string(value));
+}
 
 void FldGetInt(Kit& kit, int n, int16_t& value) {
     std::string text;

@@ -21,8 +21,8 @@ inline constexpr int kFldEditMode = 1;
 inline constexpr int kFldMenu = 2;
 
 // FldEdit exit codes.
-inline constexpr int kFldOther = 0;      // + kFldTyped when a character was typed
-inline constexpr int kFldReturn = 1;     // RETURN, or a menu letter
+inline constexpr int kFldOther = 0;  // + kFldTyped when a character was typed
+inline constexpr int kFldReturn = 1; // RETURN, or a menu letter
 inline constexpr int kFldEsc = 2;
 inline constexpr int kFldTyped = 256;
 

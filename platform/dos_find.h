@@ -51,7 +51,8 @@ class DosFind {
 // only marks where the old handler was installed.
 class CritErrIgnoreScope {
   public:
-    CritErrIgnoreScope() = default;
+    CritErrIgnoreScope() {}
+    ~CritErrIgnoreScope() {}
     CritErrIgnoreScope(const CritErrIgnoreScope&) = delete;
     CritErrIgnoreScope& operator=(const CritErrIgnoreScope&) = delete;
 };

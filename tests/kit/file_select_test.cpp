@@ -61,12 +61,16 @@ class FileSelectTest : public ::testing::Test {
 TEST_F(FileSelectTest, ListsTheMatchingFilesByNameAndReturnsTheWholeLongName) {
     std::vector<std::string> shown;
     std::string pattern, help, empty_slot;
-    Outcome o = Select(dir_.str(), "*.KMD", "", [&] {
-        for (int i = 0; i < 3; ++i) shown.push_back(Entry(i));
-        empty_slot = Entry(3);
-        pattern = k_.Cells(12, 4, 58);
-        help = k_.Cells(12, 21, 58);
-    }, "{DOWN}{RET}");
+    Outcome o = Select(
+        dir_.str(), "*.KMD", "",
+        [&] {
+            for (int i = 0; i < 3; ++i)
+                shown.push_back(Entry(i));
+            empty_slot = Entry(3);
+            pattern = k_.Cells(12, 4, 58);
+            help = k_.Cells(12, 21, 58);
+        },
+        "{DOWN}{RET}");
     EXPECT_EQ(shown[0], "FRAME1  .KMD    1234 99/12/31");
     EXPECT_EQ(shown[1], "frame2  .kmd       0 00/05/01");
     EXPECT_EQ(shown[2], "long_mo~.kmd      56 85/03/04"); // shortened on screen only
@@ -84,16 +88,21 @@ TEST_F(FileSelectTest, ListsTheMatchingFilesByNameAndReturnsTheWholeLongName) {
 TEST_F(FileSelectTest, SortAndViewModesSwitchAndLastForTheRun) {
     std::vector<std::string> by_date, four;
     Outcome o = Select(dir_.str(), "*.KMD", "s", [&] {
-        for (int i = 0; i < 3; ++i) by_date.push_back(Entry(i).substr(0, 12));
+        for (int i = 0; i < 3; ++i)
+            by_date.push_back(Entry(i).substr(0, 12));
     });
     EXPECT_EQ(o.result, 2);
     EXPECT_EQ(o.chosen, "(unchanged)");
     // 00/05/01 before 85/03/04 before 99/12/31
     EXPECT_EQ(by_date, (std::vector<std::string>{"frame2  .kmd", "long_mo~.kmd", "FRAME1  .KMD"}));
     EXPECT_EQ(k_.kit().select_sort_mode, 0);
-    o = Select(dir_.str(), "*.KMD", "sv", [&] {
-        for (int i = 0; i < 3; ++i) four.push_back(Entry(i, 1));
-    }, "{RIGHT}{RET}");
+    o = Select(
+        dir_.str(), "*.KMD", "sv",
+        [&] {
+            for (int i = 0; i < 3; ++i)
+                four.push_back(Entry(i, 1));
+        },
+        "{RIGHT}{RET}");
     EXPECT_EQ(four, (std::vector<std::string>{"FRAME1  .KMD", "frame2  .kmd", "long_mo~.kmd"}));
     EXPECT_EQ(o.chosen, dir_.str() + "/frame2.kmd");
     EXPECT_EQ(k_.kit().select_view_mode, 1);
@@ -108,7 +117,8 @@ TEST_F(FileSelectTest, PathAndWildcardDialogsChangeTheSearch) {
     EXPECT_EQ(o.result, 1);
     EXPECT_EQ(o.chosen, other.str() + "/inner.kmd");
     std::string title;
-    o = Select(dir_.str(), "*.KMD", "w", [&] { title = k_.Cells(11, 6, 17); }, "*.CDT{RET}{RET}");
+    o = Select(
+        dir_.str(), "*.KMD", "w", [&] { title = k_.Cells(11, 6, 17); }, "*.CDT{RET}{RET}");
     EXPECT_EQ(title, U8(u8" Wildcardの変更 :"));
     EXPECT_EQ(o.chosen, dir_.str() + "/x.cdt");
     // ESC in the path dialog keeps what was typed there.
@@ -119,8 +129,8 @@ TEST_F(FileSelectTest, PathAndWildcardDialogsChangeTheSearch) {
 TEST_F(FileSelectTest, EmptyListShowsTheMessageAndStillTakesTheLetters) {
     TempDir empty;
     std::string message;
-    Outcome o = Select(empty.str(), "*.KMD", "", [&] { message = k_.Cells(11, 5, 24); },
-                       "x{ESC}");
+    Outcome o = Select(
+        empty.str(), "*.KMD", "", [&] { message = k_.Cells(11, 5, 24); }, "x{ESC}");
     EXPECT_EQ(message, U8(u8"該当ファイルがありません"));
     EXPECT_EQ(o.result, 2);
     o = Select(empty.str(), "*.KMD", "p" + dir_.str() + "{RET}{RET}");
@@ -149,23 +159,28 @@ TEST_F(FileSelectTest, PagesScrollOneRowAtTheListEnds) {
     }
     std::string top, bottom_left, bottom_right, after_up;
     std::string down14;
-    for (int i = 0; i < 14; ++i) down14 += "{DOWN}";
+    for (int i = 0; i < 14; ++i)
+        down14 += "{DOWN}";
     std::string up15;
-    for (int i = 0; i < 15; ++i) up15 += "{UP}";
+    for (int i = 0; i < 15; ++i)
+        up15 += "{UP}";
     Outcome o = Select(many.str(), "*.KMD", down14, [&] {
         top = Entry(0).substr(0, 3);
         bottom_right = Entry(29).substr(0, 3);
-    }, "{DOWN}");
+    });
     EXPECT_EQ(top, "F00");
     EXPECT_EQ(bottom_right, "F29"); // 30 of the 31 on the page
-    (void)o;
+    EXPECT_EQ(o.result, 2);
     // Down from the bottom row: entries 3 to 31 are shown, and up from the top row goes
     // back; at the first entry nothing scrolls.
-    o = Select(many.str(), "*.KMD", down14 + "{DOWN}", [&] {
-        top = Entry(0).substr(0, 3);
-        bottom_left = Entry(28).substr(0, 3);
-        bottom_right = Entry(29).substr(0, 3);
-    }, up15 + "{UP}{RET}");
+    o = Select(
+        many.str(), "*.KMD", down14 + "{DOWN}",
+        [&] {
+            top = Entry(0).substr(0, 3);
+            bottom_left = Entry(28).substr(0, 3);
+            bottom_right = Entry(29).substr(0, 3);
+        },
+        up15 + "{UP}{RET}");
     EXPECT_EQ(top, "F02");
     EXPECT_EQ(bottom_left, "F30");
     EXPECT_EQ(bottom_right, "   ");

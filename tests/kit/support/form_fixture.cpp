@@ -1,4 +1,4 @@
-#include "support/form_fixture.h"
+#include "form_fixture.h"
 
 namespace kvx::test {
 
@@ -14,13 +14,17 @@ KitOnHeadless::KitOnHeadless(int kbytes)
     });
 }
 
-void KitOnHeadless::OnNextWait(std::function<void()> fn) { pending_ = std::move(fn); }
+void KitOnHeadless::OnNextWait(std::function<void()> fn) {
+    pending_ = std::move(fn);
+}
 
 int KitOnHeadless::ColourAt(int col, int row) const {
     return AttrToColour(machine_.text().AttrAt(col, row));
 }
 
-std::string KitOnHeadless::Row(int row) const { return ScreenRowText(machine_.text(), row); }
+std::string KitOnHeadless::Row(int row) const {
+    return ScreenRowText(machine_.text(), row);
+}
 
 std::string KitOnHeadless::Cells(int col, int row, int n) const {
     std::string out;

@@ -14,7 +14,9 @@
 namespace kvx::test {
 
 // A UTF-8 text (key scripts are UTF-8; plain literals are CP932).
-inline std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+inline std::string U8(const char8_t* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 class KitOnHeadless {
   public:
