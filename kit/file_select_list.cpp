@@ -11,7 +11,7 @@ namespace {
 void PutColumns(std::uint8_t* dst, int width, std::string_view text) {
     std::memset(dst, ' ', static_cast<std::size_t>(width));
     if (static_cast<int>(text.size()) <= width) {
-        std::memcpy(dst, text.data(), text.size());
+        std::copy(text.begin(), text.end(), dst);
     } else {
         std::memcpy(dst, text.data(), static_cast<std::size_t>(width - 1));
         dst[width - 1] = '~';

@@ -1,5 +1,6 @@
 #include "kit/form.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -133,7 +134,7 @@ void FldSet(Kit& kit, int n, std::string_view text) {
         r.redraw = 1;
         FieldRecordWrite(s, n, r);
         std::string bytes(r.length, ' ');
-        std::memcpy(bytes.data(), text.data(), std::min<std::size_t>(text.size(), r.length));
+        std::copy_n(text.begin(), std::min<std::size_t>(text.size(), r.length), bytes.begin());
         s.SetBytes(r.offset, bytes);
     }
     kit.StoreRelease();
