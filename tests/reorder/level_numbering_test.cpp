@@ -34,17 +34,20 @@ void Build(ReorderState& s, int n, const std::vector<std::pair<int, int>>& membe
         s.members(k).end = members[k - 1].second;
         s.member_order(k) = k;
     }
-    for (auto [node, master] : masters) s.nodes(node).master = master;
+    for (auto [node, master] : masters)
+        s.nodes(node).master = master;
 }
 
 std::vector<int> News(const ReorderState& s) {
     std::vector<int> v;
-    for (int i = 1; i <= s.node_count; ++i) v.push_back(s.new_number(i));
+    for (int i = 1; i <= s.node_count; ++i)
+        v.push_back(s.new_number(i));
     return v;
 }
 
 void ExpectInverse(const ReorderState& s) {
-    for (int i = 1; i <= s.node_count; ++i) EXPECT_EQ(s.old_number(s.new_number(i)), i);
+    for (int i = 1; i <= s.node_count; ++i)
+        EXPECT_EQ(s.old_number(s.new_number(i)), i);
 }
 
 TEST(NumberNodesByLevel, Chain) {
@@ -153,19 +156,32 @@ TEST(NumberNodesByLevel, InputOutsideTheRequirementsStops) {
          },
          kErrIllegalFunctionCall},
         {"member on a node without record",
-         [](ReorderState& s) { Build(s, 3, {{1, 2}, {2, 5}}); }, kErrIllegalFunctionCall},
-        {"member joining a node to itself",
-         [](ReorderState& s) { Build(s, 3, {{1, 2}, {3, 3}}); }, kErrIllegalFunctionCall},
-        {"node its own master", [](ReorderState& s) { Build(s, 3, {{1, 2}}, {{3, 3}}); },
+         [](ReorderState& s) {
+             Build(s, 3, {{1, 2}, {2, 5}});
+         },
          kErrIllegalFunctionCall},
-        {"master above 200", [](ReorderState& s) { Build(s, 3, {{1, 2}}, {{3, 201}}); },
+        {"member joining a node to itself",
+         [](ReorderState& s) {
+             Build(s, 3, {{1, 2}, {3, 3}});
+         },
+         kErrIllegalFunctionCall},
+        {"node its own master",
+         [](ReorderState& s) {
+             Build(s, 3, {{1, 2}}, {{3, 3}});
+         },
+         kErrIllegalFunctionCall},
+        {"master above 200",
+         [](ReorderState& s) {
+             Build(s, 3, {{1, 2}}, {{3, 201}});
+         },
          kErrSubscriptOutOfRange},
         {"no member and no link", [](ReorderState& s) { Build(s, 3, {}); },
          kErrIllegalFunctionCall},
         {"members and links above 200",
          [](ReorderState& s) {
              std::vector<std::pair<int, int>> chain;
-             for (int i = 1; i <= 200; ++i) chain.push_back({i, i % 200 + 1});
+             for (int i = 1; i <= 200; ++i)
+                 chain.push_back({i, i % 200 + 1});
              Build(s, 200, chain, {{7, 3}});
          },
          kErrSubscriptOutOfRange},

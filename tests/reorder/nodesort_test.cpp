@@ -23,7 +23,8 @@ Result Sort(int njo, const std::vector<std::vector<int>>& elements) {
     for (int i = 1; i <= NELT; ++i) {
         const auto& e = elements[i - 1];
         t.MTYP(i) = static_cast<int32_t>(e.size());
-        for (std::size_t j = 0; j < e.size(); ++j) t.JNODE(i, static_cast<long>(j) + 1) = e[j];
+        for (std::size_t j = 0; j < e.size(); ++j)
+            t.JNODE(i, static_cast<long>(j) + 1) = e[j];
     }
     std::ostringstream out;
     NODESORT(NJO, NELT, t.JNODE, t.MTYP, t.KDX, t.JDX, out);
@@ -82,7 +83,8 @@ TEST(NODESORT, InputOutsideTheRequirementsStops) {
     // More distinct sides than the level table holds: a chain over 3000 nodes (2999 sides)
     // and two more.
     std::vector<std::vector<int>> chain;
-    for (int i = 1; i < 3000; ++i) chain.push_back({i, i + 1});
+    for (int i = 1; i < 3000; ++i)
+        chain.push_back({i, i + 1});
     chain.push_back({1, 3});
     chain.push_back({1, 4});
     EXPECT_EQ(stop([&] { Sort(3000, chain); }), kErrSubscriptOutOfRange);
