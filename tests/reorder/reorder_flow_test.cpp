@@ -102,6 +102,24 @@ TEST(RunReorder, NumbersAlreadyBreadthFirstKeepTheModel) {
     EXPECT_EQ(ReadWholeFile(run.drive), "\"" + run.dir.path().string() + "\",\"\"\r\n");
 }
 
+TEST(RunReorder, RecordsOfTheSameNumberCarryTheLaterValues) {
+    // The tables hold one row per number: both material lines and both section lines are
+    // written from the later record.
+    const std::string model = "F\r\n2,2,2,1,0,0\r\n1,0,0,0,0,0\r\n2,1,0,0,0,0\r\n"
+                              "1,100,40,0\r\n1,200,80,0\r\n"
+                              "3,1,1,1,1,1,1\r\n3,2,2,2,2,2,2\r\n"
+                              "1,1,2,1,3,0,0\r\n0,0,0\r\n";
+    ReorderRun run;
+    run.Model("D.KMD", model);
+    EXPECT_EQ(run.Go(), 0);
+    EXPECT_EQ(ReadWholeFile(run.dir.File("D.CDT")),
+              "F\r\n2,2,2,1,0,0\r\n1,0,0,0,0,0\r\n2,1,0,0,0,0\r\n"
+              "1,200,80,0\r\n1,200,80,0\r\n"
+              "3,2,2,2,2,2,2\r\n3,2,2,2,2,2,2\r\n"
+              "1,1,2,1,3,0,0\r\n0,0,0\r\n");
+    EXPECT_EQ(run.screen.TextAt(8), "BAND WIDTH OLD =  1");
+}
+
 TEST(RunReorder, EscInTheSelectorWritesNothing) {
     ReorderRun run;
     run.screen.choice.reset();
