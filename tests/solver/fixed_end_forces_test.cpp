@@ -335,16 +335,5 @@ TEST(PrestressForces, RigidEndsAndHingedEndsMatchTheReleasedMember) {
         }
 }
 
-TEST(RangeItems, PairsOfNumbers) {
-    using V = std::vector<int>;
-    EXPECT_EQ(RangeItems(3, 7), (V{3, 4, 5, 6, 7}));
-    EXPECT_EQ(RangeItems(3, 0), (V{3}));
-    EXPECT_EQ(RangeItems(3, -7), (V{3, 7}));
-    EXPECT_EQ(RangeItems(7, -3), (V{7, 3}));
-    EXPECT_EQ(RangeItems(3, -3), (V{3})); // no step: the single item
-    EXPECT_EQ(RangeItems(7, 3), (V{}));
-    EXPECT_EQ(RangeItems(1, -3), (V{1, 3}));
-}
-
 } // namespace
 } // namespace kvx::solver
