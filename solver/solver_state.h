@@ -100,6 +100,13 @@ struct SolverState {
     Table<int16_t> comb_terms;     // 0..NCOMB
     Table2<int16_t> comb_case;     // 0..NCOMB x 1..NLC
     Table2<float> comb_factor;     // 0..NCOMB x 1..NLC
+
+    // --- Mechanics work values (member axes, stiffness, equations, recovery) ---
+    // wm1 member stiffness matrix K, wm2 member force matrix P = K T, wm3 inclined
+    // transform, wm4 scratch product; wv1..wv3 member vectors.
+    bool inclined_found = false; // the last InclinedForceTransform found an inclined end
+    Table2<int16_t> dof_owner;   // 1..6 x 1..NN: node whose prescribed value a DOF without
+                                 // an equation takes (the node itself, or its final master)
 };
 
 } // namespace kvx::solver

@@ -1,0 +1,78 @@
+#include "solver/force_recovery.h"
+
+#include "solver/load_vector.h"
+#include "solver/member_axes.h"
+#include "solver/member_stiffness.h"
+
+namespace kvx::solver {
+
+void ExpandDisplacements(SolverState& s) {
+    for (int n = 1; n <= s.nn; ++n)
+        for (int d = 1; d <= 6; ++d) {
+            const int k = 6 * (n - 1) + d;
+            const int e = s.eq(d, n);
+            s.dof_disp(k) = e > 0 ? s.eq_load(e) : PrescribedValue(s, n, d);
+        }
+}
+
+void MemberEndForces(SolverState& s) {
+    PrepareWorkTables(s);
+    const int ndof = 6 * s.nn;
+    for (int k = 1; k <= ndof; ++k)
+        s.dof_force(k) = s.restraint(k) == 0 ? 0.0 : -s.dof_force(k);
+    static constexpr int kSign[13] = {0, -1, 1, 1, -1, 1, -1, 1, -1, -1, 1, -1, 1};
+    for (int m = 1; m <= s.nmem; ++m) {
+        const int ni = s.start_node(m), nj = s.end_node(m);
+        s.inclined_found = false;
+        MemberStiffness(s, m, StiffnessForm::kRecovery);
+        InclinedForceTransform(s, m);
+        Table<double>& u = s.wv1;
+        Table<double>& v = s.wv2;
+        Table<double>& g = s.wv3;
+        for (int d = 1; d <= 6; ++d) {
+            u(d) = s.dof_disp(6 * (ni - 1) + d);
+            u(d + 6) = s.dof_disp(6 * (nj - 1) + d);
+        }
+        for (int j = 1; j <= 12; ++j) {
+            double sum = 0;
+            for (int c = 1; c <= 12; ++c)
+                sum += s.wm2(j, c) * u(c);
+            v(j) = sum;
+        }
+        for (int j = 1; j <= 12; ++j)
+            s.end_force(m, j) = kSign[j] * (v(j) + s.end_force(m, j));
+        bool restrained = false;
+        for (int d = 1; d <= 6; ++d)
+            if (s.restraint(6 * (ni - 1) + d) != 0 || s.restraint(6 * (nj - 1) + d) != 0)
+                restrained = true;
+        if (!restrained) continue;
+        for (int b = 1; b <= 4; ++b)
+            for (int a = 1; a <= 3; ++a)
+                g(3 * b - 3 + a) = Rot(s, 1, a) * v(3 * b - 2) + Rot(s, 2, a) * v(3 * b - 1) +
+                                   Rot(s, 3, a) * v(3 * b);
+        if (s.inclined_found) {
+            MatTVec(12, s.wm3, g, u);
+            for (int i = 1; i <= 12; ++i)
+                g(i) = u(i);
+        }
+        for (int d = 1; d <= 6; ++d) {
+            const int ki = 6 * (ni - 1) + d, kj = 6 * (nj - 1) + d;
+            if (s.restraint(ki) == 1) s.dof_force(ki) += g(d);
+            if (s.restraint(kj) == 1) s.dof_force(kj) += g(d + 6);
+        }
+    }
+}
+
+void ElasticSupportReactions(SolverState& s) {
+    for (int c = 1; c <= s.nlc; ++c)
+        for (int k = 1; k <= s.nspring; ++k) {
+            const int n = s.spring_node(k);
+            for (int j = 1; j <= 6; ++j) {
+                if (s.eq(j, n) <= 0) continue;
+                const int r = 6 * n - 6 + j;
+                s.react_table(r, c) += -s.disp_table(r, c) * s.spring_k(k, j);
+            }
+        }
+}
+
+} // namespace kvx::solver

@@ -1,0 +1,94 @@
+#include "solver/load_vector.h"
+
+#include "solver/member_axes.h"
+#include "solver/member_stiffness.h"
+
+namespace kvx::solver {
+
+double PrescribedValue(const SolverState& s, int n, int d) {
+    const int owner = s.dof_owner.InRange(d, n) ? s.dof_owner(d, n) : n;
+    return s.prescribed(owner, d);
+}
+
+void PrescribedDisplacementLoads(SolverState& s) {
+    PrepareWorkTables(s);
+    for (int m = 1; m <= s.nmem; ++m) {
+        const int ends[2] = {s.start_node(m), s.end_node(m)};
+        Table<double>& u = s.wv1;
+        Table<double>& f = s.wv2;
+        u.Clear();
+        bool any = false;
+        for (int e = 0; e < 2; ++e)
+            for (int d = 1; d <= 6; ++d) {
+                if (s.eq(d, ends[e]) > 0) continue;
+                const double v = PrescribedValue(s, ends[e], d);
+                u(6 * e + d) = v;
+                if (v != 0) any = true;
+            }
+        if (!any) continue;
+        MemberStiffness(s, m, StiffnessForm::kGlobal);
+        InclinedEndTransform(s, m);
+        MatVec(12, s.wm1, u, f);
+        for (int e = 0; e < 2; ++e)
+            for (int d = 1; d <= 6; ++d)
+                if (s.eq(d, ends[e]) > 0) s.dof_force(6 * (ends[e] - 1) + d) -= f(6 * e + d);
+    }
+}
+
+void AssembleLoadVector(SolverState& s) {
+    PrepareWorkTables(s);
+    for (int m = 1; m <= s.nmem; ++m) {
+        const bool loaded = (s.member_load_flag.InRange(m) && s.member_load_flag(m) != 0) ||
+                            (s.prestress_flag.InRange(m) && s.prestress_flag(m) != 0);
+        if (!loaded) continue;
+        MemberRotation(s, m);
+        Table<double>& q = s.wv1;
+        for (int b = 1; b <= 4; ++b)
+            for (int a = 1; a <= 3; ++a)
+                q(3 * b - 3 + a) = -(Rot(s, 1, a) * s.end_force(m, 3 * b - 2) +
+                                     Rot(s, 2, a) * s.end_force(m, 3 * b - 1) +
+                                     Rot(s, 3, a) * s.end_force(m, 3 * b));
+        const int ni = s.start_node(m), nj = s.end_node(m);
+        Table2<double>& t = s.wm3;
+        t.Clear();
+        for (int i = 1; i <= 12; ++i)
+            t(i, i) = 1.0;
+        bool found = false;
+        for (int k = 1; k <= s.ninclined; ++k) {
+            if (s.inclined(k, 1) == ni) {
+                InclinedBlockI(s, k);
+                found = true;
+            }
+            if (s.inclined(k, 1) == nj) {
+                InclinedBlockJ(s, k);
+                found = true;
+            }
+        }
+        if (found) {
+            MatTVec(12, t, q, s.wv2);
+            for (int i = 1; i <= 12; ++i)
+                q(i) = s.wv2(i);
+        }
+        for (int d = 1; d <= 6; ++d) {
+            s.dof_force(6 * (ni - 1) + d) += q(d);
+            s.dof_force(6 * (nj - 1) + d) += q(d + 6);
+        }
+    }
+    PrescribedDisplacementLoads(s);
+    const int ndof = 6 * s.nn;
+    const int neq_free = ndof - (ndof > 0 ? s.cum_restrained(ndof) : 0);
+    for (int k = 1; k <= ndof; ++k) {
+        if (s.restraint(k) == 0)
+            s.eq_load(k - s.cum_restrained(k)) = s.dof_force(k);
+        else
+            s.eq_load(neq_free + s.cum_restrained(k)) = s.dof_force(k);
+    }
+    for (int n = 1; n <= s.nn; ++n)
+        for (int d = 1; d <= 6; ++d) {
+            const int k = 6 * (n - 1) + d;
+            const int e = s.eq(d, n);
+            if (s.restraint(k) == 1 && e > 0) s.eq_load(e) += s.dof_force(k);
+        }
+}
+
+} // namespace kvx::solver

@@ -1,0 +1,32 @@
+// Stiffness of one straight prismatic space-frame member: axial, torsion, bending in both
+// principal planes with shear deformation and end hinges, rotated to global axes.
+#pragma once
+
+#include "solver/solver_io.h"
+#include "solver/solver_state.h"
+
+namespace kvx::solver {
+
+enum class StiffnessForm {
+    kGlobal,   // work matrix 1 = T' K T (global axes), work matrix 2 = K T
+    kRecovery, // work matrix 1 = K (member axes), work matrix 2 = K T
+};
+
+// Fills the three beam coefficient tables from the built-in data.
+void ReadCoefficientTables(SolverState& s);
+
+// Member stiffness of m into the work matrices (see StiffnessForm); leaves m's direction
+// cosine record.
+void MemberStiffness(SolverState& s, int m, StiffnessForm form);
+
+// End-connection codes must be four digits 0 or 1 (pairs i and j): else fatal error 204.
+void CheckEndConnectionCodes(SolverState& s, SolverIo& io);
+
+// Digits of an end-connection code: d1 end i about z, d2 end i about y, d3 end j about z,
+// d4 end j about y.
+struct EndDigits {
+    int d1, d2, d3, d4;
+};
+EndDigits SplitEndCode(int code);
+
+} // namespace kvx::solver
