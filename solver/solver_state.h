@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/table.h"
+#include "solver/input_stream.h"
+#include "solver/listing.h"
 
 namespace kvx::solver {
 
@@ -35,9 +38,9 @@ struct SolverState {
     int nreac = 0;     // reaction node count NREAC
 
     // --- Listing ---
-    int lines_left = 0;   // lines-left counter of the result listing
-    int listing_mode = 1; // 1 load cases, 2 combinations
-    double store_size = 0; // S, a whole number
+    int lines_left = 0;      // lines-left counter of the result listing
+    int listing_mode = 1;    // 1 load cases, 2 combinations
+    double store_size = 0;   // S, a whole number
     Table<std::string> form; // listing form strings, 1..73 in file order
 
     // --- Start-up work tables ---
@@ -50,22 +53,22 @@ struct SolverState {
     // --- Nodes (1..NN unless said) ---
     Table<float> x, y, z;
     Table<int16_t> restraint_upper, restraint_lower;
-    Table<int16_t> restraint;   // restraint flags 1..6NN
-    Table<int16_t> cum_restrained; // cumulative restrained count 1..6NN
-    Table<int32_t> diag;        // diagonal address table 1..6NN+1 (32-bit)
-    Table<double> dof_force;    // DOF force vector 1..6NN+1 (per case)
-    Table<int16_t> user_number; // internal -> user, 0..NN
+    Table<int16_t> restraint;       // restraint flags 1..6NN
+    Table<int16_t> cum_restrained;  // cumulative restrained count 1..6NN
+    Table<int32_t> diag;            // diagonal address table 1..6NN+1 (32-bit)
+    Table<double> dof_force;        // DOF force vector 1..6NN+1 (per case)
+    Table<int16_t> user_number;     // internal -> user, 0..NN
     Table<int16_t> internal_number; // user -> internal, 1..NN
     Table<int16_t> reaction_nodes;  // 1..NN
-    Table<double> eq_load;      // equation load vector 1..6NN+1
-    Table<int16_t> master;      // master node 1..NN (0 none)
-    Table2<int16_t> eq;         // equation number table 1..6 x 1..NN
-    Table<double> dof_disp;     // DOF displacement vector 1..6NN+1
-    Table2<float> prescribed;   // prescribed displacement table 1..NN x 0..6
+    Table<double> eq_load;          // equation load vector 1..6NN+1
+    Table<int16_t> master;          // master node 1..NN (0 none)
+    Table2<int16_t> eq;             // equation number table 1..6 x 1..NN
+    Table<double> dof_disp;         // DOF displacement vector 1..6NN+1
+    Table2<float> prescribed;       // prescribed displacement table 1..NN x 0..6
 
     // --- Materials and sections ---
-    Table<float> e, g, alpha;                    // 1..nmat
-    Table<float> area, asy, asz, ix, iy, iz;     // 1..nsec
+    Table<float> e, g, alpha;                // 1..nmat
+    Table<float> area, asy, asz, ix, iy, iz; // 1..nsec
 
     // --- Members (1..NMEM) ---
     Table<int16_t> member_load_flag; // per case
@@ -73,16 +76,16 @@ struct SolverState {
     Table<int16_t> start_node, end_node, material, section;
     Table<double> angle;
     Table<int16_t> end_code;
-    Table2<int16_t> meq;        // member equation table 1..12 x 1..NMEM
-    Table<double> phi_z, phi_y; // shear factors
-    Table2<double> end_force;   // member end force table 1..NMEM x 1..12 (per case)
+    Table2<int16_t> meq;            // member equation table 1..12 x 1..NMEM
+    Table<double> phi_z, phi_y;     // shear factors
+    Table2<double> end_force;       // member end force table 1..NMEM x 1..12 (per case)
     Table<int16_t> prestress_flag;  // prestress work tables
     Table2<double> prestress_force; // 1..NMEM x 1..12
 
     // --- Elastic supports and inclined nodes ---
-    Table<int16_t> spring_node;      // 0..nspring
-    Table2<float> spring_k;          // 0..nspring x 1..6
-    Table2<int16_t> inclined;        // 0..ninclined x 0..3
+    Table<int16_t> spring_node; // 0..nspring
+    Table2<float> spring_k;     // 0..nspring x 1..6
+    Table2<int16_t> inclined;   // 0..ninclined x 0..3
 
     // --- Profile store ---
     Table<double> a; // 1..S
@@ -91,15 +94,25 @@ struct SolverState {
     Table<std::string> case_names; // 0..NLC
 
     // --- Output phase ---
-    Table2<float> end_pair;     // member end value pair 1..6 x 1..2
-    Table2<float> disp_table;   // 1..6NN x 1..NLC
-    Table2<float> react_table;  // 1..6NN x 1..NLC
+    Table2<float> end_pair;    // member end value pair 1..6 x 1..2
+    Table2<float> disp_table;  // 1..6NN x 1..NLC
+    Table2<float> react_table; // 1..6NN x 1..NLC
 
     // --- Combinations ---
     Table<std::string> comb_names; // 0..NCOMB
     Table<int16_t> comb_terms;     // 0..NCOMB
     Table2<int16_t> comb_case;     // 0..NCOMB x 1..NLC
     Table2<float> comb_factor;     // 0..NCOMB x 1..NLC
+
+    // --- Run files, settings and per-case counts (flow, input and listing phases) ---
+    std::unique_ptr<kvx::ValueStream> cdt; // analysis data file, read in sequence all run
+    Listing rst;                           // result listing file, open all run
+    // Free-memory figure in bytes that the profile store is sized from (INT(free/8) - 3000
+    // entries). There is no DOS memory arena here; a test lowers it to force error 301.
+    long free_memory = 524288;
+    // Counts of the current load case's load count line: node loads, prescribed
+    // displacements, member loads, temperature loads, prestress loads.
+    std::array<int, 5> load_counts{};
 
     // --- Mechanics work values (member axes, stiffness, equations, recovery) ---
     // wm1 member stiffness matrix K, wm2 member force matrix P = K T, wm3 inclined

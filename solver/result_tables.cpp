@@ -1,0 +1,186 @@
+#include "solver/result_tables.h"
+
+#include <array>
+#include <string>
+
+#include "solver/input.h"
+#include "solver/listing.h"
+#include "solver/result_files.h"
+
+#include "solver/force_recovery.h"
+
+namespace kvx::solver {
+
+namespace {
+
+using Six = std::array<float, 6>;
+
+void Row(SolverState& s, const std::string& picture, std::vector<PictureItem> head, const Six& v) {
+    for (float f : v)
+        head.emplace_back(double(f));
+    s.rst.Line(FormatPicture(picture, head));
+}
+
+// Sum over the terms of combination k of factor times value(case), in 4-byte reals.
+template <class F> float CombinationSum(const SolverState& s, int k, F value) {
+    float sum = 0.0f;
+    for (int t = 1; t <= s.comb_terms(k); ++t)
+        sum = sum + s.comb_factor(k, t) * value(static_cast<int>(s.comb_case(k, t)));
+    return sum;
+}
+
+int Columns(const SolverState& s) {
+    return s.listing_mode == 1 ? s.nlc : s.ncomb;
+}
+
+void DisplacementPage(SolverState& s, int c) {
+    const bool cases = s.listing_mode == 1;
+    NewPage(s);
+    s.rst.Line();
+    s.rst.Line(FormString(s, 11, 1));
+    s.rst.Line();
+    s.rst.Line((cases ? FormString(s, 7, 2) : std::string()) +
+               FormatPicture(FormString(s, 1, 1), {double(c)}));
+    s.rst.Line((cases ? FormString(s, 7, 3) : std::string()) +
+               FormatPicture(FormString(s, 1, 2), {cases ? s.case_names(c) : s.comb_names(c)}));
+    s.rst.Line();
+    s.rst.Line(FormString(s, 11, 2));
+    s.rst.Line();
+    s.lines_left -= 8;
+}
+
+void HeadingBlock(SolverState& s, int table, int columns) {
+    NewPage(s);
+    s.rst.Line();
+    s.rst.Line(FormString(s, table, 1));
+    s.rst.Line();
+    s.rst.Line(FormString(s, table, columns));
+    s.rst.Line();
+    s.lines_left -= 5;
+}
+
+} // namespace
+
+void ListDisplacements(SolverState& s) {
+    for (int c = 1; c <= Columns(s); ++c) {
+        DisplacementPage(s, c);
+        for (int n = 1; n <= s.nn; ++n) {
+            if (s.lines_left < 9) DisplacementPage(s, c);
+            Six v{};
+            for (int j = 1; j <= 6; ++j) {
+                const int dof = 6 * n - 6 + j;
+                v[j - 1] =
+                    s.listing_mode == 1
+                        ? s.disp_table(dof, c)
+                        : CombinationSum(s, c, [&](int lc) { return s.disp_table(dof, lc); });
+            }
+            Row(s, FormString(s, 11, 3), {double(s.user_number(n))}, v);
+            s.lines_left -= 1;
+        }
+    }
+}
+
+void ListMemberForces(SolverState& s) {
+    const bool cases = s.listing_mode == 1;
+    const int columns = cases ? 2 : 3;
+    const int threshold = cases ? 7 : 5;
+    RecordFile f(ResultPath(s, "FRC"), kForceRecord);
+    HeadingBlock(s, 12, columns);
+    for (int m = 1; m <= s.nmem; ++m) {
+        s.rst.Line();
+        s.lines_left -= 1;
+        for (int c = 1; c <= Columns(s); ++c) {
+            Six vi{}, vj{};
+            if (cases) {
+                const auto rec = f.Read(m);
+                for (int j = 1; j <= 6; ++j) {
+                    vi[j - 1] = GetSlot(rec, kBlockBytes * (j - 1) + 4 * (c - 1));
+                    vj[j - 1] = GetSlot(rec, kBlockBytes * (j + 5) + 4 * (c - 1));
+                }
+            } else {
+                for (int t = 1; t <= s.comb_terms(c); ++t) {
+                    const int lc = s.comb_case(c, t);
+                    if (lc < 1 || lc > s.nlc)
+                        RaiseErrorStop(kErrSubscriptOutOfRange, "combination term");
+                    const auto rec = f.Read(m);
+                    const float factor = s.comb_factor(c, t);
+                    for (int j = 1; j <= 6; ++j) {
+                        vi[j - 1] =
+                            vi[j - 1] + factor * GetSlot(rec, kBlockBytes * (j - 1) + 4 * (lc - 1));
+                        vj[j - 1] =
+                            vj[j - 1] + factor * GetSlot(rec, kBlockBytes * (j + 5) + 4 * (lc - 1));
+                    }
+                }
+            }
+            for (int j = 1; j <= 6; ++j) {
+                s.end_pair(j, 1) = vi[j - 1];
+                s.end_pair(j, 2) = vj[j - 1];
+            }
+            if (s.lines_left < threshold) HeadingBlock(s, 12, columns);
+            if (c == 1)
+                Row(s, FormString(s, 12, 4), {double(m), double(c)}, vi);
+            else
+                Row(s, FormString(s, 12, 5), {double(c)}, vi);
+            Row(s, FormString(s, 12, 6), {}, vj);
+            s.lines_left -= 2;
+        }
+    }
+    if (cases && s.nspring > 0) {
+        ElasticSupportReactions(s);
+    }
+    f.Close();
+}
+
+void ListReactions(SolverState& s) {
+    const bool cases = s.listing_mode == 1;
+    const int columns = cases ? 2 : 5;
+    HeadingBlock(s, 13, columns);
+    for (int r = 1; r <= s.nreac; ++r) {
+        const int n = s.reaction_nodes(r);
+        s.rst.Line();
+        s.lines_left -= 1;
+        for (int c = 1; c <= Columns(s); ++c) {
+            if (s.lines_left < 6) HeadingBlock(s, 13, columns);
+            Six v{};
+            for (int j = 1; j <= 6; ++j) {
+                const int dof = 6 * n - 6 + j;
+                v[j - 1] =
+                    cases ? s.react_table(dof, c)
+                          : CombinationSum(s, c, [&](int lc) { return s.react_table(dof, lc); });
+            }
+            if (c == 1)
+                Row(s, FormString(s, 13, 3), {double(s.user_number(n)), double(c)}, v);
+            else
+                Row(s, FormString(s, 13, 4), {double(c)}, v);
+            s.lines_left -= 1;
+        }
+    }
+}
+
+void ReadCombination(SolverState& s, int k) {
+    kvx::ValueStream& in = DataFile(s);
+    s.comb_names(k) = in.ReadLine();
+    s.comb_terms(k) = static_cast<int16_t>(in.ReadInt());
+    if (s.lines_left < 8) NewPage(s);
+    const std::string& count_picture = FormString(s, 1, 1);
+    s.rst.Line();
+    s.rst.Line("    組合せ荷重番号" + FormatPicture(count_picture, {double(k)}));
+    s.rst.Line("    組合せ荷重名称　　　　　　:" +
+               FormatPicture(FormString(s, 1, 2), {s.comb_names(k)}));
+    s.rst.Line("    組合せる荷重ケ－ス数　　　:" +
+               FormatPicture(count_picture, {double(s.comb_terms(k))}));
+    s.rst.Line();
+    s.rst.Line("     荷重ケ－ス番号    倍率係数");
+    s.rst.Line();
+    s.lines_left -= 7;
+    for (int t = 1; t <= s.comb_terms(k); ++t) {
+        const int lc = in.ReadInt();
+        const float factor = in.ReadReal();
+        s.comb_case(k, t) = static_cast<int16_t>(lc);
+        s.comb_factor(k, t) = factor;
+        s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), double(factor)}));
+        s.lines_left -= 1;
+    }
+}
+
+} // namespace kvx::solver

@@ -1,0 +1,305 @@
+#include "solver/solver_flow.h"
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+
+#include "solver/file_helpers.h"
+#include "solver/input.h"
+#include "solver/listing.h"
+#include "solver/load_case.h"
+#include "solver/result_files.h"
+#include "solver/result_tables.h"
+
+#include "solver/assembly.h"
+#include "solver/force_recovery.h"
+#include "solver/member_axes.h"
+#include "solver/member_stiffness.h"
+#include "solver/skyline.h"
+
+namespace kvx::solver {
+
+std::string ShortNumber(long v) {
+    return (v >= 0 ? " " : "") + std::to_string(v);
+}
+
+namespace {
+
+void Label(SolverState& s, int l, int k, PictureItem item, int pk) {
+    s.rst.Line(FormString(s, l, k) + FormatPicture(FormString(s, 1, pk), {std::move(item)}));
+}
+
+void CreateStartupTables(SolverState& s) {
+    s.coef1.Create(0, 3, 0, 10);
+    s.coef2.Create(0, 3, 0, 10);
+    s.coef3.Create(0, 3, 0, 3);
+    s.dircos.Create(1, 9);
+    s.axis.Create(1, 3, 1, 3);
+    for (Table2<double>* m : {&s.wm1, &s.wm2, &s.wm3, &s.wm4})
+        m->Create(0, 12, 0, 12);
+    for (Table<double>* v : {&s.wv1, &s.wv2, &s.wv3})
+        v->Create(0, 12);
+}
+
+void CreateNodeTables(SolverState& s) {
+    const int nn = s.nn, nd = 6 * s.nn;
+    for (Table<float>* t : {&s.x, &s.y, &s.z})
+        t->Create(1, nn);
+    s.restraint_upper.Create(1, nn);
+    s.restraint_lower.Create(1, nn);
+    s.restraint.Create(1, nd);
+    s.cum_restrained.Create(1, nd);
+    s.diag.Create(1, nd + 1);
+    s.dof_force.Create(1, nd + 1);
+    s.user_number.Create(0, nn);
+    s.internal_number.Create(1, nn);
+    s.reaction_nodes.Create(1, nn);
+    s.eq_load.Create(1, nd + 1);
+    s.master.Create(1, nn);
+    s.eq.Create(1, 6, 1, nn);
+    s.dof_disp.Create(1, nd + 1);
+    s.prescribed.Create(1, nn, 0, 6);
+}
+
+void CreateMemberTables(SolverState& s) {
+    const int n = s.nmem;
+    s.member_load_flag.Create(1, n);
+    s.length.Create(1, n);
+    for (Table<int16_t>* t : {&s.start_node, &s.end_node, &s.material, &s.section, &s.end_code})
+        t->Create(1, n);
+    s.angle.Create(1, n);
+    s.meq.Create(1, 12, 1, n);
+    s.phi_z.Create(1, n);
+    s.phi_y.Create(1, n);
+    s.end_force.Create(1, n, 1, 12);
+    s.prestress_flag.Create(1, n);
+    s.prestress_force.Create(1, n, 1, 12);
+}
+
+// Frame name line and structure count line, title block, capacity checks and tables.
+void ReadStructureCounts(SolverState& s, SolverIo& io) {
+    kvx::ValueStream& in = DataFile(s);
+    s.frame_name = in.ReadLine();
+    int* counts[6] = {&s.nn, &s.nmat, &s.nsec, &s.nmem, &s.nspring, &s.ninclined};
+    for (int* c : counts)
+        *c = in.ReadInt();
+    s.lines_left = 66;
+    s.rst.Line();
+    s.rst.Line(FormString(s, 1, 3) + FormatPicture(FormString(s, 1, 2), {s.frame_name}));
+    for (int k = 0; k < 6; ++k) {
+        s.rst.Line();
+        Label(s, 1, 4 + k, double(*counts[k]), 1);
+    }
+    s.lines_left -= 14;
+
+    if (s.nn < 1 || s.nn > 200) io.Fatal(s, 101);
+    CreateNodeTables(s);
+    if (s.nmat < 1 || s.nmat > 10) io.Fatal(s, 102);
+    for (Table<float>* t : {&s.e, &s.g, &s.alpha})
+        t->Create(1, s.nmat);
+    if (s.nsec < 1 || s.nsec > 100) io.Fatal(s, 103);
+    for (Table<float>* t : {&s.area, &s.asy, &s.asz, &s.ix, &s.iy, &s.iz})
+        t->Create(1, s.nsec);
+    if (s.nmem < 1 || s.nmem > 200) io.Fatal(s, 104);
+    CreateMemberTables(s);
+    if (s.nspring < 0 || s.nspring > 50) io.Fatal(s, 105);
+    s.spring_node.Create(0, s.nspring);
+    s.spring_k.Create(0, s.nspring, 1, 6);
+    if (s.ninclined < 0 || s.ninclined > 20) io.Fatal(s, 106);
+    s.inclined.Create(0, s.ninclined, 0, 3);
+}
+
+void LoadHeader(SolverState& s) {
+    NewPage(s);
+    s.rst.Line();
+    s.rst.Line();
+    s.rst.Line(FormString(s, 6, 1));
+    s.rst.Line();
+    if (s.influence > 0) {
+        s.rst.Line(FormatPicture(FormString(s, 1, 1), {double(s.influence)}));
+        s.lines_left = 60;
+    } else {
+        Label(s, 6, 2, double(s.nlc), 1);
+        Label(s, 6, 3, double(s.ncomb), 1);
+        s.lines_left = 59;
+    }
+}
+
+std::string Trimmed(std::string t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    const std::size_t e = t.find_last_not_of(' ');
+    return t.substr(b, e - b + 1);
+}
+
+void Run(SolverState& s, SolverIo& io) {
+    // Start-up.
+    CreateStartupTables(s);
+    ReadCoefficientTables(s);
+    ReadFormFile(s, DataPath("", "FORM.dat"));
+    ReadDriveSettings(s.data_dir, s.reserved);
+    io.OpenMainWindow(FormString(s, 10, 2));
+    std::string path = Trimmed(io.SelectFile(s.data_dir, "*.CDT"));
+    // Leaving the selector without a choice ends the run before anything is rewritten.
+    if (path.empty()) return;
+    SplitPath(s.data_dir, path);
+    s.file_name = path;
+    io.ShowRunFile(FormString(s, 10, 2), s.data_dir, s.file_name);
+    io.OpenProgressWindow();
+    WriteDriveSettings(s.data_dir, s.reserved);
+    s.cdt = std::make_unique<kvx::ValueStream>(
+        kvx::ValueStream::FromFile(DataPath(s.data_dir, s.file_name)));
+    s.rst.Open(DataPath(s.data_dir, ChangeExtension(s.file_name, "RST")));
+    ReadStructureCounts(s, io);
+    SizeProfileStore(s, io);
+
+    // Model input and stiffness.
+    ReadNodeNumberMap(s);
+    ReadNodes(s, io);
+    ReadMaterials(s, io);
+    ReadSections(s, io);
+    ReadMembers(s, io);
+    ReadElasticSupports(s, io);
+    ReadInclinedNodes(s, io);
+    CountFreeDofs(s);
+    SkylineSetup(s, io);
+    AssembleStiffness(s, io);
+    SkylineDecompose(s, io);
+    WriteFactorFile(s);
+    CollectReactionNodes(s);
+
+    // Load control.
+    kvx::ValueStream& in = DataFile(s);
+    s.nlc = in.ReadInt();
+    s.ncomb = in.ReadInt();
+    s.influence = in.ReadInt();
+    LoadHeader(s);
+    if (s.influence > 0) {
+        s.nlc = s.nn;
+        s.ncomb = 0;
+    }
+    if (s.nlc < 1 || s.nlc > 50) io.Fatal(s, 106);
+    s.case_names.Create(0, s.nlc);
+    CreateResultFiles(s);
+    // The influence-line mode (unit loads at every node) is not part of this solver.
+    if (s.influence > 0) RaiseErrorStop(kErrIllegalFunctionCall, "influence-line mode");
+    s.rst.Line();
+    s.rst.Line(FormString(s, 7, 1));
+    s.lines_left -= 2;
+
+    // Load cases.
+    for (int c = 1; c <= s.nlc; ++c) {
+        if (io.PollKey() == 'C') io.EndRun(s);
+        s.dof_force.Create(1, 6 * s.nn + 1);
+        s.end_force.Create(1, s.nmem, 1, 12);
+        s.member_load_flag.Create(1, s.nmem);
+        s.prestress_flag.Create(1, s.nmem);
+        if (c % 10 == 0) io.ClearProgress();
+        io.Progress("LOAD " + ShortNumber(c));
+        ReadLoadCase(s, io, c);
+        io.Progress("- SOLVE " + io.TimeOfDay());
+        SkylineSolve(s, io);
+        io.Progress("-" + io.TimeOfDay());
+        ExpandDisplacements(s);
+        MemberEndForces(s);
+        WriteDisplacements(s, c);
+        WriteMemberForces(s, c);
+        WriteReactions(s, c);
+        io.Progress("-" + io.TimeOfDay() + "\r");
+    }
+
+    // Output phase.
+    io.Progress("OUTPUT " + io.TimeOfDay());
+    s.a.Discard();
+    s.dof_force.Discard();
+    s.end_force.Discard();
+    s.eq_load.Discard();
+    s.end_pair.Create(1, 6, 1, 2);
+    s.disp_table.Create(1, 6 * s.nn, 1, s.nlc);
+    s.react_table.Create(1, 6 * s.nn, 1, s.nlc);
+    ReadDisplacements(s);
+    ReadReactions(s);
+    s.listing_mode = 1;
+    ListDisplacements(s);
+    ListMemberForces(s);
+    ListReactions(s);
+    io.Progress("-" + io.TimeOfDay());
+
+    // Combinations.
+    if (s.ncomb < 0 || s.ncomb > 50) io.Fatal(s, 107);
+    s.comb_names.Create(0, s.ncomb);
+    s.comb_terms.Create(0, s.ncomb);
+    s.comb_case.Create(0, s.ncomb, 1, s.nlc);
+    s.comb_factor.Create(0, s.ncomb, 1, s.nlc);
+    if (s.ncomb > 0) {
+        NewPage(s);
+        s.rst.Line();
+        s.rst.Line(FormString(s, 10, 1));
+        s.lines_left -= 2;
+        for (int k = 1; k <= s.ncomb; ++k)
+            ReadCombination(s, k);
+        s.listing_mode = 2;
+        ListDisplacements(s);
+        ListMemberForces(s);
+        ListReactions(s);
+        s.rst.FormFeedLine();
+        s.rst.FormFeedLine();
+    }
+    io.Progress("-" + io.TimeOfDay());
+    io.CloseProgressWindow();
+    CloseRunFiles(s);
+}
+
+} // namespace
+
+void SizeProfileStore(SolverState& s, SolverIo& io) {
+    double store = std::floor(double(s.free_memory) / 8.0) - 3000.0;
+    const double full = 3.0 * s.nn * (6.0 * s.nn + 1.0);
+    if (store >= full) store = full + 1.0;
+    io.Progress("Free Area : (Dimension Size) =" + ShortNumber(long(store)) + ":(");
+    if (store > 32767) store = 32767;
+    io.Progress(ShortNumber(long(store)) + ")\r");
+    s.store_size = static_cast<float>(store);
+    s.a.Create(1, static_cast<int>(store));
+}
+
+void WriteFactorFile(SolverState& s) {
+    const std::string path = DataPath(s.data_dir, ChangeExtension(s.file_name, "DSS"));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) RaiseErrorStop(kErrPathNotFound, path);
+    auto put16 = [&](int v) {
+        const auto u = static_cast<std::uint16_t>(v);
+        const char b[2] = {static_cast<char>(u & 0xff), static_cast<char>(u >> 8)};
+        out.write(b, 2);
+    };
+    put16(s.neq);
+    for (int i = 1; i <= s.neq; ++i) {
+        put16(s.diag(i));
+        const std::uint64_t u = std::bit_cast<std::uint64_t>(s.a(i));
+        char b[8];
+        for (int k = 0; k < 8; ++k)
+            b[k] = static_cast<char>(u >> (8 * k));
+        out.write(b, 8);
+    }
+    out.close();
+    if (!out) RaiseErrorStop(kErrDiskFull, path);
+}
+
+int SolverMain(SolverState& s, SolverIo& io) {
+    try {
+        Run(s, io);
+        return kRunDone;
+    } catch (const FatalStop&) {
+        CloseRunFiles(s);
+        return kRunFailed;
+    } catch (const UserStop&) {
+        CloseRunFiles(s);
+        return kRunStopped;
+    } catch (const kvx::ErrorStop& e) {
+        CloseRunFiles(s);
+        io.ErrorStopWindow(e.message());
+        return kRunFailed;
+    }
+}
+
+} // namespace kvx::solver

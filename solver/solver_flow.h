@@ -1,0 +1,30 @@
+// The whole run of the solver: start-up, file choice, capacity checks, store sizing, the
+// stiffness phases, the load case loop, the output phase and the combinations.
+#pragma once
+
+#include "solver/solver_io.h"
+
+namespace kvx::solver {
+
+// Exit status of a run.
+enum RunStatus : int {
+    kRunDone = 0,    // normal end (also when the file selector is left without a choice)
+    kRunFailed = 1,  // fatal error window or general error stop
+    kRunStopped = 2, // stopped with the key C or B; results hold the cases finished
+};
+
+// Runs the solver on the state (fresh, or with settings such as free_memory preset) and
+// returns the exit status. The listing form file "FORM.dat" and "DRIVE" are in the current
+// directory.
+int SolverMain(SolverState& s, SolverIo& io);
+
+// Profile store size S from the free-memory figure, shown in the progress window.
+void SizeProfileStore(SolverState& s, SolverIo& io);
+
+// The factorised stiffness file ("DSS"): NEQ, then NEQ pairs of DIAG(i) (16-bit) and A(i).
+void WriteFactorFile(SolverState& s);
+
+// A number in its shortest form with a leading blank when it is not negative.
+std::string ShortNumber(long v);
+
+} // namespace kvx::solver

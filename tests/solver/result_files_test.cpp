@@ -1,0 +1,112 @@
+// Byte layout of the result record files, read back with the test's own reader.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "solver/result_files.h"
+#include "solver/support/run_fixture.h"
+
+namespace kvx::solver {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResultFiles : public test::TempDirTest {
+  protected:
+    // A state with 5 nodes, 3 members and reaction nodes 2 and 4.
+    void Prepare(SolverState& s, int nn, int nmem) {
+        s.file_name = "Frame.CDT";
+        s.nn = nn;
+        s.nmem = nmem;
+        s.dof_disp.Create(1, 6 * nn + 1);
+        s.dof_force.Create(1, 6 * nn + 1);
+        s.end_force.Create(1, nmem, 1, 12);
+        s.reaction_nodes.Create(1, nn);
+        s.nreac = 2;
+        s.reaction_nodes(1) = 2;
+        s.reaction_nodes(2) = 4;
+    }
+};
+
+TEST_F(ResultFiles, SlotOfCaseCInBlockKAndExactSizes) {
+    SolverState s;
+    Prepare(s, 5, 3);
+    CreateResultFiles(s);
+    EXPECT_EQ(fs::file_size("Frame.DSP"), 5u * 1200);
+    EXPECT_EQ(fs::file_size("Frame.FRC"), 3u * 2400);
+    EXPECT_EQ(fs::file_size("Frame.RAC"), 2u * 1202);
+    for (int c : {1, 3, 50}) {
+        for (int k = 1; k <= 30; ++k)
+            s.dof_disp(k) = 1000.0 * c + k;
+        for (int m = 1; m <= 3; ++m)
+            for (int k = 1; k <= 12; ++k)
+                s.end_force(m, k) = -(100.0 * m + k) - 1e-9;
+        for (int k = 1; k <= 30; ++k)
+            s.dof_force(k) = 0.5 * k + c;
+        WriteDisplacements(s, c);
+        WriteMemberForces(s, c);
+        WriteReactions(s, c);
+    }
+    const std::string dsp = ReadBytes("Frame.DSP");
+    const std::string frc = ReadBytes("Frame.FRC");
+    const std::string rac = ReadBytes("Frame.RAC");
+    // Case 3, component 2 (y) of node 5: byte 200 + 8 of record 5.
+    EXPECT_EQ(test::RecordSlot(dsp, 1200, 5, 2, 3), 3000.0f + 26);
+    float v;
+    std::memcpy(&v, dsp.data() + 4 * 1200 + 208, 4);
+    EXPECT_EQ(v, 3026.0f);
+    EXPECT_EQ(test::RecordSlot(dsp, 1200, 1, 6, 50), 50006.0f);
+    EXPECT_EQ(test::RecordSlot(dsp, 1200, 1, 1, 2), 0.0f); // an unsolved case stays 0
+    // Member 2, component 12, case 50: rounded from the 8-byte value to the nearest real.
+    EXPECT_EQ(test::RecordSlot(frc, 2400, 2, 12, 50), -212.0f);
+    EXPECT_EQ(test::RecordSlot(frc, 2400, 3, 7, 1), -307.0f);
+    // Reaction records: node number, then node 4's DOFs 19..24.
+    EXPECT_EQ(static_cast<unsigned char>(rac[0]), 2);
+    EXPECT_EQ(static_cast<unsigned char>(rac[1202]), 4);
+    EXPECT_EQ(rac[1203], 0);
+    EXPECT_EQ(test::RecordSlot(rac, 1202, 2, 1, 3, 2), 0.5f * 19 + 3);
+    EXPECT_EQ(test::RecordSlot(rac, 1202, 1, 6, 50, 2), 0.5f * 12 + 50);
+    // Read back into the tables.
+    s.nlc = 3;
+    s.disp_table.Create(1, 30, 1, 3);
+    s.react_table.Create(1, 30, 1, 3);
+    ReadDisplacements(s);
+    ReadReactions(s);
+    EXPECT_EQ(s.disp_table(26, 3), 3026.0f);
+    EXPECT_EQ(s.react_table(20, 1), 0.5f * 20 + 1);
+    EXPECT_EQ(s.react_table(1, 1), 0.0f); // node 1 is no reaction node
+}
+
+TEST_F(ResultFiles, RunAgainWithFewerRecordsGivesExactSizeAndZeroColumns) {
+    SolverState s;
+    Prepare(s, 5, 3);
+    CreateResultFiles(s);
+    for (int k = 1; k <= 30; ++k)
+        s.dof_disp(k) = 7.0;
+    WriteDisplacements(s, 2);
+    SolverState t;
+    Prepare(t, 2, 1);
+    t.nreac = 0;
+    CreateResultFiles(t);
+    EXPECT_EQ(fs::file_size("Frame.DSP"), 2u * 1200); // old records 3..5 are gone
+    EXPECT_EQ(fs::file_size("Frame.RAC"), 0u);        // no reaction nodes: no records
+    EXPECT_EQ(test::RecordSlot(ReadBytes("Frame.DSP"), 1200, 1, 1, 2), 0.0f);
+}
+
+TEST_F(ResultFiles, MissingRecordIsTheErrorStop) {
+    SolverState s;
+    Prepare(s, 5, 3);
+    CreateResultFiles(s);
+    s.nn = 6; // one record more than the file holds
+    s.dof_disp.Create(1, 37);
+    try {
+        WriteDisplacements(s, 1);
+        FAIL();
+    } catch (const ErrorStop& e) {
+        EXPECT_EQ(e.number(), kErrInputPastEnd);
+    }
+}
+
+} // namespace
+} // namespace kvx::solver

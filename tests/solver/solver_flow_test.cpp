@@ -1,0 +1,336 @@
+// Whole runs of the solver with the headless front end: listing, progress window, files,
+// fatal errors, truncated input and the abort key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "solver/file_helpers.h"
+#include "solver/support/run_fixture.h"
+
+namespace kvx::solver {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunResult;
+
+class SolverRun : public test::TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        CopyForm();
+    }
+    // Runs on "FRAME.CDT" holding text.
+    void Run(const std::string& text, long free_memory = 0) {
+        WriteCrLf("FRAME.CDT", text);
+        state_ = std::make_unique<SolverState>();
+        test::RunSolver(*state_, r_, "FRAME.CDT", free_memory);
+    }
+    // The run ended through the fatal error window with code: the error line closes the
+    // listing and every file is closed.
+    void ExpectFatal(int code) {
+        EXPECT_EQ(r_.status, kRunFailed);
+        ASSERT_EQ(r_.io.fatal_codes, std::vector<int>{code});
+        ASSERT_GE(r_.lines.size(), 2u);
+        EXPECT_EQ(r_.lines[r_.lines.size() - 2], "");
+        EXPECT_EQ(r_.lines.back(), "** エラ－ " + FormatPicture("####", {double(code)}) + " **");
+        EXPECT_FALSE(state_->rst.IsOpen());
+        EXPECT_EQ(state_->cdt, nullptr);
+        EXPECT_TRUE(r_.io.error_stops.empty());
+    }
+    std::unique_ptr<SolverState> state_;
+    RunResult r_;
+};
+
+// Replaces line n (1-based) of a text of LF lines.
+std::string WithLine(const std::string& text, int n, const std::string& line) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t e = text.find('\n', pos);
+        lines.push_back(text.substr(pos, e - pos));
+        pos = e + 1;
+    }
+    lines.at(n - 1) = line;
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+TEST_F(SolverRun, SmallModelGivesTitleBlockStructureTablesAndProgressLines) {
+    WriteCrLf("DRIVE", "\"old\",\"KEEP\"\n");
+    Run(test::CantileverCdt());
+    ASSERT_EQ(r_.status, kRunDone) << (r_.io.error_stops.empty() ? "" : r_.io.error_stops[0]);
+    // Title block: no leading form feed; frame name and the six counts.
+    const auto& p1 = r_.pages.at(0);
+    ASSERT_GE(p1.size(), 14u);
+    EXPECT_EQ(p1[0], "");
+    EXPECT_EQ(p1[1], "    FRAME NAME                 : CANTILEVER                    ");
+    EXPECT_EQ(p1[3], "    NUMBER OF NODES            :     2");
+    EXPECT_EQ(p1[13], "    NUMBER OF INCLINED NODES   :     0");
+    EXPECT_EQ(p1.size(), 14u);
+    // Node table on its own page: heading block of 6 lines, then one row per node.
+    const auto& p2 = r_.pages.at(1);
+    ASSERT_EQ(p2.size(), 8u);
+    EXPECT_EQ(p2[1], "    NODE DATA");
+    EXPECT_EQ(p2[6],
+              "        1          0.0000          0.0000          0.0000   1 1 1 1 1 1      0");
+    EXPECT_NE(p2[7].find("4.0000"), std::string::npos);
+    // Materials, sections, members each on a new page; no support or inclined tables.
+    EXPECT_EQ(r_.pages.at(2)[1], "    MATERIAL DATA");
+    EXPECT_EQ(r_.pages.at(3)[1], "    SECTION DATA");
+    EXPECT_EQ(r_.pages.at(4)[1], "    MEMBER DATA");
+    EXPECT_NE(r_.pages.at(4)[6].find("4.0000"), std::string::npos); // member length
+    // Load header page, then the case page.
+    EXPECT_EQ(r_.pages.at(5)[2], "    LOAD CONTROL DATA");
+    EXPECT_EQ(r_.pages.at(5).back(), "    LOAD CASE DATA");
+    EXPECT_EQ(r_.pages.at(6)[3], "    LOAD CASE NAME             : TIP LOAD                 ");
+    // Progress window.
+    EXPECT_NE(r_.io.progress.find("Free Area : (Dimension Size) = 79:( 79)\r"), std::string::npos)
+        << r_.io.progress;
+    EXPECT_NE(r_.io.progress.find("LOAD  1- SOLVE 12:00:00-12:00:00-12:00:00\r"),
+              std::string::npos);
+    EXPECT_NE(r_.io.progress.find("OUTPUT 12:00:00-12:00:00-12:00:00"), std::string::npos);
+    EXPECT_TRUE(r_.io.progress_closed);
+    // Screens, drive settings, files.
+    EXPECT_EQ(r_.io.select_dir, "old");
+    EXPECT_EQ(r_.io.select_pattern, "*.CDT");
+    EXPECT_EQ(r_.io.shown_file, "FRAME.CDT");
+    EXPECT_EQ(ReadBytes("DRIVE"), "\"\",\"KEEP\"\r\n");
+    EXPECT_EQ(fs::file_size("FRAME.DSP"), 2u * 1200);
+    EXPECT_EQ(fs::file_size("FRAME.FRC"), 1u * 2400);
+    EXPECT_EQ(fs::file_size("FRAME.RAC"), 1u * 1202);
+    // Without combinations the listing ends after the reaction table.
+    EXPECT_EQ(r_.pages.back()[1], "    REACTIONS");
+    EXPECT_NE(r_.lines.back(), "\f");
+}
+
+TEST_F(SolverRun, EveryCountAndRecordCheckStopsWithItsCode) {
+    const std::string base = test::CantileverCdt();
+    const std::vector<std::pair<std::string, int>> cases = {
+        {WithLine(base, 2, "0,1,1,1,0,0"), 101},
+        {WithLine(base, 2, "201,1,1,1,0,0"), 101},
+        {WithLine(base, 2, "2,0,1,1,0,0"), 102},
+        {WithLine(base, 2, "2,11,1,1,0,0"), 102},
+        {WithLine(base, 2, "2,1,0,1,0,0"), 103},
+        {WithLine(base, 2, "2,1,101,1,0,0"), 103},
+        {WithLine(base, 2, "2,1,1,0,0,0"), 104},
+        {WithLine(base, 2, "2,1,1,201,0,0"), 104},
+        {WithLine(base, 2, "2,1,1,1,-1,0"), 105},
+        {WithLine(base, 2, "2,1,1,1,51,0"), 105},
+        {WithLine(base, 2, "2,1,1,1,0,21"), 106},
+        {WithLine(base, 8, "0,0,0"), 106},
+        {WithLine(base, 8, "51,0,0"), 106},
+        {WithLine(base, 8, "1,51,0"), 107},
+        {WithLine(base, 3, "3,0,0,0,111111,0"), 201},
+        {WithLine(base, 3, "0,0,0,0,111111,0"), 201},
+        {WithLine(base, 3, "1,0,0,0,111111,3"), 201},
+        {WithLine(base, 3, "1,0,0,0,111111,-1"), 201},
+        {WithLine(base, 5, "2,2.05E+08,7.9E+07,1.2E-05"), 202},
+        {WithLine(base, 6, "0,.01,0,0,2E-05,1E-05,1E-05"), 203},
+        {WithLine(base, 7, "2,1,2,1,1,0,0"), 204},
+        {WithLine(base, 7, "1,1,3,1,1,0,0"), 204},
+        {WithLine(base, 7, "1,1,2,2,1,0,0"), 204},
+        {WithLine(base, 7, "1,1,2,1,2,0,0"), 204},
+    };
+    for (const auto& [text, code] : cases) {
+        SCOPED_TRACE(code);
+        r_ = RunResult{};
+        Run(text);
+        ExpectFatal(code);
+    }
+}
+
+TEST_F(SolverRun, SupportAndInclinedRecordChecks) {
+    // A third, fixed node at (0, 1, 0) gives the inclined record a plane.
+    std::string base = WithLine(test::CantileverCdt(), 2, "3,1,1,1,1,1");
+    base = WithLine(base, 4, "2,4,0,0,0,0\n3,0,1,0,111111,0");
+    auto with = [&](const std::string& support, const std::string& inclined) {
+        const std::size_t at = base.find("\n1,0,0\n") + 1;
+        return base.substr(0, at) + support + "\n" + inclined + "\n" + base.substr(at);
+    };
+    Run(with("4,0,1000,0,0,0,0", "2,1,3"));
+    ExpectFatal(204);
+    r_ = RunResult{};
+    Run(with("2,0,1000,0,0,0,0", "2,1,4"));
+    ExpectFatal(206);
+    r_ = RunResult{};
+    Run(with("2,0,1000,0,0,0,0", "0,1,3"));
+    ExpectFatal(206);
+    // Valid records list their tables, each on its own page.
+    r_ = RunResult{};
+    Run(with("2,0,1000,0,0,0,0", "2,1,3"));
+    ASSERT_EQ(r_.status, kRunDone) << (r_.io.error_stops.empty() ? "" : r_.io.error_stops[0]);
+    EXPECT_EQ(r_.pages.at(5)[1], "    ELASTIC SUPPORT DATA");
+    EXPECT_EQ(r_.pages.at(6)[1], "    INCLINED NODE DATA");
+    EXPECT_EQ(r_.pages.at(6)[5], "        2        1        3");
+}
+
+TEST_F(SolverRun, CountErrorLeavesTitleBlockThenErrorLine) {
+    Run(WithLine(test::CantileverCdt(), 2, "0,1,1,1,0,0"));
+    ExpectFatal(101);
+    ASSERT_EQ(r_.lines.size(), 16u); // title block (14), empty line, error line
+    EXPECT_EQ(r_.lines.back(), "** エラ－  101 **");
+}
+
+TEST_F(SolverRun, TruncatedFileFailsWhereItsEndIsReached) {
+    const std::string full = test::CantileverCdt();
+    struct Cut {
+        int lines;           // lines kept
+        std::size_t listing; // listing lines written before the stop
+    };
+    // Inside the title (no counts), inside the node records, at the load control line,
+    // inside the load case section.
+    for (const Cut& cut : std::vector<Cut>{{1, 0}, {3, 14 + 1 + 7}, {7, 0}, {10, 0}}) {
+        SCOPED_TRACE(cut.lines);
+        std::string text;
+        std::size_t pos = 0;
+        for (int i = 0; i < cut.lines; ++i)
+            pos = full.find('\n', pos) + 1;
+        r_ = RunResult{};
+        Run(full.substr(0, pos));
+        EXPECT_EQ(r_.status, kRunFailed);
+        ASSERT_EQ(r_.io.error_stops.size(), 1u);
+        EXPECT_NE(r_.io.error_stops[0].find("(ERR=62)"), std::string::npos);
+        EXPECT_TRUE(r_.io.fatal_codes.empty());
+        EXPECT_FALSE(state_->rst.IsOpen());
+        if (cut.listing) {
+            EXPECT_EQ(r_.lines.size(), cut.listing);
+        }
+        if (cut.lines >= 7) {
+            // The structure tables were written before the stop.
+            ASSERT_GE(r_.pages.size(), 5u);
+            EXPECT_EQ(r_.pages.at(4)[1], "    MEMBER DATA");
+        }
+        if (cut.lines == 10) {
+            // The case header and the node load heading were written before the stop.
+            EXPECT_EQ(r_.pages.back()[3].substr(0, 22), "    LOAD CASE NAME    ");
+            EXPECT_EQ(r_.lines.back(), "");
+            EXPECT_EQ(
+                r_.lines[r_.lines.size() - 2],
+                FormatPicture("&", {std::string("        NODE         PX (kN)      PY (kN)      PZ "
+                                                "(kN)     MX (kNm)     MY (kNm)     MZ (kNm)")}));
+        }
+    }
+}
+
+TEST_F(SolverRun, MissingFilesGiveClearErrors) {
+    // Missing analysis data file: the general error stop 53, no listing.
+    state_ = std::make_unique<SolverState>();
+    test::RunSolver(*state_, r_, "NOFILE.CDT");
+    EXPECT_EQ(r_.status, kRunFailed);
+    ASSERT_EQ(r_.io.error_stops.size(), 1u);
+    EXPECT_NE(r_.io.error_stops[0].find("(ERR=53)"), std::string::npos);
+    EXPECT_FALSE(fs::exists("NOFILE.RST"));
+    // Missing FORM.dat: stops before any screen.
+    fs::remove("FORM.dat");
+    WriteCrLf("FRAME.CDT", test::CantileverCdt());
+    r_ = RunResult{};
+    state_ = std::make_unique<SolverState>();
+    test::RunSolver(*state_, r_, "FRAME.CDT");
+    EXPECT_EQ(r_.status, kRunFailed);
+    ASSERT_EQ(r_.io.error_stops.size(), 1u);
+    EXPECT_NE(r_.io.error_stops[0].find("(ERR=53)"), std::string::npos);
+    EXPECT_TRUE(r_.io.main_title.empty());
+    EXPECT_FALSE(fs::exists("FRAME.RST"));
+}
+
+TEST_F(SolverRun, SelectorLeftWithoutChoiceEndsWithoutRewritingDrive) {
+    WriteCrLf("DRIVE", "\"data\",\"X\"\n");
+    state_ = std::make_unique<SolverState>();
+    r_.io.selected_path = "";
+    EXPECT_EQ(SolverMain(*state_, r_.io), kRunDone);
+    EXPECT_EQ(ReadBytes("DRIVE"), "\"data\",\"X\"\r\n");
+}
+
+TEST_F(SolverRun, DataDirectoryAndCaseInsensitiveMap) {
+    fs::create_directory("work");
+    WriteCrLf("work/frame.cdt", test::CantileverCdt());
+    // The map gives internal node 1 user number 7 and internal node 2 user number 3.
+    WriteCrLf("work/FRAME.RNM", "7,1\n3,2\n");
+    state_ = std::make_unique<SolverState>();
+    // A map with user numbers above NN is the index error; use NN-compatible numbers.
+    WriteCrLf("work/FRAME.RNM", "2,1\n1,2\n");
+    test::RunSolver(*state_, r_, "work/frame.cdt");
+    ASSERT_EQ(r_.status, kRunDone);
+    EXPECT_EQ(r_.io.shown_dir, "work");
+    EXPECT_EQ(ReadBytes("DRIVE"), "\"work\",\"\"\r\n");
+    EXPECT_TRUE(fs::exists("work/frame.RST"));
+    // Node rows show user numbers from the map.
+    EXPECT_EQ(r_.pages.at(1)[6].substr(0, 9), "        2");
+    EXPECT_EQ(r_.pages.at(1)[7].substr(0, 9), "        1");
+}
+
+// Five identical load cases.
+std::string FiveCases() {
+    std::string text = WithLine(test::CantileverCdt(), 8, "5,0,0");
+    const std::string section = "TIP LOAD                 \n1,0,0,0,0\n2,0,0,-10,0,0,0,0\n";
+    for (int c = 2; c <= 5; ++c)
+        text += section;
+    return text;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(SolverRun, KeyCBeforeCaseFourStopsTheRun) {
+    WriteCrLf("FRAME.CDT", FiveCases());
+    state_ = std::make_unique<SolverState>();
+    // A "C" that is waiting when case 4 is about to start: three case lines are complete.
+    r_.io.on_progress = [](HeadlessSolverIo& io) {
+        if (Count(io.progress, "LOAD ") == 3 && io.progress.ends_with("\r")) io.keys.push_back('C');
+    };
+    test::RunSolver(*state_, r_, "FRAME.CDT");
+    EXPECT_EQ(r_.status, kRunStopped);
+    EXPECT_EQ(Count(r_.io.progress, "LOAD "), 3);
+    EXPECT_EQ(r_.io.progress.find("OUTPUT"), std::string::npos);
+    EXPECT_TRUE(r_.io.fatal_codes.empty());
+    EXPECT_FALSE(state_->rst.IsOpen());
+    EXPECT_EQ(r_.lines.back().find("エラ"), std::string::npos);
+    // Cases 1-3 stored, 4 and 5 zero: tip deflection -P L^3 / (3 E I).
+    const std::string dsp = ReadBytes("FRAME.DSP");
+    const double tip = -10.0 * 64.0 / (3.0 * 2.05e8 * 1e-5);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_NEAR(test::RecordSlot(dsp, 1200, 2, 2, c), tip, 1e-6);
+    for (int c = 4; c <= 50; ++c)
+        EXPECT_EQ(test::RecordSlot(dsp, 1200, 2, 2, c), 0.0f);
+}
+
+TEST_F(SolverRun, KeyBInABackSubstitutionStopsTheRunOtherKeysDoNot) {
+    WriteCrLf("FRAME.CDT", FiveCases());
+    state_ = std::make_unique<SolverState>();
+    // "x" waits at the start of case 2 (taken by the C test), "B" during the solve of case 2.
+    r_.io.on_progress = [](HeadlessSolverIo& io) {
+        if (io.progress.ends_with("LOAD  2")) io.keys.push_back('x');
+        if (Count(io.progress, "- SOLVE") == 2 && io.progress.ends_with("- SOLVE 12:00:00"))
+            io.keys.push_back('B');
+    };
+    test::RunSolver(*state_, r_, "FRAME.CDT");
+    EXPECT_EQ(r_.status, kRunStopped);
+    EXPECT_EQ(Count(r_.io.progress, "LOAD "), 2);
+    const std::string dsp = ReadBytes("FRAME.DSP");
+    EXPECT_NE(test::RecordSlot(dsp, 1200, 2, 2, 1), 0.0f);
+    EXPECT_EQ(test::RecordSlot(dsp, 1200, 2, 2, 2), 0.0f); // case 2 not stored
+}
+
+TEST_F(SolverRun, StoreSizeIsBoundedByTheFullTriangleAnd32767) {
+    // 2 nodes: full triangle 3 * 2 * 13 = 78 -> 79.
+    Run(test::CantileverCdt(), 8 * 55000);
+    EXPECT_NE(r_.io.progress.find("= 79:( 79)"), std::string::npos);
+    // 60 nodes: F = 3 * 60 * 361 = 64980; 52000 shown, then cut to 32767.
+    state_ = std::make_unique<SolverState>();
+    state_->nn = 60;
+    state_->free_memory = 8 * 55000;
+    SizeProfileStore(*state_, r_.io);
+    EXPECT_NE(r_.io.progress.find("Free Area : (Dimension Size) = 52000:( 32767)\r"),
+              std::string::npos);
+    EXPECT_EQ(state_->store_size, 32767);
+    EXPECT_EQ(state_->a.hi(), 32767);
+}
+
+} // namespace
+} // namespace kvx::solver

@@ -1,0 +1,109 @@
+#include "solver/support/run_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "solver/file_helpers.h"
+
+namespace kvx::solver::test {
+
+namespace fs = std::filesystem;
+
+void TempDirTest::SetUp() {
+    old_ = fs::current_path();
+    std::string tmpl = (fs::temp_directory_path() / "kvx_solver_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+}
+
+void TempDirTest::TearDown() {
+    fs::current_path(old_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void TempDirTest::WriteCrLf(const std::string& name, const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    WriteBytes(name, out);
+}
+
+void TempDirTest::WriteBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+void TempDirTest::CopyForm() {
+    fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data" / "FORM.dat", "FORM.dat",
+                  fs::copy_options::overwrite_existing);
+}
+
+std::string TempDirTest::ReadBytes(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+void RunSolver(SolverState& s, RunResult& r, const std::string& cdt_path, long free_memory) {
+    if (free_memory > 0) s.free_memory = free_memory;
+    r.io.selected_path = cdt_path;
+    r.status = SolverMain(s, r.io);
+    std::ifstream f(ChangeExtension(cdt_path, "RST"), std::ios::binary);
+    r.listing.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    r.lines = CrLfLines(r.listing);
+    r.pages.assign(1, {});
+    for (const std::string& l : r.lines) {
+        if (l == "\f")
+            r.pages.emplace_back();
+        else
+            r.pages.back().push_back(l);
+    }
+}
+
+float RecordSlot(const std::string& bytes, int record_length, int r, int k, int c, int head) {
+    const std::size_t off = std::size_t(r - 1) * record_length + head + 200 * (k - 1) + 4 * (c - 1);
+    if (off + 4 > bytes.size()) ADD_FAILURE() << "slot beyond the file";
+    if (off + 4 > bytes.size()) return -12345.0f;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + off);
+    const std::uint32_t u = b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t(b[3]) << 24;
+    float v;
+    std::memcpy(&v, &u, 4);
+    return v;
+}
+
+std::string CantileverCdt() {
+    return "CANTILEVER                    \n"
+           "2,1,1,1,0,0\n"
+           "1,0,0,0,111111,0\n"
+           "2,4,0,0,0,0\n"
+           "1,2.05E+08,7.9E+07,1.2E-05\n"
+           "1,.01,0,0,2E-05,1E-05,1E-05\n"
+           "1,1,2,1,1,0,0\n"
+           "1,0,0\n"
+           "TIP LOAD                 \n"
+           "1,0,0,0,0\n"
+           "2,0,0,-10,0,0,0,0\n";
+}
+
+} // namespace kvx::solver::test

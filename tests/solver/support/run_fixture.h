@@ -1,0 +1,52 @@
+// Test support for whole solver runs: a temporary working directory holding FORM.dat and
+// the analysis data files, a headless run, and readers for the listing and record files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "solver/headless_io.h"
+#include "solver/solver_flow.h"
+
+namespace kvx::solver::test {
+
+// Runs each test in a fresh temporary directory (the current directory while it runs).
+class TempDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes text with LF turned into CR LF (the files of the package are CR LF).
+    void WriteCrLf(const std::string& name, const std::string& text);
+    void WriteBytes(const std::string& name, const std::string& bytes);
+    void CopyForm(); // data/FORM.dat into the directory
+    std::string ReadBytes(const std::string& name);
+    std::filesystem::path dir_;
+
+  private:
+    std::filesystem::path old_;
+};
+
+// A whole run on one analysis data file in the current directory.
+struct RunResult {
+    int status = -1;
+    HeadlessSolverIo io;
+    std::string listing;                         // the ".RST" bytes
+    std::vector<std::string> lines;              // listing lines without CR LF
+    std::vector<std::vector<std::string>> pages; // split at form feed lines
+};
+void RunSolver(SolverState& s, RunResult& r, const std::string& cdt_path, long free_memory = 0);
+
+// Splits CR LF text into lines (no trailing empty line after the last CR LF).
+std::vector<std::string> CrLfLines(const std::string& text);
+
+// Reads slot (component k, case c) of record r of a result file.
+float RecordSlot(const std::string& bytes, int record_length, int r, int k, int c, int head = 0);
+
+// A small cantilever: node 1 fixed at the origin, node 2 free at (4, 0, 0), one member,
+// one load case with PY = -10 at node 2.
+std::string CantileverCdt();
+
+} // namespace kvx::solver::test
