@@ -101,7 +101,9 @@ TEST_F(GraphicScreenTest, StyleMaskHighBitFirstAndOffBitsLeavePixels) {
         for (int c = 0; c < 20; ++c)
             got += g.Pixel(0, c, 0) == 2 ? 'X' : '.';
         EXPECT_EQ(got, k.pattern) << std::hex << k.style;
-        if (k.style == 0xAAAA) EXPECT_EQ(g.Pixel(0, 1, 0), 4);
+        if (k.style == 0xAAAA) {
+            EXPECT_EQ(g.Pixel(0, 1, 0), 4);
+        }
     }
 }
 
