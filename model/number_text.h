@@ -1,0 +1,17 @@
+// Number texts of the package's text files (model file, analysis data file, maps).
+#pragma once
+
+#include <string>
+
+namespace kvx {
+
+// A 4-byte real as the files write it: rounded to 7 significant digits, no trailing zeros,
+// no zero before a leading point, plain form when it needs at most 7 digit positions,
+// otherwise the scaled form "d.ddddddE+xx". A value that is not finite ends in the
+// general error stop (overflow).
+std::string NumberText(float v);
+
+// An integer field: optional "-" and the digits without leading zeros.
+std::string IntegerText(long v);
+
+} // namespace kvx

@@ -1,0 +1,44 @@
+// Reading the package's text files: free-text lines read whole, value items read as a
+// stream. An item ends at ",", at a blank after its text or at a line end; blanks, CR and
+// LF before an item are skipped, so line ends separate items like commas and a record may
+// run over several lines. After an item the blanks behind it and one "," or one line end
+// are consumed, so a free-text line that follows a value record starts at the next line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kvx {
+
+class ValueStream {
+  public:
+    // The whole file; one that cannot be opened ends in the error stop 53.
+    static ValueStream FromFile(const std::string& path);
+    explicit ValueStream(std::string bytes, std::string name = {});
+
+    // The next line without its line end (CR LF or LF); error stop 62 at end of file.
+    std::string ReadLine();
+    // The next item as a 4-byte or 8-byte real. Error stop 13 for a text that is not a
+    // number, 6 for one beyond the range of the type, 62 at end of file.
+    float ReadReal();
+    double ReadDouble();
+    // The next item rounded to the nearest integer (halves to even); error stop 6 beyond
+    // the 16-bit range.
+    int ReadInt();
+    // No byte is left to read.
+    bool AtEnd() const { return pos_ >= bytes_.size(); }
+
+    const std::string& name() const { return name_; }
+    // 1-based line number of the read position, for messages.
+    int line_number() const;
+
+  private:
+    std::string NextItem();
+    std::string Where() const;
+
+    std::string bytes_;
+    std::string name_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace kvx

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/drive_settings.h"
+#include "model/support/temp_dir.h"
+#include "model/text_file.h"
+#include "platform/error_stop.h"
+
+namespace kvx {
+namespace {
+
+int StopNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ErrorStop& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(TextFileWriter, LinesEndInCrLfAndReplaceTheTarget) {
+    test::TempDir dir;
+    const std::string path = dir.File("A.KMD");
+    test::WriteBytes(path, "old contents");
+    TextFileWriter w(path);
+    w.WriteLine("frame  ");
+    w.WriteValues({"1", "2.5", "-3"});
+    w.WriteValues({});
+    EXPECT_EQ(ReadWholeFile(path), "old contents"); // nothing before Commit
+    w.Commit();
+    EXPECT_EQ(ReadWholeFile(path), "frame  \r\n1,2.5,-3\r\n\r\n");
+    EXPECT_EQ(dir.Listing(), "A.KMD\n"); // no temporary file left
+}
+
+TEST(TextFileWriter, NotCommittedWritesNothing) {
+    test::TempDir dir;
+    {
+        TextFileWriter w(dir.File("B.CDT"));
+        w.WriteLine("x");
+    }
+    EXPECT_EQ(dir.Listing(), "");
+}
+
+TEST(TextFileWriter, FailureLeavesTheOldFileAndNoTemporary) {
+    test::TempDir dir;
+    // Directory missing.
+    TextFileWriter missing(dir.File("nodir/C.KMD"));
+    missing.WriteLine("x");
+    EXPECT_EQ(StopNumber([&] { missing.Commit(); }), kErrPathNotFound);
+    // The target is a directory: the rename fails after the temporary was written.
+    std::filesystem::create_directory(dir.File("D.KMD"));
+    TextFileWriter onto_dir(dir.File("D.KMD"));
+    onto_dir.WriteLine("x");
+    EXPECT_NE(StopNumber([&] { onto_dir.Commit(); }), 0);
+    EXPECT_EQ(dir.Listing(), "D.KMD\n");
+    // A directory without write permission (skipped as root, who may write anyway).
+    if (::geteuid() != 0) {
+        const std::string ro = dir.File("ro");
+        std::filesystem::create_directory(ro);
+        test::WriteBytes(ro + "/E.KMD", "good");
+        ::chmod(ro.c_str(), 0555);
+        TextFileWriter w(ro + "/E.KMD");
+        w.WriteLine("bad");
+        EXPECT_EQ(StopNumber([&] { w.Commit(); }), kErrDiskWriteProtected);
+        ::chmod(ro.c_str(), 0755);
+        EXPECT_EQ(ReadWholeFile(ro + "/E.KMD"), "good");
+    }
+}
+
+TEST(TextFileWriter, ReadWholeFileOfMissingFileIsErrorStop53) {
+    test::TempDir dir;
+    EXPECT_EQ(StopNumber([&] { ReadWholeFile(dir.File("none")); }), kErrFileNotFound);
+}
+
+TEST(DriveSettings, MissingFileGivesEmptyTexts) {
+    test::TempDir dir;
+    const DriveSettings s = ReadDriveSettings(dir.File("DRIVE"));
+    EXPECT_FALSE(s.existed);
+    EXPECT_EQ(s.data_directory, "");
+    EXPECT_EQ(s.reserved_setting, "");
+}
+
+TEST(DriveSettings, WriteAndReadBack) {
+    test::TempDir dir;
+    const std::string path = dir.File("DRIVE");
+    WriteDriveSettings("A:", "", path);
+    EXPECT_EQ(ReadWholeFile(path), "\"A:\",\"\"\r\n"); // seven characters and CR LF
+    WriteDriveSettings("C:\\WORK", "", path);
+    EXPECT_EQ(ReadWholeFile(path), "\"C:\\WORK\",\"\"\r\n");
+    // A reserved setting written by hand survives a rewrite.
+    test::WriteBytes(path, "\"/data/frames\",\"X\"\r\n");
+    DriveSettings s = ReadDriveSettings(path);
+    EXPECT_TRUE(s.existed);
+    EXPECT_EQ(s.data_directory, "/data/frames");
+    EXPECT_EQ(s.reserved_setting, "X");
+    WriteDriveSettings("/other", s.reserved_setting, path);
+    s = ReadDriveSettings(path);
+    EXPECT_EQ(s.data_directory, "/other");
+    EXPECT_EQ(s.reserved_setting, "X");
+    EXPECT_EQ(dir.Listing(), "DRIVE\n");
+}
+
+TEST(DriveSettings, ItemForms) {
+    test::TempDir dir;
+    const std::string path = dir.File("DRIVE");
+    struct Case {
+        const char* bytes;
+        const char* dir;
+        const char* reserved;
+    };
+    const Case cases[] = {
+        {"  \"A:\" , \"B\"\n", "A:", "B"},        // blanks around items, LF alone
+        {"A:\\DATA,X Y\r\n", "A:\\DATA", "X Y"},  // unquoted items run to comma or line end
+        {"\"a,b\",\"\"", "a,b", ""},              // a comma inside quotes; no line end
+        {"\"one\"\r\n\"two\"\r\n", "one", "two"}, // two lines
+    };
+    for (const Case& c : cases) {
+        test::WriteBytes(path, c.bytes);
+        const DriveSettings s = ReadDriveSettings(path);
+        EXPECT_EQ(s.data_directory, c.dir) << c.bytes;
+        EXPECT_EQ(s.reserved_setting, c.reserved) << c.bytes;
+    }
+    // Fewer than two items stops the program.
+    for (const char* bad : {"", "\"A:\"\r\n", "\r\n"}) {
+        test::WriteBytes(path, bad);
+        EXPECT_EQ(StopNumber([&] { ReadDriveSettings(path); }), kErrInputPastEnd) << bad;
+    }
+}
+
+} // namespace
+} // namespace kvx

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/support/temp_dir.h"
+#include "model/value_stream.h"
+#include "platform/error_stop.h"
+
+namespace kvx {
+namespace {
+
+int StopNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ErrorStop& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(ValueStream, ItemsAcrossCommasBlanksAndLineEnds) {
+    // A record split over two lines, blanks after commas, LF alone and CR LF.
+    ValueStream in("3,  7\r\n1.50 ,-.25,\n  2E+01\n1e-2, +4\r\nname, \"x\"  \r\n");
+    EXPECT_EQ(in.ReadInt(), 3);
+    EXPECT_EQ(in.ReadInt(), 7);
+    EXPECT_EQ(in.ReadReal(), 1.5f);
+    EXPECT_EQ(in.ReadReal(), -0.25f);
+    EXPECT_EQ(in.ReadReal(), 20.0f);
+    EXPECT_EQ(in.ReadDouble(), 0.01);
+    EXPECT_EQ(in.ReadInt(), 4);
+    // The line end after the last item was consumed: the free-text line is whole.
+    EXPECT_EQ(in.ReadLine(), "name, \"x\"  ");
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(ValueStream, BlankEndsANumberItem) {
+    ValueStream in("3  7\r\n");
+    EXPECT_EQ(in.ReadInt(), 3);
+    EXPECT_EQ(in.ReadInt(), 7);
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(ValueStream, IntegerItemsRoundHalfToEven) {
+    ValueStream in("1.6,2.5,3.5,-2.5,-0.4,12.6,32767.4,-32768.4");
+    for (int expected : {2, 2, 4, -2, 0, 13, 32767, -32768})
+        EXPECT_EQ(in.ReadInt(), expected);
+}
+
+TEST(ValueStream, RealsRoundToSinglePrecision) {
+    ValueStream in("0.1,16777217,1E-50,-1E-50");
+    EXPECT_EQ(in.ReadReal(), 0.1f);
+    EXPECT_EQ(in.ReadReal(), 16777216.0f);
+    EXPECT_EQ(in.ReadReal(), 0.0f);
+    EXPECT_EQ(in.ReadReal(), 0.0f);
+}
+
+TEST(ValueStream, LinesKeepTheirBytes) {
+    // Trailing blanks, commas, quotes and Shift-JIS bytes (0x5C as a second byte) stay.
+    const std::string sjis = "\x83\x5C\x83\x74\x83\x67"; // ソフト
+    ValueStream in("a, \"b\",c   \r\n" + sjis + "\\\r\n\r\nlast");
+    EXPECT_EQ(in.ReadLine(), "a, \"b\",c   ");
+    EXPECT_EQ(in.ReadLine(), sjis + "\\");
+    EXPECT_EQ(in.ReadLine(), "");
+    EXPECT_EQ(in.ReadLine(), "last");
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(StopNumber([&] { in.ReadLine(); }), kErrInputPastEnd);
+}
+
+TEST(ValueStream, BadItemsEndInTheErrorStop) {
+    struct Case {
+        const char* bytes;
+        int number;
+    };
+    const Case cases[] = {
+        {"abc", kErrTypeMismatch},      {"1.2.3", kErrTypeMismatch}, {"", kErrInputPastEnd},
+        {" \r\n \n", kErrInputPastEnd}, {".", kErrTypeMismatch},     {"1E", kErrTypeMismatch},
+        {",5", kErrTypeMismatch},       {"inf", kErrTypeMismatch},   {"nan", kErrTypeMismatch},
+        {"0x10", kErrTypeMismatch},     {"1E+39", kErrOverflow},     {"-1E+400", kErrOverflow},
+        {"12a", kErrTypeMismatch},      {"\"5\"", kErrTypeMismatch},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StopNumber([&] {
+                      ValueStream in(c.bytes);
+                      in.ReadReal();
+                  }),
+                  c.number)
+            << c.bytes;
+    }
+    // Beyond the 16-bit range of an integer field.
+    for (const char* big : {"32768", "-32769", "32767.5", "1E+10", "1E+400"}) {
+        EXPECT_EQ(StopNumber([&] {
+                      ValueStream in(big);
+                      in.ReadInt();
+                  }),
+                  kErrOverflow)
+            << big;
+    }
+    // A double takes what a float cannot.
+    ValueStream wide("1E+39");
+    EXPECT_EQ(wide.ReadDouble(), 1e39);
+}
+
+TEST(ValueStream, FromFile) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("a.kmd"), "1,2\r\n");
+    ValueStream in = ValueStream::FromFile(dir.File("a.kmd"));
+    EXPECT_EQ(in.ReadInt() + in.ReadInt(), 3);
+    EXPECT_EQ(StopNumber([&] { ValueStream::FromFile(dir.File("missing.kmd")); }),
+              kErrFileNotFound);
+    EXPECT_EQ(StopNumber([&] { ValueStream::FromFile(dir.path().string()); }), kErrFileNotFound);
+}
+
+} // namespace
+} // namespace kvx
