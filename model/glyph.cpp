@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "model/format_field.h"
 #include "platform/error_stop.h"
 
 namespace kvx {
@@ -150,18 +151,12 @@ void RenderGlyphs(GraphicScreen& screen, GlyphTables& tables) {
     }
 }
 
-// FormatField with the picture "########" (rounded whole value right-aligned in 8 columns,
-// leading characters cut), without leading and trailing blanks.
+// The label text: FormatField with "########" without leading and trailing blanks.
 std::string LabelText(float value) {
-    const double x = std::floor(static_cast<double>(value) + 0.5);
-    char buf[400];
-    buf[0] = x < 0 ? '-' : ' ';
-    auto [p, ec] =
-        std::to_chars(buf + 1, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, 0);
-    std::string text(buf, ec == std::errc{} ? p : buf + 1);
-    if (text.size() > 8) text.erase(0, text.size() - 8);
+    const std::string text = FormatField(value, "########");
     const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace

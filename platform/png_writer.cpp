@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <png.h>
+#include <vector>
+
+#include "platform/window_frontend.h"
 
 namespace kvx {
 
@@ -35,6 +38,18 @@ bool WriteScreenPng(const std::string& path, const GraphicScreen& screen, const 
     RgbImage image;
     ComposeScreen(screen, text, font, image);
     return WritePng(path, image);
+}
+
+} // namespace kvx
+
+namespace kvx {
+
+bool WriteScreenPng(const std::string& path, const GraphicScreen& screen, const TextScreen& text,
+                    TextFont& font) {
+    std::vector<uint16_t> codes;
+    std::vector<uint8_t> attrs;
+    TextScreenCells(text, codes, attrs);
+    return WriteScreenPng(path, screen, TextCells{codes, attrs}, font);
 }
 
 } // namespace kvx

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/graphic_compose.h"
+#include "platform/machine.h"
 
 namespace kvx {
 
@@ -12,6 +13,8 @@ bool WritePng(const std::string& path, const RgbImage& image);
 
 // The shown graphic page with the text screen over it, as a PNG.
 bool WriteScreenPng(const std::string& path, const GraphicScreen& screen, const TextCells& text,
+                    TextFont& font);
+bool WriteScreenPng(const std::string& path, const GraphicScreen& screen, const TextScreen& text,
                     TextFont& font);
 
 } // namespace kvx

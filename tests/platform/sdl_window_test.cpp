@@ -2,6 +2,9 @@
 // Runs on SDL's offscreen video driver, so it needs no display.
 #include "platform/sdl_window.h"
 
+#include "platform/graphic_console.h"
+#include "platform/window_frontend.h"
+
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,50 @@ TEST_F(SdlWindowTest, KeysAreMappedByName) {
     SDL_PushEvent(&q);
     keys.clear();
     EXPECT_FALSE(w.TakeKeys(keys, 100));
+}
+
+// A program's machine shown in the window: the picture is the composed one, keys typed
+// into the window reach the console as the viewers read them.
+TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
+    if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GraphicScreen g;
+    auto fe = std::make_unique<WindowFrontEnd>(g, 1);
+    if (!fe->Open()) GTEST_SKIP() << "no SDL video driver";
+    WindowFrontEnd* w = fe.get();
+    Machine m(std::move(fe));
+    g.SetWindow(0, 0, 639, 399);
+    g.Line(10, 10, 600, 10, 6);
+    ConsolePrintAt(m, 24, 1, "AHEAD:f1/2");
+    m.Refresh();
+    std::vector<uint16_t> codes;
+    std::vector<uint8_t> attrs;
+    TextScreenCells(m.text(), codes, attrs);
+    TextFont font;
+    font.Load();
+    RgbImage want;
+    ComposeScreen(g, {codes, attrs}, font, want);
+    EXPECT_EQ(w->picture().rgb, want.rgb);
+    RgbImage got;
+    ASSERT_TRUE(w->window().ReadBack(got));
+    EXPECT_EQ(got.rgb, want.rgb);
+    EXPECT_EQ(got.ColourAt(300, 389), 6);
+
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Keycode k : {SDLK_PAGEDOWN, SDLK_F9}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "y", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    m.WaitForKey();
+    std::string bytes;
+    for (std::string k; !(k = m.Inkey()).empty();)
+        bytes += k;
+    EXPECT_EQ(bytes, std::string("\0\x51\0\x43y", 5));
 }
 
 #else
