@@ -32,26 +32,6 @@ void AddRow(SolverState& s, int m, const std::array<double, 13>& f) {
 
 } // namespace
 
-std::vector<int> RangeItems(int a, int b) {
-    std::vector<int> items;
-    if (b == 0 || b == -a) {
-        items.push_back(a);
-        return items;
-    }
-    int step = 1, last = b;
-    if (b < 0) {
-        last = -b;
-        step = last - a;
-    }
-    if (step > 0)
-        for (long u = a; u <= last; u += step)
-            items.push_back(static_cast<int>(u));
-    else
-        for (long u = a; u >= last; u += step)
-            items.push_back(static_cast<int>(u));
-    return items;
-}
-
 void FixedEndForces(SolverState& s, int m, int t, double a, double p) {
     const double l = s.length(m), b = l - a, l2 = l * l;
     const EndDigits d = SplitEndCode(s.end_code(m));

@@ -2,15 +2,9 @@
 // added to the member's row of the member end force table (per load case).
 #pragma once
 
-#include <vector>
-
 #include "solver/solver_state.h"
 
 namespace kvx::solver {
-
-// Items of a range pair (a, b): a..b for b > 0, a alone for b = 0, a and |b| for b < 0
-// (stepping |b| - a). The pair (a, -a) is the single item a.
-std::vector<int> RangeItems(int a, int b);
 
 // Adds the fixed-end forces of one primitive local load (types 1..10; others add nothing)
 // on member m: t position a from end i, value p.

@@ -1,5 +1,6 @@
 #include "solver/skyline.h"
 
+#include <string>
 #include <vector>
 
 #include "solver/member_axes.h"
@@ -23,11 +24,12 @@ int OwnerNode(const SolverState& s, int n, int d) {
     return 0; // not reached after CheckStructure: chains are at most NN long
 }
 
-} // namespace
-
-std::string NumberText(long v) {
+// Shortest number text with its leading blank (" 21").
+std::string BandWidthText(long v) {
     return (v >= 0 ? " " : "") + std::to_string(v);
 }
+
+} // namespace
 
 void CheckStructure(SolverState& s, SolverIo& io) {
     for (int k = 1; k <= 6 * s.nn; ++k) {
@@ -91,7 +93,7 @@ void SkylineSetup(SolverState& s, SolverIo& io) {
         s.diag(k + 1) = static_cast<int32_t>(s.diag(k) + h[k] + 1);
     s.nprof = s.diag(neq + 1) - s.diag(1);
     if (static_cast<double>(s.nprof) > s.store_size) io.Fatal(s, 301);
-    io.Progress("-" + io.TimeOfDay() + "- band Width=" + NumberText(s.nprof) + "\r");
+    io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
 }
 
 void SkylineDecompose(SolverState& s, SolverIo& io) {

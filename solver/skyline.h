@@ -23,7 +23,4 @@ void SkylineDecompose(SolverState& s, SolverIo& io);
 // A waiting key "B" during the back substitution ends the run.
 void SkylineSolve(SolverState& s, SolverIo& io);
 
-// Shortest number text with its leading blank (" 21", "-3").
-std::string NumberText(long v);
-
 } // namespace kvx::solver

@@ -26,12 +26,6 @@ void Materials(MechModel& mm, bool shear) {
     mm.Section(kA, shear ? kAsy : 0, shear ? kAsz : 0, 1.5, kIy, kIz);
 }
 
-void Run(SolverState& s) {
-    FakeIo io;
-    testing::StiffnessPhases(s, io);
-    testing::SolveCase(s, io);
-}
-
 // Cantilever of length L = 4 along X fixed at node 1, tip load P = -10 at node 2:
 // v = P L^3/(3 E I) + P L/(G As), rotation P L^2/(2 E I) (Timoshenko, exact for the
 // member); root reactions -P and -P L.

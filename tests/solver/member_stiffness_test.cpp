@@ -76,7 +76,9 @@ TEST(MemberStiffness, EndHinges) {
         for (int j = 1; j <= 12; ++j) {
             const bool kept = ((i - 1) % 6 == 0 && (j - 1) % 6 == 0) ||
                               ((i - 4) % 6 == 0 && (j - 4) % 6 == 0 && i >= 4 && j >= 4);
-            if (!kept) EXPECT_EQ(all.wm1(i, j), 0) << i << "," << j;
+            if (!kept) {
+                EXPECT_EQ(all.wm1(i, j), 0) << i << "," << j;
+            }
         }
     // 1000: end i hinged about z, propped-cantilever terms 3 EI/((1 + phi/4) L^n).
     SolverState hi = Beam(1000, true);

@@ -1,0 +1,80 @@
+// A small demonstration of the window kit: nested framed windows with Japanese text over
+// a patterned screen, and the key values of every key typed.
+//   RETURN opens the next window (up to three), ESC closes the top one and ends the
+//   program on the bare screen; "!" ends it with a general error stop.
+#include <string>
+
+#include "kit/kit.h"
+#include "platform/error_stop.h"
+#include "platform/program.h"
+
+namespace {
+
+std::string Hex4(int v) {
+    const char* d = "0123456789ABCDEF";
+    std::string s(4, '0');
+    for (int i = 3; i >= 0; --i, v >>= 4)
+        s[static_cast<std::size_t>(i)] = d[v & 0xF];
+    return s;
+}
+
+void Background(kvx::Kit& kit) {
+    kit.WinColor(7);
+    kit.WinCls();
+    for (int r = 0; r < 23; ++r) {
+        std::string line;
+        for (int c = 0; c < 80; ++c)
+            line += static_cast<char>('A' + (r + c) % 26);
+        kit.WinLocate(0, r);
+        kit.WinPrint(line);
+    }
+    kit.WinLocate(0, 23);
+    kit.WinColor(6);
+    kit.WinPrint("画面の下地 RETURN:開く ESC:閉じる");
+}
+
+void ShowKey(kvx::Kit& kit, int key, int scan) {
+    kit.WinColor(5);
+    kit.WinPrint("KEY=" + std::to_string(key) + " SCAN=" + Hex4(scan & 0xFFFF) + "\r");
+}
+
+} // namespace
+
+int main() {
+    return kvx::RunProgram([](kvx::Machine& m) {
+        m.ConsoleWrite("\x1b[>1h");
+        kvx::Kit kit(m);
+        kit.WinInit(1, 32);
+        Background(kit);
+        static const int kFrames[] = {0x105, 0x206, 0x304};
+        int level = 0;
+        for (;;) {
+            int16_t key = 0, scan = 0;
+            kit.KeyWait(key, scan);
+            const int code = scan & 0xFF;
+            if (key == '!') kvx::RaiseErrorStop(kvx::kErrSubscriptOutOfRange, "kitdemo");
+            if (code == 0x00) { // ESC
+                if (level == 0) break;
+                kit.WinClose();
+                --level;
+                continue;
+            }
+            if (code == 0x1C && level < 3) {
+                const int x0 = 6 + 12 * level, y0 = 2 + 4 * level;
+                kit.WinOpen(x0, y0, x0 + 40, y0 + 9, 3, kFrames[level]);
+                ++level;
+                kit.WinColor(7);
+                kit.WinPrint("ウィンドウ" + std::to_string(level) + " 日本語の表示\r");
+                continue;
+            }
+            if (level == 0) {
+                kit.WinLocate(0, 24);
+                kit.WinPrint(std::string(79, ' '));
+                kit.WinLocate(0, 24);
+            }
+            ShowKey(kit, key, scan);
+        }
+        kit.WinLocate(0, 24);
+        m.ConsoleWrite("\x1b[>1l");
+    });
+}

@@ -1,0 +1,22 @@
+#include "platform/front_end.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/headless_front_end.h"
+#include "platform/terminal_front_end.h"
+
+namespace kvx {
+
+std::unique_ptr<FrontEnd> MakeFrontEnd() {
+    const char* forced = std::getenv("KVX_FRONTEND");
+    const std::string kind = forced ? forced : "";
+    const char* keys = std::getenv("KVX_KEYS");
+    if (kind == "headless" || (kind != "terminal" && !(isatty(0) && isatty(1))))
+        return std::make_unique<HeadlessFrontEnd>(keys ? keys : "");
+    return std::make_unique<TerminalFrontEnd>();
+}
+
+} // namespace kvx

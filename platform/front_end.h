@@ -1,0 +1,45 @@
+// What a front end provides to the machine: key feeding, a blocking wait and the screen
+// refresh. A front end owns no program state; the machine calls it as follows.
+//
+//   Start(m)        once, when the machine is created (enter raw mode, open a window...).
+//   PollKeys(m)     never blocks: hand every key that has arrived to m.FeedKey().
+//   WaitForKeys(m)  blocks until at least one key has been handed to m.FeedKey(); it must
+//                   sleep (poll(2), an event wait), never spin. May throw when no key can
+//                   come any more (input closed, key script ended).
+//   Refresh(m)      show m.text() (and, for a window front end, the graphic page); called
+//                   on every cursor command of the display controller and before a wait.
+//   Stop()          once, at program end or from the destructor; restores the terminal or
+//                   closes the window. Must be safe to call twice.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace kvx {
+
+class Machine;
+
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    virtual void Start(Machine&) {}
+    virtual void PollKeys(Machine& m) = 0;
+    virtual void WaitForKeys(Machine& m) = 0;
+    virtual void Refresh(Machine& m) = 0;
+    virtual void Stop() {}
+    virtual const char* name() const = 0;
+};
+
+// No key can come any more (key script used up, terminal input closed).
+class InputEnded : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The front end the platform chooses: KVX_FRONTEND=terminal|headless forces one; else the
+// terminal when standard input and output are terminals, else headless with the keys of
+// KVX_KEYS (key script notation, platform/key_script.h).
+std::unique_ptr<FrontEnd> MakeFrontEnd();
+
+} // namespace kvx

@@ -1,0 +1,31 @@
+#include "platform/graphic_console.h"
+
+#include "platform/key_script.h"
+
+namespace kvx {
+
+std::string ConsoleKeyBytes(int key, int scan) {
+    if (key == 0) return {};
+    const auto code = static_cast<uint8_t>(scan & 0xFF);
+    // ESC, BS, TAB and RETURN deliver their own characters.
+    if (const int pc = PcKeyCode(code); pc != 0 && code != scan::kEsc && code != scan::kBs &&
+                                        code != scan::kTab && code != scan::kReturn)
+        return std::string(1, '\0') + static_cast<char>(pc);
+    if (key == -1) return std::string(1, static_cast<char>(0xFF));
+    if (key >= 1 && key <= 255) return std::string(1, static_cast<char>(key));
+    if (key >= 0x100 && key <= 0x2D0F) {
+        const int l = (key - 0x100) / 188, t = (key - 0x100) % 188;
+        int b1 = l + 0x81, b2 = t + 0x40;
+        if (b1 >= 0xA0) b1 += 0x40;
+        if (b2 >= 0x7F) ++b2;
+        return {static_cast<char>(b1), static_cast<char>(b2)};
+    }
+    return {};
+}
+
+void ConsolePrintAt(Machine& m, int row, int col, std::string_view text) {
+    m.ConsoleLocate(col - 1, row - 1);
+    m.ConsoleWrite(text);
+}
+
+} // namespace kvx

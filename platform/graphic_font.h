@@ -1,0 +1,50 @@
+// Glyphs for showing the text screen as pixels: GNU Unifont's unifont_jp.hex (8 x 16 for
+// half-width, 16 x 16 for full-width characters), looked up by Unicode; text screen cell
+// codes are turned into Unicode through CP932.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace kvx {
+
+inline constexpr const char* kUnifontPath = "/usr/share/unifont/unifont_jp.hex";
+
+struct CellGlyph {
+    // 16 rows of 8 pixels, the leftmost in the high bit.
+    std::array<uint8_t, 16> rows{};
+};
+
+class TextFont {
+  public:
+    TextFont();
+    ~TextFont();
+    TextFont(const TextFont&) = delete;
+    TextFont& operator=(const TextFont&) = delete;
+
+    // Reads the font; false when the file cannot be read (cells then show blank).
+    bool Load(const std::string& path = kUnifontPath);
+    bool loaded() const { return !glyphs_.empty(); }
+
+    // The 8 x 16 pattern of a text screen cell code: a single-byte character, a one-cell
+    // double-byte character, or the left or right half of a two-cell one.
+    const CellGlyph& Cell(uint16_t code);
+
+    // Unicode of a cell code (0 for a blank or control cell); wide for a two-cell
+    // character, right for its right half.
+    char32_t CellToUnicode(uint16_t code, bool& wide, bool& right);
+
+  private:
+    struct Glyph {
+        bool wide = false;
+        std::array<uint16_t, 16> rows{}; // leftmost pixel in bit 15
+    };
+    char32_t Cp932ToUnicode(uint8_t b1, uint8_t b2);
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unordered_map<uint16_t, CellGlyph> cells_;
+    void* iconv_ = nullptr; // iconv_t
+};
+
+} // namespace kvx

@@ -1,0 +1,52 @@
+#include "platform/program.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "platform/error_stop.h"
+#include "platform/key_script.h"
+
+namespace kvx {
+
+namespace {
+void ShowOnStderr(const std::string& cp932) {
+    const std::string text = Cp932ToUtf8(cp932) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
+int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Machine&)>& body) {
+    Machine machine(std::move(front_end));
+    std::string message;
+    int status = 0;
+    try {
+        body(machine);
+    } catch (const ErrorStop& e) {
+        message = e.message();
+        status = 1;
+    } catch (const InputEnded& e) {
+        message = e.what();
+        status = 2;
+    } catch (const std::exception& e) {
+        message = e.what();
+        status = 2;
+    }
+    try {
+        machine.RunExitList();
+    } catch (const std::exception& e) {
+        if (message.empty()) message = e.what();
+        if (status == 0) status = 2;
+    }
+    machine.Refresh();
+    machine.front_end().Stop();
+    if (!message.empty()) ShowOnStderr(message);
+    return status;
+}
+
+int RunProgram(const std::function<void(Machine&)>& body) {
+    return RunProgram(MakeFrontEnd(), body);
+}
+
+} // namespace kvx

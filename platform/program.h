@@ -1,0 +1,21 @@
+// The frame of every program's main: one machine, the failure stops, the exit list and the
+// terminal restored on every way out.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/front_end.h"
+#include "platform/machine.h"
+
+namespace kvx {
+
+// Runs body on a machine shown by the platform's front end (MakeFrontEnd). Exit status: 0
+// after a normal end; after a general error stop the exit list runs, the front end stops
+// and the Japanese message (ending in "(ERR=n)") goes to the standard error; status 1.
+// Keys that can no longer come (InputEnded) or any other exception: status 2.
+int RunProgram(const std::function<void(Machine&)>& body);
+// The same on a given front end (tests).
+int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Machine&)>& body);
+
+} // namespace kvx

@@ -1,0 +1,244 @@
+#include "platform/sdl_window.h"
+
+#include <cstdlib>
+
+#ifdef KVX_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace kvx {
+
+#ifdef KVX_HAVE_SDL2
+
+namespace {
+
+const char* SpecialName(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return "RET";
+    case SDLK_ESCAPE:
+        return "ESC";
+    case SDLK_TAB:
+        return "TAB";
+    case SDLK_BACKSPACE:
+        return "BS";
+    case SDLK_DELETE:
+        return "DEL";
+    case SDLK_INSERT:
+        return "INS";
+    case SDLK_UP:
+        return "UP";
+    case SDLK_DOWN:
+        return "DOWN";
+    case SDLK_LEFT:
+        return "LEFT";
+    case SDLK_RIGHT:
+        return "RIGHT";
+    case SDLK_HOME:
+        return "HOME";
+    case SDLK_PAGEDOWN:
+        return "ROLLUP";
+    case SDLK_PAGEUP:
+        return "ROLLDOWN";
+    case SDLK_F1:
+        return "F1";
+    case SDLK_F2:
+        return "F2";
+    case SDLK_F3:
+        return "F3";
+    case SDLK_F4:
+        return "F4";
+    case SDLK_F5:
+        return "F5";
+    case SDLK_F6:
+        return "F6";
+    case SDLK_F7:
+        return "F7";
+    case SDLK_F8:
+        return "F8";
+    case SDLK_F9:
+        return "F9";
+    case SDLK_F10:
+        return "F10";
+    default:
+        return nullptr;
+    }
+}
+
+int video_users = 0;
+
+} // namespace
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
+SdlWindow::~SdlWindow() {
+    Close();
+}
+
+bool SdlWindow::is_open() const {
+    return impl_->window != nullptr;
+}
+
+bool SdlWindow::Open(const std::string& title, int scale) {
+    if (is_open()) return true;
+    if (video_users == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    ++video_users;
+    if (scale <= 0) {
+        scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            while (640 * (scale + 1) <= usable.w && 400 * (scale + 1) + 40 <= usable.h)
+                ++scale;
+        }
+    }
+    scale_ = scale;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     640 * scale, 400 * scale, 0);
+    if (impl_->window) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+    if (!impl_->renderer && impl_->window)
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (impl_->renderer)
+        impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB24,
+                                           SDL_TEXTUREACCESS_STREAMING, 640, 400);
+    if (!impl_->texture) {
+        Close();
+        return false;
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlWindow::Close() {
+    const bool had = impl_->window != nullptr;
+    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    impl_->texture = nullptr;
+    impl_->renderer = nullptr;
+    impl_->window = nullptr;
+    if (had || video_users > 0) {
+        if (had && --video_users == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void SdlWindow::Show(const RgbImage& image) {
+    if (!is_open() || image.width != 640 || image.height != 400) return;
+    SDL_UpdateTexture(impl_->texture, nullptr, image.rgb.data(), 3 * 640);
+    SDL_RenderClear(impl_->renderer);
+    SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+bool SdlWindow::ReadBack(RgbImage& image) {
+    if (!is_open()) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> px(static_cast<std::size_t>(3) * w * h);
+    // Read what the last Show drew again (the back buffer is undefined after present).
+    SDL_RenderClear(impl_->renderer);
+    SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, px.data(), 3 * w) !=
+        0)
+        return false;
+    SDL_RenderPresent(impl_->renderer);
+    image.width = 640;
+    image.height = 400;
+    image.rgb.assign(3 * 640 * 400, 0);
+    for (int r = 0; r < 400; ++r)
+        for (int c = 0; c < 640; ++c) {
+            const int sr = r * h / 400, sc = c * w / 640;
+            for (int k = 0; k < 3; ++k)
+                image.rgb[3 * (r * 640 + c) + k] =
+                    px[3 * (static_cast<std::size_t>(sr) * w + sc) + k];
+        }
+    return true;
+}
+
+bool SdlWindow::TakeKeys(std::vector<WindowKey>& keys, int timeout_ms) {
+    if (!is_open()) return false;
+    SDL_Event e;
+    bool have = timeout_ms < 0 ? SDL_WaitEvent(&e) == 1
+                               : (timeout_ms == 0 ? SDL_PollEvent(&e) == 1
+                                                  : SDL_WaitEventTimeout(&e, timeout_ms) == 1);
+    while (have) {
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                SDL_RenderClear(impl_->renderer);
+                SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+                SDL_RenderPresent(impl_->renderer);
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            const Uint16 mod = e.key.keysym.mod;
+            if (const char* name = SpecialName(k)) {
+                WindowKey key;
+                key.special = name;
+                key.shift = (mod & KMOD_SHIFT) != 0;
+                keys.push_back(key);
+            } else if ((mod & KMOD_CTRL) && k >= SDLK_a && k <= SDLK_z) {
+                WindowKey key;
+                key.control = static_cast<uint8_t>(k - SDLK_a + 1);
+                keys.push_back(key);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            if (SDL_GetModState() & KMOD_CTRL) break; // typed as a control code
+            WindowKey key;
+            key.text = e.text.text;
+            keys.push_back(key);
+            break;
+        }
+        default:
+            break;
+        }
+        have = SDL_PollEvent(&e) == 1;
+    }
+    return true;
+}
+
+bool WindowDisplayAvailable() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+#else // no SDL2
+
+struct SdlWindow::Impl {};
+SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
+SdlWindow::~SdlWindow() = default;
+bool SdlWindow::Open(const std::string&, int) {
+    return false;
+}
+void SdlWindow::Close() {}
+bool SdlWindow::is_open() const {
+    return false;
+}
+void SdlWindow::Show(const RgbImage&) {}
+bool SdlWindow::ReadBack(RgbImage&) {
+    return false;
+}
+bool SdlWindow::TakeKeys(std::vector<WindowKey>&, int) {
+    return false;
+}
+bool WindowDisplayAvailable() {
+    return false;
+}
+
+#endif
+
+} // namespace kvx

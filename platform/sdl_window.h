@@ -1,0 +1,57 @@
+// The SDL2 window that shows the machine to a person: the shown graphic page with the text
+// screen over it, at an integer scale, and the keys typed into it. Built only where SDL2 is
+// there (KVX_HAVE_SDL2); elsewhere Open() fails and the platform uses another front end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphic_compose.h"
+
+namespace kvx {
+
+// A key typed into the window, by the PC key's name (as the key script names them: "RET",
+// "ESC", "TAB", "BS", "DEL", "INS", "UP", "DOWN", "LEFT", "RIGHT", "HOME", "ROLLUP",
+// "ROLLDOWN", "F1".."F10"), or as text (UTF-8), or as a control code typed with CTRL.
+struct WindowKey {
+    std::string special; // empty for text and control codes
+    std::string text;    // UTF-8
+    uint8_t control = 0; // 1-26 for CTRL + letter
+    bool shift = false;
+};
+
+class SdlWindow {
+  public:
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window (scale 0: the largest that fits the display); false when there is no
+    // display or no SDL2.
+    bool Open(const std::string& title, int scale = 0);
+    void Close();
+    bool is_open() const;
+    int scale() const { return scale_; }
+
+    // Shows a picture (640 x 400).
+    void Show(const RgbImage& image);
+    // The window's pixels as last shown, scaled back to 640 x 400 (for tests).
+    bool ReadBack(RgbImage& image);
+
+    // Keys typed since the last call; with a timeout (ms, -1 for none) waits for the first
+    // event without spinning. False when the window was closed.
+    bool TakeKeys(std::vector<WindowKey>& keys, int timeout_ms);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int scale_ = 1;
+};
+
+// True when a window can be opened (SDL2 built in and a display is there).
+bool WindowDisplayAvailable();
+
+} // namespace kvx

@@ -1,0 +1,172 @@
+#include "platform/window_frontend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/key_script.h"
+
+namespace kvx {
+
+namespace {
+
+struct Named {
+    const char* name;
+    SpecialKey key;
+};
+constexpr Named kNames[] = {
+    {"ESC", SpecialKey::kEsc},
+    {"RET", SpecialKey::kReturn},
+    {"TAB", SpecialKey::kTab},
+    {"BS", SpecialKey::kBs},
+    {"DEL", SpecialKey::kDel},
+    {"INS", SpecialKey::kIns},
+    {"UP", SpecialKey::kUp},
+    {"DOWN", SpecialKey::kDown},
+    {"LEFT", SpecialKey::kLeft},
+    {"RIGHT", SpecialKey::kRight},
+    {"HOME", SpecialKey::kHome},
+    {"ROLLUP", SpecialKey::kRollUp},
+    {"ROLLDOWN", SpecialKey::kRollDown},
+    {"F1", SpecialKey::kF1},
+    {"F2", SpecialKey::kF2},
+    {"F3", SpecialKey::kF3},
+    {"F4", SpecialKey::kF4},
+    {"F5", SpecialKey::kF5},
+    {"F6", SpecialKey::kF6},
+    {"F7", SpecialKey::kF7},
+    {"F8", SpecialKey::kF8},
+    {"F9", SpecialKey::kF9},
+    {"F10", SpecialKey::kF10},
+};
+
+bool IsLead(uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+} // namespace
+
+std::vector<KeyEvent> WindowKeyEvents(const WindowKey& key) {
+    std::vector<KeyEvent> out;
+    if (!key.special.empty()) {
+        for (const auto& n : kNames)
+            if (key.special == n.name)
+                out.push_back(SpecialKeyEvent(n.key, key.shift ? kShiftBit : 0));
+        return out;
+    }
+    if (key.control != 0) {
+        out.push_back(CharKeyEvent(key.control));
+        return out;
+    }
+    const std::string sj = Utf8ToCp932(key.text);
+    for (std::size_t i = 0; i < sj.size(); ++i) {
+        const auto b = static_cast<uint8_t>(sj[i]);
+        if (IsLead(b) && i + 1 < sj.size()) {
+            out.push_back(DoubleByteKeyEvent(b, static_cast<uint8_t>(sj[i + 1])));
+            ++i;
+        } else {
+            out.push_back(CharKeyEvent(b));
+        }
+    }
+    return out;
+}
+
+void TextScreenCells(const TextScreen& text, std::vector<uint16_t>& codes,
+                     std::vector<uint8_t>& attrs) {
+    codes.resize(TextScreen::kCells);
+    attrs.resize(TextScreen::kCells);
+    for (int r = 0; r < TextScreen::kRows; ++r)
+        for (int c = 0; c < TextScreen::kCols; ++c) {
+            codes[r * TextScreen::kCols + c] = text.CodeAt(c, r);
+            attrs[r * TextScreen::kCols + c] = text.AttrAt(c, r);
+        }
+}
+
+WindowFrontEnd::WindowFrontEnd(const GraphicScreen& screen, int scale)
+    : screen_(screen), scale_(scale) {
+    font_.Load();
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    Stop();
+}
+
+bool WindowFrontEnd::Open() {
+    return window_.Open("KVX", scale_);
+}
+
+void WindowFrontEnd::Start(Machine& m) {
+    if (!window_.is_open() && !Open()) throw InputEnded("no window can be opened");
+    Refresh(m);
+}
+
+int WindowFrontEnd::Feed(Machine& m, const std::vector<WindowKey>& keys) {
+    int fed = 0;
+    for (const auto& k : keys)
+        for (const auto& e : WindowKeyEvents(k)) {
+            m.FeedKey(e);
+            ++fed;
+        }
+    return fed;
+}
+
+void WindowFrontEnd::PollKeys(Machine& m) {
+    std::vector<WindowKey> keys;
+    if (!window_.TakeKeys(keys, 0)) throw InputEnded("the window was closed");
+    Feed(m, keys);
+}
+
+void WindowFrontEnd::WaitForKeys(Machine& m) {
+    Refresh(m);
+    for (;;) {
+        std::vector<WindowKey> keys;
+        // Blocks in the event wait; a second's timeout only re-checks for a closed window.
+        if (!window_.TakeKeys(keys, 1000)) throw InputEnded("the window was closed");
+        if (Feed(m, keys) > 0) return;
+    }
+}
+
+void WindowFrontEnd::Refresh(Machine& m) {
+    if (!window_.is_open()) return;
+    TextScreenCells(m.text(), codes_, attrs_);
+    const TextScreen& t = m.text();
+    const int cursor = t.cursor_shown() ? t.cursor_address() : -1;
+    if (screen_.version() == shown_version_ && codes_ == shown_codes_ && attrs_ == shown_attrs_ &&
+        cursor == shown_cursor_)
+        return;
+    ComposeScreen(screen_, {codes_, attrs_}, font_, picture_);
+    if (cursor >= 0 && cursor < TextScreen::kCells) {
+        // The cursor: its form's lines of the cell, inverted.
+        const auto& form = t.cursor_form();
+        const int top = form[1] & 0x1F, bottom = std::min(15, form[2] >> 3);
+        const int col = cursor % TextScreen::kCols, row = cursor / TextScreen::kCols;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < 8; ++x) {
+                uint8_t* p = &picture_.rgb[3 * ((row * 16 + y) * 640 + col * 8 + x)];
+                p[0] ^= 0xFF, p[1] ^= 0xFF, p[2] ^= 0xFF;
+            }
+    }
+    window_.Show(picture_);
+    shown_version_ = screen_.version();
+    shown_codes_ = codes_;
+    shown_attrs_ = attrs_;
+    shown_cursor_ = cursor;
+}
+
+void WindowFrontEnd::Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    window_.Close();
+}
+
+std::unique_ptr<FrontEnd> MakeGraphicFrontEnd(const GraphicScreen& screen) {
+    const char* forced = std::getenv("KVX_FRONTEND");
+    const std::string kind = forced ? forced : "";
+    if ((kind.empty() || kind == "window") && WindowDisplayAvailable()) {
+        auto w = std::make_unique<WindowFrontEnd>(screen);
+        if (w->Open()) return w;
+    }
+    return MakeFrontEnd();
+}
+
+} // namespace kvx

@@ -1,0 +1,65 @@
+// The window front end: an SDL2 window that shows the shown graphic page with the text
+// screen over it, as the PC-9801 did, at an integer scale, and feeds the keys typed into it
+// to the machine, mapped as the terminal front end maps them (PAGE DOWN = ROLL UP,
+// PAGE UP = ROLL DOWN, arrows, INS, DEL, BS, TAB, RETURN, ESC, F1-F10 as themselves).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/front_end.h"
+#include "platform/graphic_compose.h"
+#include "platform/graphic_screen.h"
+#include "platform/machine.h"
+#include "platform/sdl_window.h"
+
+namespace kvx {
+
+class WindowFrontEnd : public FrontEnd {
+  public:
+    // Shows `screen` (owned by the program, outliving the front end) under the text screen.
+    explicit WindowFrontEnd(const GraphicScreen& screen, int scale = 0);
+    ~WindowFrontEnd() override;
+
+    // Opens the window; false when no window can be shown here.
+    bool Open();
+
+    void Start(Machine& m) override;
+    void PollKeys(Machine& m) override;
+    void WaitForKeys(Machine& m) override;
+    void Refresh(Machine& m) override;
+    void Stop() override;
+    const char* name() const override { return "window"; }
+
+    // The picture last shown (for tests).
+    const RgbImage& picture() const { return picture_; }
+    SdlWindow& window() { return window_; }
+
+  private:
+    int Feed(Machine& m, const std::vector<WindowKey>& keys);
+
+    const GraphicScreen& screen_;
+    int scale_;
+    SdlWindow window_;
+    TextFont font_;
+    RgbImage picture_;
+    std::vector<uint16_t> codes_, shown_codes_;
+    std::vector<uint8_t> attrs_, shown_attrs_;
+    uint64_t shown_version_ = ~uint64_t{0};
+    int shown_cursor_ = -2;
+    bool stopped_ = false;
+};
+
+// The key events of a key typed into the window (none for a key the programs never see).
+std::vector<KeyEvent> WindowKeyEvents(const WindowKey& key);
+
+// The text screen's cells and attributes, for ComposeScreen.
+void TextScreenCells(const TextScreen& text, std::vector<uint16_t>& codes,
+                     std::vector<uint8_t>& attrs);
+
+// The front end of a program that draws graphics: the window where a display is there and
+// KVX_FRONTEND does not name another, else the platform's usual choice (MakeFrontEnd).
+std::unique_ptr<FrontEnd> MakeGraphicFrontEnd(const GraphicScreen& screen);
+
+} // namespace kvx

@@ -1,0 +1,148 @@
+#include "reorder/level_numbering.h"
+
+#include "model/number_text.h"
+#include "platform/error_stop.h"
+
+namespace kvx::reorder {
+
+std::string NumberWithBlank(int v) {
+    return (v >= 0 ? " " : "") + IntegerText(v);
+}
+
+namespace {
+
+[[noreturn]] void Unfit(const std::string& what) {
+    RaiseErrorStop(kErrIllegalFunctionCall, what);
+}
+
+// Every number 1..count exactly once among the records in file order.
+void CheckRunsFromOne(const Table<int>& order, int count, const char* group) {
+    Table<int> seen(1, std::max(count, 0));
+    for (int r = 1; r <= count; ++r) {
+        const int n = order(r);
+        if (n < 1 || n > count || seen(n))
+            Unfit(std::string(group) + " numbers do not run from 1 to " + std::to_string(count));
+        seen(n) = 1;
+    }
+}
+
+void CheckNodeReference(const ReorderState& s, int n, const char* what) {
+    if (n > kMaxNodes || n < 0) RaiseErrorStop(kErrSubscriptOutOfRange, what);
+    if (n < 1 || n > s.node_count)
+        Unfit(std::string(what) + " " + std::to_string(n) + " has no node");
+}
+
+void CheckInput(const ReorderState& s) {
+    CheckRunsFromOne(s.node_order, s.node_count, "node");
+    CheckRunsFromOne(s.member_order, s.member_count, "member");
+    int links = 0;
+    for (int i = 1; i <= s.member_count; ++i) {
+        const MemberRecord& m = s.members(i);
+        CheckNodeReference(s, m.start, "member end");
+        CheckNodeReference(s, m.end, "member end");
+        if (m.start == m.end) Unfit("member " + std::to_string(i) + " joins a node to itself");
+    }
+    for (int i = 1; i <= s.node_count; ++i) {
+        const int master = s.nodes(i).master;
+        if (master == 0) continue;
+        CheckNodeReference(s, master, "master node");
+        if (master == i) Unfit("node " + std::to_string(i) + " is its own master");
+        ++links;
+    }
+    if (s.member_count + links > kEdgeCapacity)
+        RaiseErrorStop(kErrSubscriptOutOfRange,
+                       "members and dependent-node links above " + std::to_string(kEdgeCapacity));
+    if (s.member_count + links < 1) Unfit("no member and no dependent node");
+}
+
+void Give(ReorderState& s, int& c, int node) {
+    ++c;
+    s.new_number(node) = c;
+    s.old_number(c) = node;
+}
+
+} // namespace
+
+void NumberNodesByLevel(ReorderState& s, ReorderScreen& screen) {
+    CheckInput(s);
+    screen.OpenProgress();
+    const int n_nodes = s.node_count;
+
+    // Links after the members.
+    s.edge_count = s.member_count;
+    for (int k = 1; k <= s.member_count; ++k) {
+        s.edges(k, 1) = s.members(k).start;
+        s.edges(k, 2) = s.members(k).end;
+    }
+    for (int i = 1; i <= n_nodes; ++i) {
+        const int master = s.nodes(i).master;
+        if (master > 0) {
+            ++s.edge_count;
+            s.edges(s.edge_count, 1) = i;
+            s.edges(s.edge_count, 2) = master;
+        }
+    }
+    const int ne = s.edge_count;
+    s.new_number.Clear();
+    s.old_number.Clear();
+    for (int k = 1; k <= ne; ++k)
+        s.level(k) = 0;
+
+    int c = 0;
+    int l = 1;
+    s.level(1) = 1;
+    Give(s, c, s.edges(1, 1));
+    Give(s, c, s.edges(1, 2));
+
+    for (;;) {
+        bool numbered = false;
+        for (int j = 1; j <= ne; ++j) {
+            if (s.level(j) != l) continue;
+            for (int k = 1; k <= ne; ++k) {
+                if (s.level(k) != 0) continue;
+                int side = 0;
+                if (s.edges(k, 1) == s.edges(j, 1) || s.edges(k, 1) == s.edges(j, 2)) {
+                    side = 1;
+                } else if (s.edges(k, 2) == s.edges(j, 1) || s.edges(k, 2) == s.edges(j, 2)) {
+                    side = 2;
+                }
+                if (side == 0) continue;
+                s.level(k) = l + 1;
+                screen.ProgressPrint(NumberWithBlank(k));
+                const int far = s.edges(k, 3 - side);
+                if (s.new_number(far) == 0) {
+                    numbered = true;
+                    Give(s, c, far);
+                }
+            }
+        }
+        if (numbered) {
+            ++l;
+            continue;
+        }
+        int fresh = 0;
+        for (int k = 1; k <= ne && fresh == 0; ++k)
+            if (s.level(k) == 0) fresh = k;
+        if (fresh == 0) break;
+        ++l;
+        s.level(fresh) = l;
+        Give(s, c, s.edges(fresh, 1));
+        Give(s, c, s.edges(fresh, 2));
+    }
+
+    if (c < n_nodes) {
+        screen.ProgressPrint(kUnreachedNodes);
+        for (int i = 1; i <= n_nodes; ++i) {
+            if (s.new_number(i) != 0) continue;
+            screen.ProgressPrint(NumberWithBlank(i));
+            Give(s, c, i);
+            s.nodes(i).restraint = kFullRestraint;
+        }
+    }
+    if (c != n_nodes)
+        Unfit("the walk gave " + std::to_string(c) + " numbers to " + std::to_string(n_nodes) +
+              " nodes");
+    screen.CloseProgress();
+}
+
+} // namespace kvx::reorder

@@ -1,0 +1,93 @@
+#include "reorder/reorder_flow.h"
+
+#include <dirent.h>
+#include <strings.h>
+
+#include "model/text_file.h"
+#include "model/value_stream.h"
+#include "reorder/analysis_data.h"
+#include "reorder/level_numbering.h"
+
+namespace kvx::reorder {
+
+void SplitModelPath(const std::string& full, std::string& directory, std::string& name) {
+    const std::size_t slash = full.rfind('/');
+    if (slash == std::string::npos) {
+        directory.clear();
+        name = full;
+    } else {
+        directory = full.substr(0, slash);
+        name = full.substr(slash + 1);
+    }
+}
+
+std::string WithExtension(const std::string& name, const std::string& ext) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return name + "." + ext;
+    return name.substr(0, dot + 1) + ext;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    return directory.empty() ? name : directory + "/" + name;
+}
+
+std::string DerivedFileName(const std::string& directory, const std::string& name) {
+    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!d) return name;
+    std::string found = name;
+    bool exact = false;
+    while (const dirent* e = ::readdir(d)) {
+        if (name == e->d_name)
+            exact = true;
+        else if (::strcasecmp(name.c_str(), e->d_name) == 0 && found == name)
+            found = e->d_name;
+    }
+    ::closedir(d);
+    return exact ? name : found;
+}
+
+int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_settings_path) {
+    screen.OpenMainWindow();
+    screen.PrintAt(1, 1, kTitle);
+
+    const DriveSettings drive = ReadDriveSettings(drive_settings_path);
+    s.data_directory = drive.data_directory;
+    s.reserved_setting = drive.reserved_setting;
+
+    const auto chosen = screen.ChooseFile(s.data_directory, kModelWildcard);
+    if (!chosen) {
+        screen.CloseMainWindow();
+        return 0;
+    }
+    SplitModelPath(*chosen, s.data_directory, s.model_file_name);
+    WriteDriveSettings(s.data_directory, s.reserved_setting, drive_settings_path);
+
+    s.analysis_file_name =
+        DerivedFileName(s.data_directory, WithExtension(s.model_file_name, "CDT"));
+    screen.PrintAt(1, 3, screen.TimeOfDay());
+
+    ValueStream in = ValueStream::FromFile(JoinPath(s.data_directory, s.model_file_name));
+    TextFileWriter out(JoinPath(s.data_directory, s.analysis_file_name));
+    ReadStructureTables(in, s);
+
+    screen.PrintAt(1, 4, screen.TimeOfDay());
+    NumberNodesByLevel(s, screen);
+    screen.PrintAt(1, 5, screen.TimeOfDay());
+
+    WriteStructureTables(out, s);
+    CopyRemainingRecords(in, out, s);
+    out.Commit();
+
+    s.map_file_name = DerivedFileName(s.data_directory, WithExtension(s.model_file_name, "RNM"));
+    TextFileWriter map(JoinPath(s.data_directory, s.map_file_name));
+    WriteNodeNumberMap(map, s);
+    map.Commit();
+
+    screen.PrintAt(1, 6, screen.TimeOfDay());
+    screen.PrintAt(1, 8, kBandWidthOld + NumberWithBlank(s.old_band_width));
+    screen.PrintAt(1, 9, kBandWidthNew + NumberWithBlank(s.new_band_width));
+    screen.CloseMainWindow();
+    return 0;
+}
+
+} // namespace kvx::reorder

@@ -1,0 +1,31 @@
+// The reordering program from start to end: file choice, drive settings, reading the model
+// file, numbering, writing the analysis data file and the node number map, band widths.
+#pragma once
+
+#include <string>
+
+#include "model/drive_settings.h"
+#include "reorder/reorder_screen.h"
+#include "reorder/reorder_state.h"
+
+namespace kvx::reorder {
+
+// Runs the program on screen; returns the exit code (0). A failure ends in the general
+// error stop (kvx::ErrorStop) with no analysis data file or map written in place of an
+// old one. Leaving the file selector with ESC ends the program without writing anything.
+int RunReorder(ReorderScreen& screen, ReorderState& s,
+               const std::string& drive_settings_path = kDriveSettingsFileName);
+
+// File-name steps of the flow (host paths, "/" as separator).
+// The directory and name of a full path, split at its last "/".
+void SplitModelPath(const std::string& full, std::string& directory, std::string& name);
+// The name with its extension (after the last "." of the name) replaced by ext, or
+// "." + ext appended.
+std::string WithExtension(const std::string& name, const std::string& ext);
+// directory + "/" + name; the name alone for an empty directory.
+std::string JoinPath(const std::string& directory, const std::string& name);
+// The name of a derived file in directory: an existing file whose name differs only in
+// case keeps its name (so it is replaced, not doubled), otherwise name itself.
+std::string DerivedFileName(const std::string& directory, const std::string& name);
+
+} // namespace kvx::reorder

@@ -1,0 +1,157 @@
+// The window shows the same picture as the PNG, and maps the PC keys as the terminal does.
+// Runs on SDL's offscreen video driver, so it needs no display.
+#include "platform/sdl_window.h"
+
+#include "platform/graphic_console.h"
+#include "platform/window_frontend.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#ifdef KVX_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace kvx {
+namespace {
+
+#ifdef KVX_HAVE_SDL2
+
+class SdlWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!w.Open("kvx test", 2)) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+    }
+    SdlWindow w;
+};
+
+TEST_F(SdlWindowTest, ShowsTheComposedPictureAtAnIntegerScale) {
+    GraphicScreen g;
+    g.SetWindow(0, 0, 639, 399);
+    g.Line(0, 0, 639, 399, 2);
+    g.Box(100, 100, 200, 150, 6);
+    std::vector<uint16_t> codes(2000, 0x20);
+    std::vector<uint8_t> attrs(2000, 0xE1);
+    const char* hello = "HELLO";
+    for (int i = 0; i < 5; ++i)
+        codes[80 * 3 + 10 + i] = static_cast<uint8_t>(hello[i]);
+    attrs[80 * 5 + 1] = 0x85; // reverse green
+    TextFont font;
+    font.Load();
+    RgbImage want;
+    ComposeScreen(g, {codes, attrs}, font, want);
+    w.Show(want);
+    EXPECT_EQ(w.scale(), 2);
+    RgbImage got;
+    ASSERT_TRUE(w.ReadBack(got));
+    EXPECT_EQ(got.rgb, want.rgb);
+    // KVX_SDL_HOLD=ms keeps a real window up for a screenshot.
+    if (const char* hold = std::getenv("KVX_SDL_HOLD")) SDL_Delay(std::atoi(hold));
+}
+
+TEST_F(SdlWindowTest, KeysAreMappedByName) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        const char* special;
+        uint8_t control;
+    } cases[] = {
+        {SDLK_PAGEDOWN, 0, "ROLLUP", 0},
+        {SDLK_PAGEUP, 0, "ROLLDOWN", 0},
+        {SDLK_F1, 0, "F1", 0},
+        {SDLK_F10, 0, "F10", 0},
+        {SDLK_BACKSPACE, 0, "BS", 0},
+        {SDLK_DELETE, 0, "DEL", 0},
+        {SDLK_RETURN, 0, "RET", 0},
+        {SDLK_ESCAPE, 0, "ESC", 0},
+        {SDLK_LEFT, KMOD_LSHIFT, "LEFT", 0},
+        {SDLK_c, KMOD_LCTRL, "", 3},
+    };
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (const auto& k : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k.sym;
+        e.key.keysym.mod = k.mod;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    const char* typed = reinterpret_cast<const char*>(u8"荷"); // SDL hands UTF-8
+    SDL_strlcpy(t.text.text, typed, sizeof t.text.text);
+    SDL_PushEvent(&t);
+    std::vector<WindowKey> keys;
+    ASSERT_TRUE(w.TakeKeys(keys, 100));
+    ASSERT_EQ(keys.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(keys[i].special, cases[i].special) << i;
+        EXPECT_EQ(keys[i].control, cases[i].control) << i;
+    }
+    EXPECT_TRUE(keys[8].shift);
+    EXPECT_EQ(keys.back().text, typed);
+    // Closing the window ends the input.
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    keys.clear();
+    EXPECT_FALSE(w.TakeKeys(keys, 100));
+}
+
+// A program's machine shown in the window: the picture is the composed one, keys typed
+// into the window reach the console as the viewers read them.
+TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
+    if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GraphicScreen g;
+    auto fe = std::make_unique<WindowFrontEnd>(g, 1);
+    if (!fe->Open()) GTEST_SKIP() << "no SDL video driver";
+    WindowFrontEnd* w = fe.get();
+    Machine m(std::move(fe));
+    g.SetWindow(0, 0, 639, 399);
+    g.Line(10, 10, 600, 10, 6);
+    ConsolePrintAt(m, 24, 1, "AHEAD:f1/2");
+    m.Refresh();
+    std::vector<uint16_t> codes;
+    std::vector<uint8_t> attrs;
+    TextScreenCells(m.text(), codes, attrs);
+    TextFont font;
+    font.Load();
+    RgbImage want;
+    ComposeScreen(g, {codes, attrs}, font, want);
+    EXPECT_EQ(w->picture().rgb, want.rgb);
+    RgbImage got;
+    ASSERT_TRUE(w->window().ReadBack(got));
+    EXPECT_EQ(got.rgb, want.rgb);
+    EXPECT_EQ(got.ColourAt(300, 389), 6);
+
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Keycode k : {SDLK_PAGEDOWN, SDLK_F9}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "y", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    m.WaitForKey();
+    std::string bytes;
+    for (std::string k; !(k = m.Inkey()).empty();)
+        bytes += k;
+    EXPECT_EQ(bytes, std::string("\0\x51\0\x43y", 5));
+}
+
+#else
+
+TEST(SdlWindow, WithoutSdl2NoWindowOpens) {
+    SdlWindow w;
+    EXPECT_FALSE(w.Open("kvx test"));
+    EXPECT_FALSE(WindowDisplayAvailable());
+}
+
+#endif
+
+} // namespace
+} // namespace kvx
