@@ -52,7 +52,9 @@ class HeadlessSolverIo : public SolverIo {
     }
     void CloseProgressWindow() override { progress_closed = true; }
     void FatalWindow(int code) override;
-    void ErrorStopWindow(std::string_view message) override { error_stops.emplace_back(message); }
+    void ErrorStopWindow(const kvx::ErrorStop& stop) override {
+        error_stops.push_back(stop.message());
+    }
 };
 
 } // namespace kvx::solver

@@ -297,7 +297,7 @@ int SolverMain(SolverState& s, SolverIo& io) {
         return kRunStopped;
     } catch (const kvx::ErrorStop& e) {
         CloseRunFiles(s);
-        io.ErrorStopWindow(e.message());
+        io.ErrorStopWindow(e);
         return kRunFailed;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error_stop.h"
 #include "solver/solver_state.h"
 
 namespace kvx::solver {
@@ -38,8 +39,8 @@ class SolverIo {
     // The fatal error window beside the progress window's cursor: "** エラ－ code **" and
     // "Hit any key to end"; returns after one key.
     virtual void FatalWindow(int /*code*/) {}
-    // The general error stop's message (CP932, ending in "(ERR=n)").
-    virtual void ErrorStopWindow(std::string_view /*message*/) {}
+    // The general error stop that ended the run (its message is CP932, ending in "(ERR=n)").
+    virtual void ErrorStopWindow(const kvx::ErrorStop& /*stop*/) {}
 };
 
 // FatalError(code): the error window, then an empty line and the error line at the end of

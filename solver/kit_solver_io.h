@@ -1,0 +1,45 @@
+// The solver's screens and keyboard on the window kit: the full-screen window with the file
+// selector, the progress window, the fatal error window.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "kit/kit.h"
+#include "platform/front_end.h"
+#include "solver/solver_io.h"
+
+namespace kvx::solver {
+
+class KitSolverIo : public SolverIo {
+  public:
+    explicit KitSolverIo(Kit& kit) : kit_(kit) {}
+    [[noreturn]] void Fatal(SolverState& s, int code) override { FatalError(s, *this, code); }
+    [[noreturn]] void EndRun(SolverState& s) override {
+        CloseRunFiles(s);
+        throw UserStop{};
+    }
+    void Progress(std::string_view text) override { kit_.WinPrint(text); }
+    int PollKey() override;
+    std::string TimeOfDay() override { return kit_.machine().TimeOfDay(); }
+    void OpenMainWindow(std::string_view title) override;
+    std::string SelectFile(std::string_view dir, std::string_view pattern) override;
+    void ShowRunFile(std::string_view title, std::string_view dir, std::string_view file) override;
+    void OpenProgressWindow() override { kit_.WinOpen(15, 8, 65, 25, 3, 37); }
+    void ClearProgress() override { kit_.WinCls(); }
+    void CloseProgressWindow() override { kit_.WinClose(); }
+    void FatalWindow(int code) override;
+    void ErrorStopWindow(const kvx::ErrorStop& stop) override { stop_ = stop; }
+    // The general error stop that ended the run, if one did.
+    const std::optional<kvx::ErrorStop>& error_stop() const { return stop_; }
+
+  private:
+    Kit& kit_;
+    std::optional<kvx::ErrorStop> stop_;
+};
+
+// The program KORVEX on a machine shown by front_end: exit status 0 after a normal end,
+// 1 after a fatal error or a general error stop, 2 when stopped with the key C or B.
+int KorvexProgram(std::unique_ptr<FrontEnd> front_end);
+
+} // namespace kvx::solver

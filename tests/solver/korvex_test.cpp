@@ -1,0 +1,75 @@
+// The program KORVEX on the window kit, driven through the headless front end: keys in,
+// screen, files and exit status out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/headless_front_end.h"
+#include "platform/key_script.h"
+#include "solver/kit_solver_io.h"
+#include "solver/support/run_fixture.h"
+
+namespace kvx::solver {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Korvex : public test::TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        CopyForm();
+    }
+    // Runs the program with keys; at the first wait the script cannot serve, the screen is
+    // kept and the keys of more are typed.
+    int Run(const std::string& keys, const std::string& more = "") {
+        auto fe = std::make_unique<HeadlessFrontEnd>(keys);
+        HeadlessFrontEnd* raw = fe.get();
+        bool seen = false;
+        raw->SetOnWait([this, raw, more, seen](Machine& m) mutable {
+            if (seen) return;
+            seen = true;
+            screen_ = ScreenDump(m.text());
+            if (!more.empty()) raw->AddKeys(more);
+        });
+        return KorvexProgram(std::move(fe));
+    }
+    std::string screen_;
+};
+
+TEST_F(Korvex, SolvesTheFileChosenInTheSelector) {
+    WriteCrLf("FRAME.CDT", test::CantileverCdt());
+    WriteCrLf("DRIVE", "\"\",\"R\"\n");
+    EXPECT_EQ(Run("{RET}"), 0);
+    EXPECT_EQ(ReadBytes("DRIVE"), "\"\",\"R\"\r\n");
+    ASSERT_TRUE(fs::exists("FRAME.RST"));
+    EXPECT_EQ(fs::file_size("FRAME.DSP"), 2u * 1200);
+    const std::string dsp = ReadBytes("FRAME.DSP");
+    EXPECT_NEAR(test::RecordSlot(dsp, 1200, 2, 2, 1), -10.0 * 64 / (3 * 2050.0), 1e-6);
+}
+
+TEST_F(Korvex, FatalErrorWindowWaitsForAKeyAndTheRunFails) {
+    std::string text = test::CantileverCdt();
+    text.replace(text.find("2,1,1,1,0,0"), 11, "2,1,1,1,0,21");
+    WriteCrLf("FRAME.CDT", text);
+    EXPECT_EQ(Run("{RET}", "x"), 1);
+    // The screen while the error window waited: the run's file, the error code.
+    EXPECT_NE(screen_.find("FILE =  FRAME.CDT"), std::string::npos) << screen_;
+    EXPECT_NE(screen_.find(Cp932ToUtf8("** エラ－  106 **")), std::string::npos) << screen_;
+    EXPECT_NE(screen_.find("Hit any key to end"), std::string::npos);
+    const auto lines = test::CrLfLines(ReadBytes("FRAME.RST"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "** エラ－  106 **");
+}
+
+TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {
+    // The selector is left with ESC: a normal end without a run.
+    EXPECT_EQ(Run("{ESC}"), 0);
+    EXPECT_FALSE(fs::exists("DRIVE"));
+    // A truncated file: the general error stop, status 1.
+    WriteCrLf("FRAME.CDT", "CANTILEVER\n2,1,1\n");
+    EXPECT_EQ(Run("{RET}"), 1);
+}
+
+} // namespace
+} // namespace kvx::solver
