@@ -366,7 +366,7 @@ TEST_F(SolverRun, InfluenceLineModeIsRefused) {
 }
 
 TEST_F(SolverRun, BundledSampleModelRuns) {
-    std::filesystem::copy_file(std::filesystem::path(KVX_SOURCE_DIR) / "data" / "PORTAL.CDT",
+    std::filesystem::copy_file(std::filesystem::path(KVX_SOURCE_DIR) / "data" / "samples" / "PORTAL.CDT",
                                "PORTAL.CDT");
     state_ = std::make_unique<SolverState>();
     test::RunSolver(*state_, r_, "PORTAL.CDT");
