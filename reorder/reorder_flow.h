@@ -28,4 +28,8 @@ std::string JoinPath(const std::string& directory, const std::string& name);
 // case keeps its name (so it is replaced, not doubled), otherwise name itself.
 std::string DerivedFileName(const std::string& directory, const std::string& name);
 
+// Cuts name after its first "." (the "." stays) and gives the text after it in extension;
+// a name without "." stays and extension becomes "KMD". No step of the flow calls it.
+void SplitAtDot(std::string& name, std::string& extension);
+
 } // namespace kvx::reorder

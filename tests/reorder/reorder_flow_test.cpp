@@ -204,6 +204,14 @@ TEST(RunReorder, FileNameSteps) {
     EXPECT_EQ(WithExtension("FRAME", "CDT"), "FRAME.CDT");
     EXPECT_EQ(JoinPath("", "A.CDT"), "A.CDT");
     EXPECT_EQ(JoinPath("d", "A.CDT"), "d/A.CDT");
+    std::string n = "FRAME.1.KMD", ext;
+    SplitAtDot(n, ext);
+    EXPECT_EQ(n, "FRAME.");
+    EXPECT_EQ(ext, "1.KMD");
+    n = "FRAME";
+    SplitAtDot(n, ext);
+    EXPECT_EQ(n, "FRAME");
+    EXPECT_EQ(ext, "KMD");
 }
 
 } // namespace
