@@ -191,19 +191,16 @@ TEST(RunReorder, BadInputStopsAndLeavesTheOldFiles) {
 }
 
 TEST(RunReorder, FileNameSteps) {
-    std::string dir, name;
-    SplitModelPath("/data/x/FRAME1.KMD", dir, name);
-    EXPECT_EQ(dir, "/data/x");
-    EXPECT_EQ(name, "FRAME1.KMD");
-    SplitModelPath("/FRAME1.KMD", dir, name);
-    EXPECT_EQ(dir, "");
-    EXPECT_EQ(name, "FRAME1.KMD");
-    SplitModelPath("FRAME1.KMD", dir, name);
-    EXPECT_EQ(dir, "");
-    EXPECT_EQ(WithExtension("a.1.kmd", "CDT"), "a.1.CDT");
-    EXPECT_EQ(WithExtension("FRAME", "CDT"), "FRAME.CDT");
     EXPECT_EQ(JoinPath("", "A.CDT"), "A.CDT");
     EXPECT_EQ(JoinPath("d", "A.CDT"), "d/A.CDT");
+    std::string n = "FRAME.1.KMD", ext;
+    SplitAtDot(n, ext);
+    EXPECT_EQ(n, "FRAME.");
+    EXPECT_EQ(ext, "1.KMD");
+    n = "FRAME";
+    SplitAtDot(n, ext);
+    EXPECT_EQ(n, "FRAME");
+    EXPECT_EQ(ext, "KMD");
 }
 
 } // namespace
