@@ -220,6 +220,17 @@ TEST_F(FileSelectTest, LongPathsAreKeptWholeAndTheCurrentDirectoryGivesTheBareNa
     EXPECT_EQ(o.chosen, "frame2.kmd");
 }
 
+TEST_F(FileSelectTest, AJapaneseHostNameIsShownAndReturnedAsTheHostHasIt) {
+    TempDir d;
+    const std::string name = U8(u8"モデル.kmd");
+    d.File(name);
+    std::string shown;
+    Outcome o = Select(
+        d.str(), "*.KMD", "", [&] { shown = k_.Cells(11, 5, 12); }, "{RET}");
+    EXPECT_EQ(shown, U8(u8"モデル  .kmd"));
+    EXPECT_EQ(o.chosen, d.str() + "/" + name);
+}
+
 TEST_F(FileSelectTest, WorksOnAStoreInExpandedMemory) {
     // 48 KB in three mapped pages: the work area crosses from page 0 into page 1.
     KitOnHeadless ems(48, 1);
