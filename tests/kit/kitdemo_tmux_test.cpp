@@ -4,6 +4,7 @@
 // terminal back in its normal mode after every way out.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -271,6 +272,20 @@ TEST_F(TmuxEnd, SigtermRestoresTheTerminal) {
     ASSERT_FALSE(pid.empty());
     ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
     ExpectRestored(std::to_string(128 + SIGTERM));
+}
+
+// Without a terminal the platform runs the demo headless, typing the keys of KVX_KEYS.
+TEST(KitdemoHeadless, ExitStatusFollowsHowTheRunEnds) {
+    const std::string demo = std::string(KVX_BIN_DIR) + "/kit/kitdemo";
+    auto status = [&](const std::string& keys) {
+        const std::string cmd =
+            "KVX_FRONTEND=headless KVX_KEYS='" + keys + "' " + demo + " </dev/null >/dev/null 2>&1";
+        const int r = std::system(cmd.c_str());
+        return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+    };
+    EXPECT_EQ(status("{RET}{RET}{F1}x{ESC}{ESC}{ESC}"), 0);
+    EXPECT_EQ(status("{RET}!"), 1); // general error stop
+    EXPECT_EQ(status("{RET}"), 2);  // the keys ran out while the demo waited
 }
 
 } // namespace
