@@ -95,7 +95,7 @@ template <class Load> Row ReleaseReference(int code, bool shear, Load load) {
 
 void ExpectRow(const Row& got, const Row& want, const std::string& what) {
     for (int i = 1; i <= 12; ++i)
-        EXPECT_TRUE(Near(got[i], want[i], 1e-9, 1)) << what << " F" << i;
+        EXPECT_TRUE(Near(got[i], want[i], 1e-9, 1e-6)) << what << " F" << i;
 }
 
 const int kCodes[] = {0,    1,    10,   11,   100,  101,  110,  111,
