@@ -212,7 +212,7 @@ TEST(MemberLoadForces, GlobalDirectionsAndSelfWeight) {
     mm.Member(1, 2, 1, 2, 0);  // area 0.01
     mm.Member(1, 2, 1, 3, 0);  // area 1000: no self weight
     SolverState s = mm.Build();
-    SolverState ref = s;
+    SolverState ref = mm.Build();
     // Types 11..19 on the skew member: three primitives with the column of R.
     for (int type = 11; type <= 19; ++type) {
         testing::NewCase(s);
