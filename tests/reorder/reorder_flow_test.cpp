@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/stop_number.h"
 #include "model/drive_settings.h"
 #include "model/support/temp_dir.h"
 #include "model/text_file.h"
@@ -14,14 +15,7 @@ namespace {
 
 const std::string kFixtures = std::string(KVX_TEST_DIR) + "/reorder/fixtures/";
 
-int StopNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorStop& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::StopNumber;
 
 struct ReorderRun {
     test::TempDir dir;
