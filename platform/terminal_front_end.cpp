@@ -28,6 +28,12 @@ constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 struct sigaction g_old_actions[4];
 bool g_exit_hook = false;
+volatile sig_atomic_t g_resized = 0;
+struct sigaction g_old_winch;
+
+void OnResize(int) {
+    g_resized = 1;
+}
 
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void RestoreTerminal() {
@@ -114,6 +120,8 @@ void TerminalFrontEnd::Start(Machine&) {
     sigemptyset(&sa.sa_mask);
     for (int i = 0; i < 4; ++i)
         sigaction(kSignals[i], &sa, &g_old_actions[i]);
+    sa.sa_handler = OnResize;
+    sigaction(SIGWINCH, &sa, &g_old_winch);
     if (!g_exit_hook) {
         g_exit_hook = true;
         std::atexit(AtExitRestore);
@@ -130,12 +138,20 @@ void TerminalFrontEnd::Stop() {
     RestoreTerminal();
     for (int i = 0; i < 4; ++i)
         sigaction(kSignals[i], &g_old_actions[i], nullptr);
+    sigaction(SIGWINCH, &g_old_winch, nullptr);
 }
 
 void TerminalFrontEnd::Refresh(Machine& m) {
     if (!started_ || stopped_) return;
     const TextScreen& t = m.text();
     std::string out;
+    if (g_resized) {
+        // The terminal was resized: draw everything again.
+        g_resized = 0;
+        shown_valid_ = false;
+        shown_cursor_ = -2;
+        out += "\x1b[0;37;40m\x1b[2J";
+    }
     int cur_row = -1, cur_col = -1;
     int sgr = -1;
     std::array<bool, TextScreen::kCols> changed{};
@@ -206,8 +222,9 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
         };
         const int r = poll(&p, 1, timeout_ms);
         if (r < 0) {
-            if (errno == EINTR) continue;
-            throw InputEnded("terminal input failed");
+            if (errno != EINTR) throw InputEnded("terminal input failed");
+            if (g_resized) return false;
+            continue;
         }
         if (r == 0) return false;
         char buf[4096];
@@ -238,6 +255,7 @@ void TerminalFrontEnd::WaitForKeys(Machine& m) {
         } else {
             ReadAvailable(-1);
         }
+        if (g_resized) Refresh(m);
         if (Decode(m, false) > 0) return;
     }
 }
