@@ -452,6 +452,10 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
             ++i;
             continue;
         }
+        if (b == 0x00) {
+            ++i; // NUL is no key of the console
+            continue;
+        }
         if (b == 0x0A) {
             special(SpecialKey::kReturn, 0);
             ++i;
