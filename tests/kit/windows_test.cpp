@@ -299,8 +299,10 @@ TEST_F(WindowsTest, OneColumnWindowKeepsFullWidthCharactersInside) {
     kit.WinOpen(40, 5, 40, 10, 0, 0);
     kit.WinPrint("漢a");
     EXPECT_EQ(Code(41, 5), right_of); // nothing written beside the window
-    EXPECT_EQ(Code(40, 5), 0x0020);   // the character cannot be shown in one cell
-    EXPECT_EQ(Code(40, 7), 'a');      // the cursor moved on by two cells (two rows here)
+    // In the last (and only) column it first moves to the next row; it cannot be shown in
+    // one cell; the cursor then moves on by two cells (two rows here).
+    EXPECT_EQ(Code(40, 6), 0x0020);
+    EXPECT_EQ(Code(40, 8), 'a');
 }
 
 TEST_F(WindowsTest, StackWalkNeverLeavesTheStore) {
