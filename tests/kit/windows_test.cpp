@@ -302,6 +302,7 @@ TEST_F(WindowsTest, OneColumnWindowKeepsFullWidthCharactersInside) {
     // In the last (and only) column it first moves to the next row; it cannot be shown in
     // one cell; the cursor then moves on by two cells (two rows here).
     EXPECT_EQ(Code(40, 6), 0x0020);
+    EXPECT_EQ(Code(41, 6), 'A' + (41 + 6) % 26); // where its right half would have gone
     EXPECT_EQ(Code(40, 8), 'a');
 }
 
