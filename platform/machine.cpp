@@ -54,7 +54,8 @@ int ExpandedMemory::Allocate(int pages, uint16_t& handle) {
     if (pages > FreePages()) return 0x88;
     // The lowest free handle number, as a driver hands them out.
     uint16_t id = 1;
-    while (Find(id)) ++id;
+    while (Find(id))
+        ++id;
     if (id > 254) return 0x85;
     Handle h;
     h.id = id;
