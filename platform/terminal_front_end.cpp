@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -239,9 +240,22 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
     }
 }
 
+namespace {
+long NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+} // namespace
+
 void TerminalFrontEnd::PollKeys(Machine& m) {
     if (!started_ || stopped_) return;
-    if (ReadAvailable(0)) Decode(m, false);
+    if (ReadAvailable(0)) {
+        Decode(m, false);
+        if (!input_.empty()) pending_since_ = NowMs();
+    } else if (!input_.empty() && NowMs() - pending_since_ >= 50) {
+        Decode(m, true); // a lone ESC with nothing after it for a while: the ESC key
+    }
 }
 
 void TerminalFrontEnd::WaitForKeys(Machine& m) {
