@@ -18,6 +18,7 @@ inline constexpr int kDirSlotBytes = 32;
 // when there is an extension, 10-13 the extension, 14-20 the size right-aligned, 21 blank,
 // 22-29 the date YY/MM/DD. A host name longer than its columns is shortened on screen to
 // the columns less one followed by "~"; the whole name stays with the list (DirList).
+// A UTF-8 host name is shown in Shift-JIS.
 // Sizes of 10,000,000 bytes and more are shown in kilobytes ("12345K").
 void DirLineFormat(const DosFindEntry& entry, std::span<std::uint8_t, kDirLineLength> line);
 

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "kit/kit.h"
+
 namespace kvx {
 namespace {
 
-bool IsLead(std::uint8_t b) {
+bool SjisIsLead(std::uint8_t b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
 // Size in bytes of the character starting at byte index i.
 std::size_t CharSize(std::span<const std::uint8_t> text, std::size_t i) {
-    return (IsLead(text[i]) && i + 1 < text.size()) ? 2 : 1;
+    return (SjisIsLead(text[i]) && i + 1 < text.size()) ? 2 : 1;
 }
 
 } // namespace
@@ -20,7 +22,7 @@ int TextCharCount(std::span<std::uint8_t> text) {
     int n = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (IsLead(text[i]) && i + 1 == text.size()) text[i] = ' ';
+        if (SjisIsLead(text[i]) && i + 1 == text.size()) text[i] = ' ';
         i += CharSize(text, i);
         ++n;
     }
@@ -50,7 +52,7 @@ void TextEditChar(std::span<std::uint8_t> text, int n, TextEditOp op, std::uint1
     if (op == TextEditOp::kInsert || op == TextEditOp::kReplace) {
         std::uint8_t b1 = static_cast<std::uint8_t>(ch & 0xFF);
         std::uint8_t b2 = static_cast<std::uint8_t>(ch >> 8);
-        bool dbl = IsLead(b1);
+        bool dbl = SjisIsLead(b1);
         if (dbl && len - pos < 2) {
             dbl = false;
             b1 = ' ';

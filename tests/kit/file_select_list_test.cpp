@@ -40,6 +40,17 @@ TEST(DirLineFormat, ColumnsOfNameSizeAndDate) {
                                                                  " 80/01/01");
 }
 
+TEST(DirLineFormat, Utf8NamesAreShownInShiftJisAndCutBetweenCharacters) {
+    const std::string model = reinterpret_cast<const char*>(u8"モデル.kmd");
+    const std::string long_name = reinterpret_cast<const char*>(u8"長い名前のモデル.kmd");
+    // "モデル" is 6 bytes of Shift-JIS: 83 82 83 66 83 8B
+    EXPECT_EQ(Line({model, 1, Date(2020, 1, 1), 0}).substr(0, 13),
+              "\x83\x82\x83\x66\x83\x8B  .kmd ");
+    // 16 bytes: three characters fit in 7 bytes, then a blank and "~"
+    EXPECT_EQ(Line({long_name, 1, Date(2020, 1, 1), 0}).substr(0, 13),
+              "\x92\xB7\x82\xA2\x96\xBC ~.kmd ");
+}
+
 TEST(DirLineFormat, SqueezeBlanksRemovesEveryBlank) {
     std::string s = " A B  C ";
     std::vector<std::uint8_t> b(s.begin(), s.end());

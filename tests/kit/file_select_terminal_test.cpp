@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "common/tmux.h"
 #include "support/form_fixture.h"
 #include "support/temp_dir.h"
 
@@ -18,40 +19,9 @@ namespace {
 using test::TempDir;
 using test::U8;
 
-std::string Run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-class Tmux {
-  public:
-    Tmux() : socket_("kvx_select_" + std::to_string(::getpid())) {}
-    ~Tmux() { Run(Base() + " kill-server 2>/dev/null"); }
-    static bool Available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
-    void Start(const std::string& command) {
-        Run(Base() + " new-session -d -s t -x 80 -y 25 '" + command + "'");
-    }
-    void Keys(const std::string& keys) { Run(Base() + " send-keys -t t " + keys); }
-    std::string Screen() { return Run(Base() + " capture-pane -p -t t"); }
-    // Waits until the pane shows text; false after 10 seconds.
-    bool WaitFor(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
-            if (Screen().find(text) != std::string::npos) return true;
-            ::usleep(50000);
-        }
-        return false;
-    }
-
-  private:
-    std::string Base() const { return "tmux -u -L " + socket_ + " -f /dev/null"; }
-    std::string socket_;
+// One tmux server per test process, shared helper.
+struct Tmux : test::TmuxPane {
+    Tmux() : test::TmuxPane("select") {}
 };
 
 TEST(FileSelectTerminal, UserPicksAFileSortsAndChangesTheWildcard) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/file_select.h"
+#include "kit/file_select_list.h"
 #include "kit/form.h"
 #include "support/form_fixture.h"
 #include "support/temp_dir.h"
@@ -200,11 +201,70 @@ TEST_F(FileSelectTest, LongPathsAreKeptWholeAndTheCurrentDirectoryGivesTheBareNa
     // Blanks around the path are trimmed.
     o = Select("  " + dir_.str() + "  ", " *.KMD ", "{RET}");
     EXPECT_EQ(o.chosen, dir_.str() + "/FRAME1.KMD");
+    // A wildcard longer than its 12-byte field is searched whole, also after its dialog
+    // was left unchanged.
+    o = Select(dir_.str(), "long_model_*.kmd", "{RET}");
+    EXPECT_EQ(o.chosen, dir_.str() + "/long_model_name.kmd");
+    o = Select(dir_.str(), "long_model_*.kmd", "w{RET}{RET}");
+    EXPECT_EQ(o.chosen, dir_.str() + "/long_model_name.kmd");
+    // The dialog shows the end of a search name longer than its row.
+    std::string pattern;
+    std::string very_deep = deep + "/" + std::string(40, 'd');
+    std::filesystem::create_directories(very_deep);
+    Select(very_deep, "*.KMD", "", [&] { pattern = k_.Cells(12, 4, 58); });
+    EXPECT_EQ(pattern, "~" + (very_deep + "/*.KMD").substr((very_deep + "/*.KMD").size() - 57));
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
     o = Select("", "*.KMD", "{RIGHT}{RET}");
     std::filesystem::current_path(old);
     EXPECT_EQ(o.chosen, "frame2.kmd");
+}
+
+TEST_F(FileSelectTest, AJapaneseHostNameIsShownAndReturnedAsTheHostHasIt) {
+    TempDir d;
+    const std::string name = U8(u8"モデル.kmd");
+    d.File(name);
+    std::string shown;
+    Outcome o = Select(
+        d.str(), "*.KMD", "", [&] { shown = k_.Cells(11, 5, 12); }, "{RET}");
+    EXPECT_EQ(shown, U8(u8"モデル  .kmd"));
+    EXPECT_EQ(o.chosen, d.str() + "/" + name);
+}
+
+TEST_F(FileSelectTest, WorksOnAStoreInExpandedMemory) {
+    // 48 KB in three mapped pages: the work area crosses from page 0 into page 1.
+    KitOnHeadless ems(48, 1);
+    ASSERT_EQ(ems.kit().store().mode, 2);
+    EXPECT_EQ(FileSelectCapacity(ems.kit()), 734);
+    TempDir many;
+    char name[16];
+    for (int i = 0; i < 600; ++i) {
+        std::snprintf(name, sizeof name, "M%03d.KMD", i);
+        many.File(name);
+    }
+    // Scroll a little: lines come from the store through the mapped pages.
+    std::string script = "{PGDN}";
+    for (int i = 0; i < 14; ++i)
+        script += "{DOWN}";
+    script += "{DOWN}{DOWN}";
+    ems.keys().AddKeys(script);
+    std::string top;
+    ems.OnNextWait([&] {
+        top = ems.Cells(11, 5, 8);
+        ems.keys().AddKeys("{RET}");
+    });
+    int16_t result = 0;
+    std::string chosen;
+    FileSelect(ems.kit(), many.str(), "*.KMD", result, chosen);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(top, "M004    ");                  // two rows further
+    EXPECT_EQ(chosen, many.str() + "/M032.KMD"); // field 31 again, the last row's left entry
+    // Slot 500 lies in the second 16 KB page: its line was laid there whole.
+    StoreView s = ems.kit().StoreAccess();
+    const uint32_t slot = 1024 + kSelectListAt + 500 * 32;
+    ASSERT_GT(slot, 16384u);
+    EXPECT_EQ(s.GetBytes(slot, 12), "M500    .KMD");
+    ems.kit().StoreRelease();
 }
 
 TEST_F(FileSelectTest, ListCapacityAndFieldsAfterwards) {

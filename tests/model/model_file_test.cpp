@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "common/stop_number.h"
 #include "model/model_file.h"
 #include "model/support/temp_dir.h"
 #include "model/text_file.h"
@@ -13,14 +14,7 @@ namespace {
 
 const std::string kFixtures = std::string(KVX_TEST_DIR) + "/model/fixtures/";
 
-int StopNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorStop& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::StopNumber;
 
 std::string Canonical(const std::string& bytes) {
     ValueStream in(bytes, "test");

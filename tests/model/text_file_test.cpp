@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/stop_number.h"
 #include "model/drive_settings.h"
 #include "model/support/temp_dir.h"
 #include "model/text_file.h"
@@ -13,14 +14,7 @@
 namespace kvx {
 namespace {
 
-int StopNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorStop& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::StopNumber;
 
 TEST(TextFileWriter, LinesEndInCrLfAndReplaceTheTarget) {
     test::TempDir dir;

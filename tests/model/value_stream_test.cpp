@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/stop_number.h"
 #include "model/support/temp_dir.h"
 #include "model/value_stream.h"
 #include "platform/error_stop.h"
@@ -9,14 +10,7 @@
 namespace kvx {
 namespace {
 
-int StopNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorStop& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::StopNumber;
 
 TEST(ValueStream, ItemsAcrossCommasBlanksAndLineEnds) {
     // A record split over two lines, blanks after commas, LF alone and CR LF.

@@ -252,6 +252,14 @@ TEST(ProgramTest, ExitStatusAndExitList) {
     EXPECT_EQ(ran, 2); // also after a failure stop
     EXPECT_EQ(RunProgram(std::make_unique<HeadlessFrontEnd>(), [&](Machine& m) { m.WaitForKey(); }),
               2); // the key script ran out
+    Machine m(std::make_unique<HeadlessFrontEnd>("x"));
+    EXPECT_EQ(RunProgram(m,
+                         [](Machine& mm) {
+                             mm.WaitForKey();
+                             mm.ConsoleWrite("done");
+                         }),
+              0);
+    EXPECT_EQ(ScreenRowText(m.text(), 0).substr(0, 4), "done");
 }
 
 TEST(MachineTest, TimeAndFreeMemory) {

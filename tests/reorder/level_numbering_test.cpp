@@ -4,20 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/stop_number.h"
 #include "platform/error_stop.h"
 #include "reorder/level_numbering.h"
 
 namespace kvx::reorder {
 namespace {
 
-int StopNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorStop& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::StopNumber;
 
 // Nodes 1..n in file order, members 1..m from the pairs, masters (node, master).
 void Build(ReorderState& s, int n, const std::vector<std::pair<int, int>>& members,

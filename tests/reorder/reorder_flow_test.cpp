@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/stop_number.h"
 #include "model/drive_settings.h"
 #include "model/support/temp_dir.h"
 #include "model/text_file.h"
@@ -14,14 +15,7 @@ namespace {
 
 const std::string kFixtures = std::string(KVX_TEST_DIR) + "/reorder/fixtures/";
 
-int StopNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorStop& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::StopNumber;
 
 struct ReorderRun {
     test::TempDir dir;
@@ -191,19 +185,16 @@ TEST(RunReorder, BadInputStopsAndLeavesTheOldFiles) {
 }
 
 TEST(RunReorder, FileNameSteps) {
-    std::string dir, name;
-    SplitModelPath("/data/x/FRAME1.KMD", dir, name);
-    EXPECT_EQ(dir, "/data/x");
-    EXPECT_EQ(name, "FRAME1.KMD");
-    SplitModelPath("/FRAME1.KMD", dir, name);
-    EXPECT_EQ(dir, "");
-    EXPECT_EQ(name, "FRAME1.KMD");
-    SplitModelPath("FRAME1.KMD", dir, name);
-    EXPECT_EQ(dir, "");
-    EXPECT_EQ(WithExtension("a.1.kmd", "CDT"), "a.1.CDT");
-    EXPECT_EQ(WithExtension("FRAME", "CDT"), "FRAME.CDT");
     EXPECT_EQ(JoinPath("", "A.CDT"), "A.CDT");
     EXPECT_EQ(JoinPath("d", "A.CDT"), "d/A.CDT");
+    std::string n = "FRAME.1.KMD", ext;
+    SplitAtDot(n, ext);
+    EXPECT_EQ(n, "FRAME.");
+    EXPECT_EQ(ext, "1.KMD");
+    n = "FRAME";
+    SplitAtDot(n, ext);
+    EXPECT_EQ(n, "FRAME");
+    EXPECT_EQ(ext, "KMD");
 }
 
 } // namespace

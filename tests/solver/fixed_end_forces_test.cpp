@@ -95,7 +95,7 @@ template <class Load> Row ReleaseReference(int code, bool shear, Load load) {
 
 void ExpectRow(const Row& got, const Row& want, const std::string& what) {
     for (int i = 1; i <= 12; ++i)
-        EXPECT_TRUE(Near(got[i], want[i], 1e-9, 10)) << what << " F" << i;
+        EXPECT_TRUE(Near(got[i], want[i], 1e-9, 1e-6)) << what << " F" << i;
 }
 
 const int kCodes[] = {0,    1,    10,   11,   100,  101,  110,  111,
@@ -280,11 +280,11 @@ TEST(MemberLoadForces, SkewCantileverEqualsSplitModel) {
         AddNodeLoad(r, 2, type - 10, p);
         testing::SolveCase(r, io);
         for (int i = 1; i <= 6; ++i) {
-            EXPECT_TRUE(Near(s.end_force(1, i), r.end_force(1, i), 1e-9, 10)) << type << " " << i;
-            EXPECT_TRUE(Near(s.end_force(1, i + 6), r.end_force(2, i + 6), 1e-9, 10))
+            EXPECT_TRUE(Near(s.end_force(1, i), r.end_force(1, i), 1e-9, 1)) << type << " " << i;
+            EXPECT_TRUE(Near(s.end_force(1, i + 6), r.end_force(2, i + 6), 1e-9, 1))
                 << type << " " << i + 6;
             EXPECT_TRUE(Near(testing::Disp(s, 2, i), testing::Disp(r, 3, i), 1e-9, 1e-3));
-            EXPECT_TRUE(Near(testing::Reaction(s, 1, i), testing::Reaction(r, 1, i), 1e-9, 10));
+            EXPECT_TRUE(Near(testing::Reaction(s, 1, i), testing::Reaction(r, 1, i), 1e-9, 1));
         }
     }
 }

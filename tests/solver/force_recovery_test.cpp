@@ -246,6 +246,38 @@ TEST(Frames, RollerOnInclinedNodeReactsInItsOwnAxes) {
     EXPECT_TRUE(Near(Reaction(s, 1, 2), -kb * t * sn, 1e-6));
 }
 
+// Both ends of a cantilever (L = 4 along X) are inclined nodes whose own x is global Y
+// (own y = -X, own z = Z). A tip load P = -10 along the tip's own x is a global Y load:
+// own-x deflection P L^3/(3 E Iz), root reactions along the root's own axes: x = 10
+// (global Y), z moment 40.
+TEST(Frames, MemberWithBothEndsInclined) {
+    const double p = -10, l = 4;
+    MechModel mm;
+    mm.Node(0, 0, 0, "111111");
+    mm.Node(l, 0, 0);
+    mm.Node(0, 1, 0, "111111");
+    mm.Node(-1, 0, 0, "111111");
+    mm.Node(l, 1, 0, "111111");
+    mm.Node(l - 1, 0, 0, "111111");
+    Materials(mm, false);
+    mm.Member(1, 2);
+    mm.Inclined(1, 3, 4);
+    mm.Inclined(2, 5, 6);
+    SolverState s = mm.Build();
+    FakeIo io;
+    testing::StiffnessPhases(s, io);
+    AddNodeLoad(s, 2, 1, p);
+    testing::SolveCase(s, io);
+    EXPECT_TRUE(Near(Disp(s, 2, 1), p * l * l * l / (3 * kE * kIz)));
+    EXPECT_TRUE(Near(Disp(s, 2, 2), 0, 1e-9, 1e-3));
+    EXPECT_TRUE(Near(Disp(s, 2, 6), p * l * l / (2 * kE * kIz)));
+    EXPECT_TRUE(Near(Reaction(s, 1, 1), 10));
+    EXPECT_TRUE(Near(Reaction(s, 1, 2), 0, 1e-9, 10));
+    EXPECT_TRUE(Near(Reaction(s, 1, 6), 40));
+    EXPECT_TRUE(Near(s.end_force(1, 2), 10)); // member axes are unchanged
+    EXPECT_TRUE(Near(s.end_force(1, 6), -40));
+}
+
 // Two parallel cantilevers (L = 4, tips 2 and 4); node 4 is tied to node 2 in y only.
 // A tip load P = -10 on either tip is shared: v = P/(2 kb), kb = 3 E Iz/L^3.
 TEST(Frames, DependentNodeTiedToItsMasterInSomeComponents) {

@@ -62,7 +62,7 @@ TEST(MemberRotation, GeneralMemberIsOrthonormalAndRollAngleWraps) {
             }
         SolverState w = OneMember(x, y, z, ang + 360);
         for (int i = 1; i <= 9; ++i)
-            EXPECT_TRUE(Near(w.dircos(i), s.dircos(i), 1e-9));
+            EXPECT_TRUE(Near(w.dircos(i), s.dircos(i), 1e-9, 1));
     }
 }
 

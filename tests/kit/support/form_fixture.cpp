@@ -2,9 +2,9 @@
 
 namespace kvx::test {
 
-KitOnHeadless::KitOnHeadless(int kbytes)
+KitOnHeadless::KitOnHeadless(int kbytes, int flags)
     : machine_(std::make_unique<HeadlessFrontEnd>()), kit_(machine_) {
-    kit_.WinInit(0, kbytes);
+    kit_.WinInit(flags, kbytes);
     machine_.headless()->SetOnWait([this](Machine&) {
         if (pending_) {
             auto fn = std::move(pending_);

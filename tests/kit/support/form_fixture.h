@@ -20,7 +20,8 @@ inline std::string U8(const char8_t* s) {
 
 class KitOnHeadless {
   public:
-    explicit KitOnHeadless(int kbytes = 32);
+    // A kit whose store of kbytes is set up with WinInit(flags, kbytes).
+    explicit KitOnHeadless(int kbytes = 32, int flags = 0);
     Machine& machine() { return machine_; }
     Kit& kit() { return kit_; }
     HeadlessFrontEnd& keys() { return *machine_.headless(); }

@@ -163,7 +163,9 @@ double Reaction(const SolverState& s, int n, int d) {
 }
 
 ::testing::AssertionResult Near(double a, double b, double tol, double floor) {
-    const double scale = std::fmax(std::fabs(b), floor);
+    // Relative to the expected value; an expected 0 is taken against the floor, or 1.
+    double scale = std::fmax(std::fabs(b), floor);
+    if (scale == 0) scale = 1;
     if (std::fabs(a - b) <= tol * scale) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << a << " vs " << b << " (diff " << a - b << ")";
 }

@@ -82,7 +82,8 @@ void AddNodeLoad(SolverState& s, int n, int d, double value);
 double Disp(const SolverState& s, int n, int d);
 double Reaction(const SolverState& s, int n, int d);
 
-// Relative closeness: |a - b| <= tol * max(|b|, floor).
-::testing::AssertionResult Near(double a, double b, double tol = 1e-9, double floor = 1.0);
+// Relative closeness: |a - b| <= tol * max(|b|, floor); an expected 0 against the floor
+// (1 when none is given).
+::testing::AssertionResult Near(double a, double b, double tol = 1e-9, double floor = 0.0);
 
 } // namespace kvx::solver::testing
