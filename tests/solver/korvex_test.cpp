@@ -62,6 +62,16 @@ TEST_F(Korvex, FatalErrorWindowWaitsForAKeyAndTheRunFails) {
     EXPECT_EQ(lines.back(), "** エラ－  106 **");
 }
 
+TEST_F(Korvex, FatalErrorWithoutAKeyToComeStillWritesTheErrorLine) {
+    std::string text = test::CantileverCdt();
+    text.replace(text.find("2,1,1,1,0,0"), 11, "0,1,1,1,0,0");
+    WriteCrLf("FRAME.CDT", text);
+    EXPECT_NE(Run("{RET}"), 0);
+    const auto lines = test::CrLfLines(ReadBytes("FRAME.RST"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "** エラ－  101 **");
+}
+
 TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {
     // The selector is left with ESC: a normal end without a run.
     EXPECT_EQ(Run("{ESC}"), 0);
