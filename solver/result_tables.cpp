@@ -17,7 +17,7 @@ using Six = std::array<float, 6>;
 
 void Row(SolverState& s, const std::string& picture, std::vector<PictureItem> head, const Six& v) {
     for (float f : v)
-        head.emplace_back(double(f));
+        head.emplace_back(Real4(f));
     s.rst.Line(FormatPicture(picture, head));
 }
 
@@ -178,7 +178,7 @@ void ReadCombination(SolverState& s, int k) {
         const float factor = in.ReadReal();
         s.comb_case(k, t) = static_cast<int16_t>(lc);
         s.comb_factor(k, t) = factor;
-        s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), double(factor)}));
+        s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), Real4(factor)}));
         s.lines_left -= 1;
     }
 }
