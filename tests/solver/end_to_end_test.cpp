@@ -100,6 +100,13 @@ TEST_F(EndToEnd, CantileverMatchesBeamTheory) {
     for (std::size_t i = 0; i + 1 < r_.lines.size(); ++i)
         if (r_.lines[i] == "           2         -1.000") definition = true;
     EXPECT_TRUE(definition);
+    // The combination's displacement page names it with the definition's labels.
+    bool page = false;
+    for (const auto& pg : r_.pages)
+        page |= pg.size() > 4 && pg[1].rfind("    DISPLACEMENTS", 0) == 0 &&
+                pg[3] == "    組合せ荷重番号    1" &&
+                pg[4] == "    組合せ荷重名称　　　　　　:COMBINED                 ";
+    EXPECT_TRUE(page);
 }
 
 // Portal frame: fixed bases at nodes 1 (0, 0) and 4 (L, 0), top nodes 2 (0, h) and 3 (L, h),
