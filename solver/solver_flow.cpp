@@ -4,6 +4,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "kit/helpers_path.h"
+#include "model/drive_settings.h"
+#include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/input.h"
 #include "solver/listing.h"
@@ -136,8 +139,12 @@ void Run(SolverState& s, SolverIo& io) {
     // Start-up.
     CreateStartupTables(s);
     ReadCoefficientTables(s);
-    ReadFormFile(s, DataPath("", "FORM.dat"));
-    ReadDriveSettings(s.data_dir, s.reserved);
+    ReadFormFile(s, DosDataPath("", "FORM.dat"));
+    {
+        const DriveSettings drive = ReadDriveSettings(DosDataPath("", kDriveSettingsFileName));
+        s.data_dir = drive.data_directory;
+        s.reserved = drive.reserved_setting;
+    }
     io.OpenMainWindow(FormString(s, 10, 2));
     std::string path = Trimmed(io.SelectFile(s.data_dir, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
@@ -146,10 +153,10 @@ void Run(SolverState& s, SolverIo& io) {
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_dir, s.file_name);
     io.OpenProgressWindow();
-    WriteDriveSettings(s.data_dir, s.reserved);
+    WriteDriveSettings(s.data_dir, s.reserved, DosDataPath("", kDriveSettingsFileName));
     s.cdt = std::make_unique<kvx::ValueStream>(
-        kvx::ValueStream::FromFile(DataPath(s.data_dir, s.file_name)));
-    s.rst.Open(DataPath(s.data_dir, ChangeExtension(s.file_name, "RST")));
+        kvx::ValueStream::FromFile(DosDataPath(s.data_dir, s.file_name)));
+    s.rst.Open(DosDataPath(s.data_dir, ChangeExtension(s.file_name, "RST")));
     ReadStructureCounts(s, io);
     SizeProfileStore(s, io);
 
@@ -264,7 +271,7 @@ void SizeProfileStore(SolverState& s, SolverIo& io) {
 }
 
 void WriteFactorFile(SolverState& s) {
-    const std::string path = DataPath(s.data_dir, ChangeExtension(s.file_name, "DSS"));
+    const std::string path = DosDataPath(s.data_dir, ChangeExtension(s.file_name, "DSS"));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) RaiseErrorStop(kErrPathNotFound, path);
     auto put16 = [&](int v) {
