@@ -148,7 +148,10 @@ void Run(SolverState& s, SolverIo& io) {
     io.OpenMainWindow(FormString(s, 10, 2));
     std::string path = Trimmed(io.SelectFile(s.data_dir, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
-    if (path.empty()) return;
+    if (path.empty()) {
+        s.end_message = "no analysis data file chosen; nothing was solved";
+        throw UserStop{};
+    }
     SplitPath(s.data_dir, path);
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_dir, s.file_name);
@@ -196,7 +199,10 @@ void Run(SolverState& s, SolverIo& io) {
 
     // Load cases.
     for (int c = 1; c <= s.nlc; ++c) {
-        if (io.PollKey() == 'C') io.EndRun(s);
+        if (io.PollKey() == 'C') {
+            s.end_message = "stopped with the key C before load case " + std::to_string(c);
+            io.EndRun(s);
+        }
         s.dof_force.Create(1, 6 * s.nn + 1);
         s.end_force.Create(1, s.nmem, 1, 12);
         s.member_load_flag.Create(1, s.nmem);
