@@ -131,41 +131,34 @@ std::string ValueStream::NextItem() {
     return item;
 }
 
-double ValueStream::ReadDouble() {
-    const std::string item = NextItem();
-    double v = 0;
-    const char* first = NumberStart(item);
-    const auto res = std::from_chars(first, item.c_str() + item.size(), v);
+namespace {
+
+// The item's value in T; beyond T's range a large value stops, a small one is zero.
+template <class T> T ParseNumber(const std::string& item, const std::string& where) {
+    T v = 0;
+    const auto res = std::from_chars(NumberStart(item), item.c_str() + item.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        // Beyond the range: too large stops, too small is zero.
-        if (DecimalExponent(item) >= 0) RaiseErrorStop(kErrOverflow, Where() + ": " + item);
-        return item[0] == '-' ? -0.0 : 0.0;
+        if (DecimalExponent(item) >= 0) RaiseErrorStop(kErrOverflow, where + ": " + item);
+        return item[0] == '-' ? -T(0) : T(0);
     }
     return v;
+}
+
+} // namespace
+
+double ValueStream::ReadDouble() {
+    const std::string item = NextItem();
+    return ParseNumber<double>(item, Where());
 }
 
 float ValueStream::ReadReal() {
     const std::string item = NextItem();
-    float v = 0;
-    const char* first = NumberStart(item);
-    const auto res = std::from_chars(first, item.c_str() + item.size(), v);
-    if (res.ec == std::errc::result_out_of_range) {
-        if (DecimalExponent(item) >= 0) RaiseErrorStop(kErrOverflow, Where() + ": " + item);
-        return item[0] == '-' ? -0.0f : 0.0f;
-    }
-    return v;
+    return ParseNumber<float>(item, Where());
 }
 
 int ValueStream::ReadInt() {
     const std::string item = NextItem();
-    double v = 0;
-    const char* first = NumberStart(item);
-    const auto res = std::from_chars(first, item.c_str() + item.size(), v);
-    if (res.ec == std::errc::result_out_of_range) {
-        if (DecimalExponent(item) >= 0) RaiseErrorStop(kErrOverflow, Where() + ": " + item);
-        return 0;
-    }
-    const double r = std::nearbyint(v); // round half to even (default rounding mode)
+    const double r = std::nearbyint(ParseNumber<double>(item, Where())); // half to even
     if (r < std::numeric_limits<short>::min() || r > std::numeric_limits<short>::max())
         RaiseErrorStop(kErrOverflow, Where() + ": " + item);
     return static_cast<int>(r);
