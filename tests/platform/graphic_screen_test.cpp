@@ -141,6 +141,9 @@ TEST_F(GraphicScreenTest, OffScreenLinesAreClippedAndNeverWriteOutside) {
     g.Line(0, 0, inf, 10, 7);
     g.Line(-inf, -inf, inf, inf, 7);
     g.Point(nan, nan, 7);
+    g.Line(-1.7e308, 3, 1.7e308, 3, 7); // the largest doubles: still a course
+    EXPECT_EQ(Lit(g).size(), 640u);
+    g.ClearPage();
     g.Box(-1e300, -1e300, 1e300, 1e300, 7);
     for (auto [c, r] : Lit(g))
         EXPECT_FALSE(c > 0 && c < 639 && r > 0 && r < 399);
