@@ -15,7 +15,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-const CellGlyph kBlank{};
 
 } // namespace
 
@@ -103,11 +102,11 @@ char32_t TextFont::CellToUnicode(uint16_t code, bool& wide, bool& right) {
     return Cp932ToUnicode(static_cast<uint8_t>(s1), static_cast<uint8_t>(s2));
 }
 
-const CellGlyph& TextFont::Cell(uint16_t code) {
+const CellPattern& TextFont::Cell(uint16_t code) {
     if (auto it = cells_.find(code); it != cells_.end()) return it->second;
     bool wide, right;
     const char32_t cp = CellToUnicode(code, wide, right);
-    CellGlyph cell;
+    CellPattern cell;
     if (cp != 0) {
         if (auto g = glyphs_.find(cp); g != glyphs_.end()) {
             for (int r = 0; r < 16; ++r) {

@@ -12,7 +12,7 @@ namespace kvx {
 
 inline constexpr const char* kUnifontPath = "/usr/share/unifont/unifont_jp.hex";
 
-struct CellGlyph {
+struct CellPattern {
     // 16 rows of 8 pixels, the leftmost in the high bit.
     std::array<uint8_t, 16> rows{};
 };
@@ -30,7 +30,7 @@ class TextFont {
 
     // The 8 x 16 pattern of a text screen cell code: a single-byte character, a one-cell
     // double-byte character, or the left or right half of a two-cell one.
-    const CellGlyph& Cell(uint16_t code);
+    const CellPattern& Cell(uint16_t code);
 
     // Unicode of a cell code (0 for a blank or control cell); wide for a two-cell
     // character, right for its right half.
@@ -43,7 +43,7 @@ class TextFont {
     };
     char32_t Cp932ToUnicode(uint8_t b1, uint8_t b2);
     std::unordered_map<char32_t, Glyph> glyphs_;
-    std::unordered_map<uint16_t, CellGlyph> cells_;
+    std::unordered_map<uint16_t, CellPattern> cells_;
     void* iconv_ = nullptr; // iconv_t
 };
 

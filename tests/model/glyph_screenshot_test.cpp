@@ -1,6 +1,7 @@
 // The picture a person sees: a frame of lines and number labels on graphic page 0, shown
 // with a framed text window over it, written as a PNG and read back.
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "model/glyph.h"
 #include "platform/graphic_compose.h"
 #include "platform/png_writer.h"
+#include "platform/sdl_window.h"
 
 namespace kvx {
 namespace {
@@ -146,6 +148,20 @@ TEST(Screenshot, ShownPageWithTheTextScreenOverItAsPng) {
     EXPECT_GT(left, 10);
     EXPECT_GT(right, 10);
     EXPECT_EQ(colour(520, 100), 7); // the right column under blank cells of the window
+
+    // The same picture in the window (SDL's offscreen driver; KVX_SDL_REAL=1 uses the real
+    // display, KVX_SDL_HOLD=ms keeps it up for a screenshot).
+    if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlWindow window;
+    if (window.Open("kvx screenshot", 1)) {
+        RgbImage shown;
+        ComposeScreen(g, text.cells(), font, shown);
+        window.Show(shown);
+        RgbImage back;
+        ASSERT_TRUE(window.ReadBack(back));
+        EXPECT_EQ(back.rgb, rgb);
+        if (const char* hold = std::getenv("KVX_SDL_HOLD")) usleep(1000u * std::atoi(hold));
+    }
     fs::remove_all(dir);
 }
 
