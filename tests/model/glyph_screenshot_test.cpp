@@ -1,9 +1,9 @@
 // The picture a person sees: a frame of lines and number labels on graphic page 0, shown
 // with a framed text window over it, written as a PNG and read back.
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -111,7 +111,19 @@ TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
     g.SetWindow(0, 0, 639, 399);
     g.Line(10, 10, 600, 10, 6);
     ConsolePrintAt(m, 24, 1, "AHEAD:f1/2");
-    m.Refresh();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Keycode k : {SDLK_PAGEDOWN, SDLK_F9}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "y", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    // Waiting shows the picture first, whatever the frame time.
+    m.WaitForKey();
     std::vector<uint16_t> codes;
     std::vector<uint8_t> attrs;
     TextScreenCells(m.text(), codes, attrs);
@@ -125,22 +137,26 @@ TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
     EXPECT_EQ(got.rgb, want.rgb);
     EXPECT_EQ(got.ColourAt(300, 389), 6);
 
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (SDL_Keycode k : {SDLK_PAGEDOWN, SDLK_F9}) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = k;
-        SDL_PushEvent(&e);
-    }
-    SDL_Event t{};
-    t.type = SDL_TEXTINPUT;
-    SDL_strlcpy(t.text.text, "y", sizeof t.text.text);
-    SDL_PushEvent(&t);
-    m.WaitForKey();
     std::string bytes;
     for (std::string k; !(k = m.Inkey()).empty();)
         bytes += k;
     EXPECT_EQ(bytes, std::string("\0\x51\0\x43y", 5));
+}
+
+TEST(WindowFrontEnd, ChosenWhereADisplayIsThereUnlessAnotherIsForced) {
+    GraphicScreen g;
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("DISPLAY", ":kvx-test", 1);
+    setenv("KVX_FRONTEND", "headless", 1);
+    EXPECT_STREQ(MakeGraphicFrontEnd(g)->name(), "headless");
+    unsetenv("KVX_FRONTEND");
+    EXPECT_STREQ(MakeGraphicFrontEnd(g)->name(), "window");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_STRNE(MakeGraphicFrontEnd(g)->name(), "window");
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 #else
