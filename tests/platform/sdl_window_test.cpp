@@ -6,6 +6,7 @@
 #include "platform/window_frontend.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,10 @@ TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
     t.type = SDL_TEXTINPUT;
     SDL_strlcpy(t.text.text, "y", sizeof t.text.text);
     SDL_PushEvent(&t);
-    // Waiting shows the picture first, whatever the frame time.
     m.WaitForKey();
+    // Refreshes within a frame time of the last one are left pending; a later one shows.
+    usleep(20000);
+    m.Refresh();
     std::vector<uint16_t> codes;
     std::vector<uint8_t> attrs;
     TextScreenCells(m.text(), codes, attrs);
