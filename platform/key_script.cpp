@@ -247,10 +247,24 @@ std::vector<KeyEvent> ParseKeyScript(std::string_view script) {
             ++i;
             continue;
         }
-        std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        n = std::min(n, script.size() - i);
-        const std::string sj = Utf8ToCp932(script.substr(i, n));
-        i += n;
+        // A UTF-8 character, or else a CP932 character (scripts written as narrow literals
+        // in this build's sources are CP932).
+        std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        bool utf8 = n > 0 && i + n <= script.size();
+        for (std::size_t k = 1; utf8 && k < n; ++k)
+            utf8 = (static_cast<uint8_t>(script[i + k]) & 0xC0) == 0x80;
+        std::string sj;
+        if (utf8) {
+            sj = Utf8ToCp932(script.substr(i, n));
+            i += n;
+        } else if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
+                   i + 1 < script.size()) {
+            sj = std::string(script.substr(i, 2));
+            i += 2;
+        } else {
+            sj = std::string(1, static_cast<char>(b));
+            i += 1;
+        }
         if (sj.size() == 2)
             keys.push_back(
                 DoubleByteKeyEvent(static_cast<uint8_t>(sj[0]), static_cast<uint8_t>(sj[1])));

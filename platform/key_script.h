@@ -1,7 +1,8 @@
 // PC-9801 key values of the PC keys, and the key script notation of the headless front end.
 //
-// Key script: plain characters are typed as they are (UTF-8; Japanese characters arrive as
-// one double-byte key); names in braces are special keys:
+// Key script: plain characters are typed as they are (UTF-8, or CP932 where a byte sequence
+// is no UTF-8; a Japanese character arrives as one double-byte key); names in braces are special
+// keys:
 //   {RET} {ESC} {TAB} {BS} {DEL} {INS} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {HELP}
 //   {PGDN} = {ROLLUP}, {PGUP} = {ROLLDOWN}, {F1} .. {F10}, {SPACE}, {LBRACE} for "{",
 //   a prefix S- for SHIFT (e.g. {S-TAB}, {S-UP}, {S-RET}) and C- for CTRL ({C-C}).

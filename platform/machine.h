@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/front_end.h"
+
 namespace kvx {
 
-class FrontEnd;
 class HeadlessFrontEnd;
 
 // Text memory: 80 x 25 cells, a 16-bit code plane and an 8-bit attribute plane, both

@@ -19,6 +19,10 @@ void ShowOnStderr(const std::string& cp932) {
 
 int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Machine&)>& body) {
     Machine machine(std::move(front_end));
+    return RunProgram(machine, body);
+}
+
+int RunProgram(Machine& machine, const std::function<void(Machine&)>& body) {
     std::string message;
     int status = 0;
     try {
@@ -31,6 +35,9 @@ int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Mac
         status = 2;
     } catch (const std::exception& e) {
         message = e.what();
+        status = 2;
+    } catch (...) {
+        message = "unexpected failure";
         status = 2;
     }
     try {

@@ -15,7 +15,8 @@ namespace kvx {
 // and the Japanese message (ending in "(ERR=n)") goes to the standard error; status 1.
 // Keys that can no longer come (InputEnded) or any other exception: status 2.
 int RunProgram(const std::function<void(Machine&)>& body);
-// The same on a given front end (tests).
+// The same on a given front end, or on a given machine whose screen a test reads afterwards.
 int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Machine&)>& body);
+int RunProgram(Machine& machine, const std::function<void(Machine&)>& body);
 
 } // namespace kvx
