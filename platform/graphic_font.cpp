@@ -15,7 +15,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-
 } // namespace
 
 TextFont::TextFont() {
@@ -120,7 +119,6 @@ const CellPattern& TextFont::Cell(uint16_t code) {
             }
         }
     }
-    if (cells_.size() > 20000) cells_.clear();
     return cells_.emplace(code, cell).first->second;
 }
 

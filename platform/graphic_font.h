@@ -30,6 +30,7 @@ class TextFont {
 
     // The 8 x 16 pattern of a text screen cell code: a single-byte character, a one-cell
     // double-byte character, or the left or right half of a two-cell one.
+    // The reference stays valid as long as the font (until the next Load).
     const CellPattern& Cell(uint16_t code);
 
     // Unicode of a cell code (0 for a blank or control cell); wide for a two-cell
