@@ -112,17 +112,20 @@ void GraphicScreen::PixelSize(double& px, double& py) const {
 }
 
 namespace {
+
 struct RealPixel {
     double col, row;
 };
-} // namespace
 
-static RealPixel ToRealPixel(bool window, double wx0, double wy0, double wx1, double wy1, double x,
-                             double y) {
+// A window point as an unrounded pixel position.
+RealPixel ToRealPixel(bool window, double wx0, double wy0, double wx1, double wy1, double x,
+                      double y) {
     if (!window) return {x, y};
     return {(x - wx0) * (GraphicScreen::kWidth - 1) / (wx1 - wx0),
             (GraphicScreen::kHeight - 1) - (y - wy0) * (GraphicScreen::kHeight - 1) / (wy1 - wy0)};
 }
+
+} // namespace
 
 bool GraphicScreen::ToPixel(double x, double y, long long& col, long long& row) const {
     RealPixel p = ToRealPixel(window_, wx0_, wy0_, wx1_, wy1_, x, y);
