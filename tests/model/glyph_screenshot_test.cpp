@@ -71,7 +71,7 @@ bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& w, int& h)
 }
 
 TEST(Screenshot, ShownPageWithTheTextScreenOverItAsPng) {
-    const fs::path dir = fs::temp_directory_path() / "kvx_screenshot_test";
+    const fs::path dir = fs::temp_directory_path() / ("kvx_screenshot_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
 
