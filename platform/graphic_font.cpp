@@ -122,4 +122,28 @@ const CellPattern& TextFont::Cell(uint16_t code) {
     return cells_.emplace(code, cell).first->second;
 }
 
+void TextFont::ReadCharacterPattern(uint16_t code, std::array<uint8_t, 40>& buffer) {
+    const uint8_t high = code >> 8, low = code & 0xFF;
+    buffer[0] = 2;
+    if (high == 0x80 || high < 0x21 || high > 0x7E || (high >= 0x29 && high <= 0x2B)) {
+        // Single-byte characters, and the one-cell rows 9 to 11: 8 dots wide.
+        const uint16_t cell = high == 0x80 || high < 0x21 || high > 0x7E
+                                  ? low
+                                  : static_cast<uint16_t>((low << 8) | (high - 0x20));
+        const CellPattern& p = Cell(cell);
+        buffer[1] = 1;
+        for (int r = 0; r < 16; ++r)
+            buffer[2 + r] = p.rows[r];
+        return;
+    }
+    const uint16_t cell = static_cast<uint16_t>((low << 8) | (high - 0x20));
+    const CellPattern& left = Cell(cell);
+    const CellPattern& right = Cell(static_cast<uint16_t>(cell + 0x80));
+    buffer[1] = 2;
+    for (int r = 0; r < 16; ++r) {
+        buffer[2 + 2 * r] = left.rows[r];
+        buffer[3 + 2 * r] = right.rows[r];
+    }
+}
+
 } // namespace kvx

@@ -37,6 +37,13 @@ class TextFont {
     // character, right for its right half.
     char32_t CellToUnicode(uint16_t code, bool& wide, bool& right);
 
+    // The character generator's pattern as the CRT service reads it (for the screen hard
+    // copy): code = first byte + 8000h for a single-byte character, else the JIS code (row
+    // byte high, column byte low). buffer[0] the height in units of 8 dots (2), buffer[1] the
+    // width in bytes (1, or 2 for a full-width character), then 16 rows of one byte, or of
+    // two bytes (left, right). Bytes after the pattern are left as they are.
+    void ReadCharacterPattern(uint16_t code, std::array<uint8_t, 40>& buffer);
+
   private:
     struct Glyph {
         bool wide = false;
