@@ -29,7 +29,7 @@ TEST_F(TextFontTest, CellCodesBecomeUnicodeThroughCp932) {
         {0x240B, 0x2500, false, false}, // ruled line JIS 2B24h
         {0x4F0B, 0x252B, false, false}, // JIS 2B4Fh
         {0x4109, U'A', false, false},   // one-cell row 9
-        {0x620D, 0x2460, true, false},  // NEC row 13 (JIS 2D21h, Shift-JIS 8740h): circled 1
+        {0x210D, 0x2460, true, false},  // NEC row 13 (JIS 2D21h, Shift-JIS 8740h): circled 1
     };
     for (const auto& k : cases) {
         bool wide, right;
