@@ -36,8 +36,9 @@ struct StoreState {
     uint32_t bytes() const { return size == 0 ? 65536u : size; }
 };
 
-// Byte access to the store as one store access step returned it. Offsets at or beyond
-// the store size read as 0 and are not written.
+// Byte access to the store as one store access step returned it; valid until the next
+// WinInit (take a new one for every operation, as the kit does). Offsets at or beyond the
+// store size read as 0 and are not written.
 class StoreView {
   public:
     StoreView() = default;

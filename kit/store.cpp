@@ -9,6 +9,8 @@ namespace kvx {
 namespace {
 constexpr char kHandleName[] = "KPANBUFF";
 constexpr uint16_t kConventionalSegment = 0x2000;
+
+void ReleaseHandles(EmsReleaseList& list, ExpandedMemory& ems);
 } // namespace
 
 // ---- StoreView -------------------------------------------------------------------------
@@ -66,11 +68,17 @@ void Kit::KpanBufAlloc(int16_t& kbytes, int16_t& segment, int16_t& offset) {
     offset = 0;
 }
 
-void Kit::EmsReleaseAll() {
-    EmsReleaseList& list = *release_;
+namespace {
+// Deallocates every handle of the list and empties it.
+void ReleaseHandles(EmsReleaseList& list, ExpandedMemory& ems) {
     for (int i = 0; i < list.count && i < EmsReleaseList::kCapacity; ++i)
-        machine_.ems().Deallocate(list.handles[static_cast<std::size_t>(i)]);
+        ems.Deallocate(list.handles[static_cast<std::size_t>(i)]);
     list.count = 0;
+}
+} // namespace
+
+void Kit::EmsReleaseAll() {
+    ReleaseHandles(*release_, machine_.ems());
 }
 
 void Kit::EmsRememberHandle(uint16_t handle) {
@@ -84,11 +92,7 @@ void Kit::EmsRememberHandle(uint16_t handle) {
         // The exit routine outlives the kit: it holds the list, not the kit.
         std::shared_ptr<EmsReleaseList> keep = release_;
         ExpandedMemory* ems = &machine_.ems();
-        machine_.AddExitRoutine([keep, ems] {
-            for (int i = 0; i < keep->count && i < EmsReleaseList::kCapacity; ++i)
-                ems->Deallocate(keep->handles[static_cast<std::size_t>(i)]);
-            keep->count = 0;
-        });
+        machine_.AddExitRoutine([keep, ems] { ReleaseHandles(*keep, *ems); });
     }
 }
 

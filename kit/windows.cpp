@@ -276,9 +276,16 @@ void Kit::WinPrint(std::string_view text) {
             if (SjisCharClass(b, b2) == kSjisTwoCell) {
                 if (win_.cursor_col >= win_.last_col) Advance();
                 const long cell = CursorCell();
-                t.SetCell(cell + 2, static_cast<uint16_t>((code & 0xFF00) | ((code + 0x80) & 0xFF)),
-                          win_.attr);
-                t.SetCell(cell, code, win_.attr);
+                if (win_.last_col == 0) {
+                    // A one-column window cannot hold it: its right half would land outside
+                    // the window, on cells the window neither owns nor saved.
+                    t.SetCell(cell, kBlank, win_.attr);
+                } else {
+                    t.SetCell(cell + 2,
+                              static_cast<uint16_t>((code & 0xFF00) | ((code + 0x80) & 0xFF)),
+                              win_.attr);
+                    t.SetCell(cell, code, win_.attr);
+                }
                 Advance();
                 Advance();
             } else {

@@ -52,8 +52,13 @@ int ExpandedMemory::HandlePages(uint16_t handle) const {
 int ExpandedMemory::Allocate(int pages, uint16_t& handle) {
     if (pages <= 0) return 0x89;
     if (pages > FreePages()) return 0x88;
+    // The lowest free handle number, as a driver hands them out.
+    uint16_t id = 1;
+    while (Find(id))
+        ++id;
+    if (id > 254) return 0x85;
     Handle h;
-    h.id = next_id_++;
+    h.id = id;
     h.pages.assign(static_cast<std::size_t>(pages), std::vector<uint8_t>(kPageBytes, 0));
     handles_.push_back(std::move(h));
     handle = handles_.back().id;

@@ -120,7 +120,6 @@ class ExpandedMemory {
         int logical = -1;
     };
     std::array<Mapping, 4> map_{};
-    uint16_t next_id_ = 1;
 };
 
 class Machine {

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -28,6 +29,12 @@ constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 struct sigaction g_old_actions[4];
 bool g_exit_hook = false;
+volatile sig_atomic_t g_resized = 0;
+struct sigaction g_old_winch;
+
+void OnResize(int) {
+    g_resized = 1;
+}
 
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void RestoreTerminal() {
@@ -114,6 +121,8 @@ void TerminalFrontEnd::Start(Machine&) {
     sigemptyset(&sa.sa_mask);
     for (int i = 0; i < 4; ++i)
         sigaction(kSignals[i], &sa, &g_old_actions[i]);
+    sa.sa_handler = OnResize;
+    sigaction(SIGWINCH, &sa, &g_old_winch);
     if (!g_exit_hook) {
         g_exit_hook = true;
         std::atexit(AtExitRestore);
@@ -130,12 +139,20 @@ void TerminalFrontEnd::Stop() {
     RestoreTerminal();
     for (int i = 0; i < 4; ++i)
         sigaction(kSignals[i], &g_old_actions[i], nullptr);
+    sigaction(SIGWINCH, &g_old_winch, nullptr);
 }
 
 void TerminalFrontEnd::Refresh(Machine& m) {
     if (!started_ || stopped_) return;
     const TextScreen& t = m.text();
     std::string out;
+    if (g_resized) {
+        // The terminal was resized: draw everything again.
+        g_resized = 0;
+        shown_valid_ = false;
+        shown_cursor_ = -2;
+        out += "\x1b[0;37;40m\x1b[2J";
+    }
     int cur_row = -1, cur_col = -1;
     int sgr = -1;
     std::array<bool, TextScreen::kCols> changed{};
@@ -206,8 +223,9 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
         };
         const int r = poll(&p, 1, timeout_ms);
         if (r < 0) {
-            if (errno == EINTR) continue;
-            throw InputEnded("terminal input failed");
+            if (errno != EINTR) throw InputEnded("terminal input failed");
+            if (g_resized) return false;
+            continue;
         }
         if (r == 0) return false;
         char buf[4096];
@@ -222,9 +240,22 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
     }
 }
 
+namespace {
+long NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+} // namespace
+
 void TerminalFrontEnd::PollKeys(Machine& m) {
     if (!started_ || stopped_) return;
-    if (ReadAvailable(0)) Decode(m, false);
+    if (ReadAvailable(0)) {
+        Decode(m, false);
+        if (!input_.empty()) pending_since_ = NowMs();
+    } else if (!input_.empty() && NowMs() - pending_since_ >= 50) {
+        Decode(m, true); // a lone ESC with nothing after it for a while: the ESC key
+    }
 }
 
 void TerminalFrontEnd::WaitForKeys(Machine& m) {
@@ -238,6 +269,7 @@ void TerminalFrontEnd::WaitForKeys(Machine& m) {
         } else {
             ReadAvailable(-1);
         }
+        if (g_resized) Refresh(m);
         if (Decode(m, false) > 0) return;
     }
 }
@@ -432,6 +464,10 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
             // ESC followed by something else: the ESC key, then that.
             special(SpecialKey::kEsc, 0);
             ++i;
+            continue;
+        }
+        if (b == 0x00) {
+            ++i; // NUL is no key of the console
             continue;
         }
         if (b == 0x0A) {

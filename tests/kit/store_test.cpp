@@ -144,11 +144,13 @@ TEST(StoreTest, HandleLeftBehindIsFoundAtTheNextStart) {
         EXPECT_EQ(ems->HandleCount(), 1);
     } // program end: the exit list releases it
     EXPECT_FALSE(ems->HandleExists(left));
-    // The next start allocates a new one, and its end releases that too.
+    // The next start after a proper end gets the same handle number again, and its end
+    // releases it too.
     Machine m(nullptr, ems);
     Kit kit(m);
     kit.WinInit(1, 32);
     EXPECT_EQ(kit.store().mode, 2);
+    EXPECT_EQ(kit.store().ems_handle, left);
     m.RunExitList();
     EXPECT_EQ(ems->HandleCount(), 0);
 }

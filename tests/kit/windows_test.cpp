@@ -1,6 +1,7 @@
 // Windows, the window stack and text output into text memory.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "kit/kit.h"
@@ -292,6 +293,19 @@ TEST_F(WindowsTest, WritesAtTheScreenEdgeStayOnTheScreen) {
     SUCCEED();
 }
 
+TEST_F(WindowsTest, OneColumnWindowKeepsFullWidthCharactersInside) {
+    Pattern();
+    const uint16_t right_of = Code(41, 5);
+    kit.WinOpen(40, 5, 40, 10, 0, 0);
+    kit.WinPrint("漢a");
+    EXPECT_EQ(Code(41, 5), right_of); // nothing written beside the window
+    // In the last (and only) column it first moves to the next row; it cannot be shown in
+    // one cell; the cursor then moves on by two cells (two rows here).
+    EXPECT_EQ(Code(40, 6), 0x0020);
+    EXPECT_EQ(Code(41, 6), 'A' + (41 + 6) % 26); // where its right half would have gone
+    EXPECT_EQ(Code(40, 8), 'a');
+}
+
 TEST_F(WindowsTest, StackWalkNeverLeavesTheStore) {
     const uint32_t start = kit.store().window_stack_start;
     StoreView s = kit.StoreAccess();
@@ -348,6 +362,99 @@ TEST(ColourTest, ColourCodeAndAttributeConvertBothWays) {
     EXPECT_EQ(ColourToAttr(69), 0xA9); // underline cyan
     for (int c = 0; c < 256; c += 8 + 1)
         EXPECT_EQ(AttrToColour(ColourToAttr(c)), c & 0xF7);
+}
+
+} // namespace
+} // namespace kvx
+
+namespace kvx {
+namespace {
+
+// Random kit operations with arguments far outside the screen, over a store whose
+// window stack is overwritten with random bytes now and then: every access must stay
+// inside the screen and the store (the sanitizer build checks); and a balanced
+// open/close sequence whose saves all fit must bring back the screen.
+TEST(WindowsRobustnessTest, RandomOperationsStayInBounds) {
+    std::mt19937 rng(12345);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::string texts[] = {"abc", "日本語のテキスト",   "\t\tx", "\r\r", "\x82",
+                                 "ｱｲｳ", std::string(300, 'x')};
+    for (int round = 0; round < 20; ++round) {
+        Machine m;
+        Kit kit(m);
+        kit.WinInit(any(0, 1), any(0, 70));
+        for (int step = 0; step < 300; ++step) {
+            switch (any(0, 9)) {
+            case 0:
+            case 1:
+                kit.WinOpen(any(-100, 200), any(-100, 200), any(-100, 200), any(-100, 200),
+                            any(0, 7), any(0, 0x5FF));
+                break;
+            case 2:
+                kit.WinClose();
+                break;
+            case 3:
+                kit.WinLocate(any(-300, 300), any(-300, 300));
+                break;
+            case 4:
+                kit.WinPrint(texts[any(0, 6)]);
+                break;
+            case 5:
+                kit.WinBox(any(-50, 120), any(-50, 120), any(-50, 120), any(-50, 120),
+                           any(0, 0x5FF));
+                break;
+            case 6:
+                kit.VramWriteText(any(-10, 4010), texts[any(0, 6)], 0xE1);
+                break;
+            case 7:
+                kit.WinScroll(any(-5, 85), any(-5, 30), any(-5, 85), any(-5, 30), any(-90, 90),
+                              any(-30, 30));
+                break;
+            case 8:
+                kit.WinCls();
+                break;
+            case 9:
+                if (round % 2 == 1) { // damage the window stack
+                    StoreView s = kit.StoreAccess();
+                    const uint32_t start = kit.store().window_stack_start;
+                    const uint32_t at = start + static_cast<uint32_t>(any(0, 400));
+                    s.Set16(at, static_cast<uint16_t>(any(0, 0xFFFF)));
+                }
+                break;
+            }
+        }
+        while (kit.StackTop() != kit.store().window_stack_start || kit.refused_opens() > 0)
+            kit.WinClose();
+    }
+}
+
+TEST(WindowsRobustnessTest, BalancedOpensAndClosesRestoreTheScreen) {
+    std::mt19937 rng(777);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Machine m;
+    Kit kit(m);
+    kit.WinInit(1, 64); // a 32 KB stack: five full-screen saves fit
+    for (int r = 0; r < 25; ++r) {
+        kit.WinLocate(0, r);
+        kit.WinPrint(std::string(40, static_cast<char>('a' + r)) +
+                     "漢字かな交じり文の行です。。。");
+    }
+    const std::string before = ScreenDump(m.text());
+    int depth = 0;
+    for (int step = 0; step < 400; ++step) {
+        if (depth < 5 && (depth == 0 || any(0, 2) > 0)) {
+            kit.WinOpen(any(0, 79), any(0, 24), any(0, 79), any(0, 24), 3, any(0, 4) << 8 | 5);
+            kit.WinPrint("窓" + std::to_string(step));
+            ++depth;
+        } else {
+            kit.WinClose();
+            --depth;
+        }
+    }
+    while (depth-- > 0)
+        kit.WinClose();
+    EXPECT_EQ(ScreenDump(m.text()), before);
+    EXPECT_EQ(kit.StackTop(), kit.store().window_stack_start);
 }
 
 } // namespace
