@@ -3,29 +3,13 @@
 #include <dirent.h>
 #include <strings.h>
 
+#include "kit/helpers_path.h"
 #include "model/text_file.h"
 #include "model/value_stream.h"
 #include "reorder/analysis_data.h"
 #include "reorder/level_numbering.h"
 
 namespace kvx::reorder {
-
-void SplitModelPath(const std::string& full, std::string& directory, std::string& name) {
-    const std::size_t slash = full.rfind('/');
-    if (slash == std::string::npos) {
-        directory.clear();
-        name = full;
-    } else {
-        directory = full.substr(0, slash);
-        name = full.substr(slash + 1);
-    }
-}
-
-std::string WithExtension(const std::string& name, const std::string& ext) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return name + "." + ext;
-    return name.substr(0, dot + 1) + ext;
-}
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
     return directory.empty() ? name : directory + "/" + name;
@@ -46,6 +30,16 @@ std::string DerivedFileName(const std::string& directory, const std::string& nam
     return exact ? name : found;
 }
 
+void SplitAtDot(std::string& name, std::string& extension) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) {
+        extension = "KMD";
+        return;
+    }
+    extension = name.substr(dot + 1);
+    name.resize(dot + 1);
+}
+
 int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_settings_path) {
     screen.OpenMainWindow();
     screen.PrintAt(1, 1, kTitle);
@@ -59,11 +53,12 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
         screen.CloseMainWindow();
         return 0;
     }
-    SplitModelPath(*chosen, s.data_directory, s.model_file_name);
+    s.model_file_name = *chosen;
+    SplitPath(s.data_directory, s.model_file_name);
     WriteDriveSettings(s.data_directory, s.reserved_setting, drive_settings_path);
 
     s.analysis_file_name =
-        DerivedFileName(s.data_directory, WithExtension(s.model_file_name, "CDT"));
+        DerivedFileName(s.data_directory, SetExtension(s.model_file_name, "CDT"));
     screen.PrintAt(1, 3, screen.TimeOfDay());
 
     ValueStream in = ValueStream::FromFile(JoinPath(s.data_directory, s.model_file_name));
@@ -78,7 +73,7 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
     CopyRemainingRecords(in, out, s);
     out.Commit();
 
-    s.map_file_name = DerivedFileName(s.data_directory, WithExtension(s.model_file_name, "RNM"));
+    s.map_file_name = DerivedFileName(s.data_directory, SetExtension(s.model_file_name, "RNM"));
     TextFileWriter map(JoinPath(s.data_directory, s.map_file_name));
     WriteNodeNumberMap(map, s);
     map.Commit();

@@ -17,15 +17,14 @@ int RunReorder(ReorderScreen& screen, ReorderState& s,
                const std::string& drive_settings_path = kDriveSettingsFileName);
 
 // File-name steps of the flow (host paths, "/" as separator).
-// The directory and name of a full path, split at its last "/".
-void SplitModelPath(const std::string& full, std::string& directory, std::string& name);
-// The name with its extension (after the last "." of the name) replaced by ext, or
-// "." + ext appended.
-std::string WithExtension(const std::string& name, const std::string& ext);
 // directory + "/" + name; the name alone for an empty directory.
 std::string JoinPath(const std::string& directory, const std::string& name);
 // The name of a derived file in directory: an existing file whose name differs only in
 // case keeps its name (so it is replaced, not doubled), otherwise name itself.
 std::string DerivedFileName(const std::string& directory, const std::string& name);
+
+// Cuts name after its first "." (the "." stays) and gives the text after it in extension;
+// a name without "." stays and extension becomes "KMD". No step of the flow calls it.
+void SplitAtDot(std::string& name, std::string& extension);
 
 } // namespace kvx::reorder

@@ -17,10 +17,10 @@ inline constexpr const char* kUnreachedNodes = "K-NODE?  ";
 inline constexpr const char* kBandWidthOld = "BAND WIDTH OLD = ";
 inline constexpr const char* kBandWidthNew = "BAND WIDTH NEW = ";
 
-// Window parameters for the kit: the full-screen frame and the progress popup are opened
-// with PopupAtCursor(width, height, flags, frame).
-inline constexpr int kMainWindowWidth = 79; // 80 x 25 cells
-inline constexpr int kMainWindowHeight = 24;
+// Window sizes in cells: the full-screen frame and the progress popup of the numbering
+// (PopupAtCursor takes one less, as it opens width + 1 columns and height + 1 rows).
+inline constexpr int kMainWindowWidth = 80;
+inline constexpr int kMainWindowHeight = 25;
 inline constexpr int kProgressWidth = 60;
 inline constexpr int kProgressHeight = 10;
 inline constexpr int kPopupFlags = 3; // save and clear

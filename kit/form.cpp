@@ -1,0 +1,447 @@
+#include "kit/form.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "kit/form_text.h"
+
+namespace kvx {
+namespace {
+
+constexpr uint8_t kScanEsc = 0x00, kScanBs = 0x0E, kScanTab = 0x0F, kScanReturn = 0x1C;
+constexpr uint8_t kScanIns = 0x38, kScanDel = 0x39, kScanUp = 0x3A, kScanLeft = 0x3B;
+constexpr uint8_t kScanRight = 0x3C, kScanDown = 0x3D, kScanF1 = 0x62;
+constexpr int kScanShift = 0x0100, kScanCtrl = 0x1000;
+
+uint32_t RecordAt(int n) {
+    return static_cast<uint32_t>((n - 1) * kFieldRecordBytes);
+}
+
+int LimitField(int n, int count) {
+    return n < 1 ? 1 : (n > count ? count : n);
+}
+
+std::vector<uint8_t> FieldBytes(const StoreView& s, const FieldRecord& r) {
+    std::string b = s.GetBytes(r.offset, r.length);
+    return {b.begin(), b.end()};
+}
+
+void PutFieldBytes(StoreView& s, const FieldRecord& r, const std::vector<uint8_t>& b) {
+    s.SetBytes(r.offset, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+}
+
+struct ModeAttrs {
+    FieldAttrs other;
+    FieldAttrs current;
+};
+
+ModeAttrs AttrsFor(int mode) {
+    auto pair = [](int text, int first) {
+        return FieldAttrs{ColourToAttr(text), ColourToAttr(first)};
+    };
+    switch (mode & 3) {
+    case kFldEditMode:
+        return {pair(69, 69), pair(37, 37)};
+    case kFldMenu:
+        return {pair(7, 6), pair(38, 39)};
+    default:
+        return {pair(7, 7), pair(38, 38)};
+    }
+}
+
+long FieldCell(const Kit& kit, const FieldRecord& r) {
+    const WindowRecord& w = kit.current_window();
+    return 160L * (r.row + w.origin_row) + 2L * (r.col + w.origin_col);
+}
+
+// A decimal number at the start of text (blanks before it and characters after it
+// ignored, optional sign, point and exponent); 0 when there is none.
+double ReadNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    double v = 0;
+    const char* b = text.data() + i;
+    auto res = std::from_chars(b, text.data() + text.size(), v, std::chars_format::general);
+    if (res.ec != std::errc()) return 0;
+    return negative ? -v : v;
+}
+
+} // namespace
+
+FieldRecord FieldRecordRead(const StoreView& s, int n) {
+    uint32_t at = RecordAt(n);
+    FieldRecord r;
+    r.col = s.Get8(at);
+    r.row = s.Get8(at + 1);
+    r.length = s.Get8(at + 2);
+    r.redraw = s.Get8(at + 3);
+    r.offset = s.Get16(at + 6);
+    return r;
+}
+
+void FieldRecordWrite(StoreView& s, int n, const FieldRecord& r) {
+    uint32_t at = RecordAt(n);
+    s.Set8(at, r.col);
+    s.Set8(at + 1, r.row);
+    s.Set8(at + 2, r.length);
+    s.Set8(at + 3, r.redraw);
+    s.Set16(at + 4, r.length);
+    s.Set16(at + 6, r.offset);
+}
+
+void FldClear(Kit& kit) {
+    kit.StoreAccess();
+    kit.store().field_count = 0;
+    kit.store().next_text_offset = kit.store().field_text_start;
+    kit.StoreRelease();
+}
+
+void FldDefine(Kit& kit, int col, int row, int length) {
+    StoreView s = kit.StoreAccess();
+    StoreState& st = kit.store();
+    FieldRecord r;
+    r.col = static_cast<uint8_t>(col);
+    r.row = static_cast<uint8_t>(row);
+    r.length = static_cast<uint8_t>(length);
+    r.redraw = 1;
+    r.offset = st.next_text_offset;
+    if (st.field_count < kMaxFields &&
+        static_cast<uint32_t>(r.offset) + r.length <= st.window_stack_start) {
+        ++st.field_count;
+        FieldRecordWrite(s, st.field_count, r);
+        s.Fill(r.offset, r.length, ' ');
+        st.next_text_offset = static_cast<uint16_t>(r.offset + r.length);
+    }
+    kit.StoreRelease();
+}
+
+void FldSet(Kit& kit, int n, std::string_view text) {
+    StoreView s = kit.StoreAccess();
+    int count = kit.store().field_count;
+    if (count > 0) {
+        n = LimitField(n, count);
+        FieldRecord r = FieldRecordRead(s, n);
+        r.redraw = 1;
+        FieldRecordWrite(s, n, r);
+        std::string bytes(r.length, ' ');
+        std::copy_n(text.begin(), std::min<std::size_t>(text.size(), r.length), bytes.begin());
+        s.SetBytes(r.offset, bytes);
+    }
+    kit.StoreRelease();
+}
+
+void KpanSpace(int n, std::string& text) {
+    text.assign(n > 0 ? static_cast<std::size_t>(n) : 0, ' ');
+}
+
+void FldGet(Kit& kit, int n, std::string& text) {
+    StoreView s = kit.StoreAccess();
+    int count = kit.store().field_count;
+    if (count == 0) {
+        text.clear();
+    } else {
+        FieldRecord r = FieldRecordRead(s, LimitField(n, count));
+        KpanSpace(r.length, text);
+        std::string b = s.GetBytes(r.offset, r.length);
+        std::memcpy(text.data(), b.data(), b.size());
+    }
+    kit.StoreRelease();
+}
+
+void FieldCursor(Kit& kit, int n, int byte_pos) {
+    StoreView s = kit.StoreAccess();
+    FieldRecord r = FieldRecordRead(s, n);
+    kit.StoreRelease();
+    long cell = FieldCell(kit, r) + 2L * (byte_pos > 0 ? byte_pos - 1 : 0);
+    uint8_t b0 = static_cast<uint8_t>(0x0F | (byte_pos > 0 ? 0x80 : 0));
+    uint8_t b1 = kit.insert_mode ? 9 : 0;
+    kit.machine().CsrForm(b0, b1, 0x7A);
+    kit.machine().Csrw(static_cast<uint16_t>(cell < 0 ? 0 : cell / 2));
+}
+
+void FieldDraw(Kit& kit, int n, FieldAttrs attrs, int typing_pos) {
+    StoreView s = kit.StoreAccess();
+    FieldRecord r = FieldRecordRead(s, n);
+    std::string text = s.GetBytes(r.offset, r.length);
+    kit.StoreRelease();
+    long cell = FieldCell(kit, r);
+    if (attrs.text & 0x08) {
+        kit.VramWriteChar(cell - 2, ' ', attrs.text);
+        kit.VramWriteChar(cell + 2L * r.length, ' ', static_cast<uint8_t>(attrs.text & ~0x08));
+    }
+    kit.VramWriteText(cell, text, attrs.text);
+    // A field of no cells has no first cell to mark.
+    if (r.length > 0) kit.machine().text().SetAttr(cell, attrs.first);
+    int byte_pos = 0;
+    if (typing_pos > 0) {
+        std::vector<uint8_t> b(text.begin(), text.end());
+        byte_pos = TextCharOffset(b, typing_pos);
+    }
+    FieldCursor(kit, n, byte_pos);
+}
+
+int FieldNearest(Kit& kit, int current, int direction) {
+    StoreView s = kit.StoreAccess();
+    int count = kit.store().field_count;
+    if (current < 1 || current > count) {
+        kit.StoreRelease();
+        return current;
+    }
+    FieldRecord c = FieldRecordRead(s, current);
+    int best = current;
+    long best_distance = -1;
+    for (int n = count; n >= 1; --n) {
+        FieldRecord r = FieldRecordRead(s, n);
+        int dr = c.row - r.row;
+        int dc = c.col - r.col;
+        long d;
+        switch (direction) {
+        case 0:
+            if (dr <= 0) continue;
+            d = dr * 256L + std::abs(dc);
+            break;
+        case 3:
+            if (dr >= 0) continue;
+            d = -dr * 256L + std::abs(dc);
+            break;
+        case 1:
+            if (dr != 0 || dc <= 0) continue;
+            d = dc;
+            break;
+        case 2:
+            if (dr != 0 || dc >= 0) continue;
+            d = -dc;
+            break;
+        default:
+            continue;
+        }
+        if (best_distance < 0 || d < best_distance) {
+            best = n;
+            best_distance = d;
+        }
+    }
+    kit.StoreRelease();
+    return best;
+}
+
+int FieldHotLetter(Kit& kit, int current, uint16_t key_pair, bool& found) {
+    found = false;
+    if (key_pair > 0xFF) return current;
+    uint8_t b = static_cast<uint8_t>(key_pair);
+    if (b >= 0x61) b = static_cast<uint8_t>(b - 0x20);
+    StoreView s = kit.StoreAccess();
+    int result = current;
+    for (int n = kit.store().field_count; n >= 1; --n) {
+        FieldRecord r = FieldRecordRead(s, n);
+        if (r.length > 0 && s.Get8(r.offset) == b) {
+            result = n;
+            found = true;
+            break;
+        }
+    }
+    kit.StoreRelease();
+    return result;
+}
+
+void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, int16_t& scan) {
+    const WindowRecord& w = kit.current_window();
+    kit.WinOpen(0, 0, w.last_col, w.last_row, kWinRelative, 0);
+
+    kit.StoreAccess();
+    const int count = kit.store().field_count;
+    kit.StoreRelease();
+    int cur = field;
+    if (count == 0)
+        cur = 0;
+    else if (cur < 1)
+        cur = count;
+    else if (cur > count)
+        cur = 1;
+    int pos = 0; // typing position; 0 while not typing
+    int exit = kFldOther;
+    const ModeAttrs attrs = AttrsFor(mode);
+    const FieldAttrs typing{ColourToAttr(68), ColourToAttr(68)};
+
+    for (int n = 1; n <= count; ++n) {
+        StoreView s = kit.StoreAccess();
+        FieldRecord r = FieldRecordRead(s, n);
+        bool marked = r.redraw != 0;
+        if (marked) {
+            r.redraw = 0;
+            FieldRecordWrite(s, n, r);
+        }
+        kit.StoreRelease();
+        if (n == cur)
+            FieldDraw(kit, n, attrs.current, 0);
+        else if (marked)
+            FieldDraw(kit, n, attrs.other, 0);
+    }
+
+    int last_current = cur;
+    for (;;) {
+        kit.KeyWait(key, scan);
+        last_current = cur;
+        const uint16_t pair = CompactToSjis(key);
+        const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
+        const bool shift = (scan & kScanShift) != 0;
+        const bool ctrl = (scan & kScanCtrl) != 0;
+        if (count == 0) {
+            exit = sc == kScanEsc ? kFldEsc : kFldOther;
+            break;
+        }
+        const bool text_key = pair >= 0x1C && pair != 0xFFFF;
+        const bool start_key = sc == kScanF1 ||
+                               (sc >= kScanUp && sc <= kScanDown && shift && !ctrl) ||
+                               (sc == kScanReturn && shift);
+        bool typing_step = false;
+        if (text_key || start_key) {
+            if (mode & kFldEditMode) {
+                if (start_key) {
+                    pos = 1;
+                } else {
+                    StoreView s = kit.StoreAccess();
+                    FieldRecord r = FieldRecordRead(s, cur);
+                    std::vector<uint8_t> b = FieldBytes(s, r);
+                    if (pos == 0) {
+                        std::fill(b.begin(), b.end(), uint8_t{' '});
+                        pos = 1;
+                    }
+                    TextEditChar(
+                        b, pos, kit.insert_mode ? TextEditOp::kInsert : TextEditOp::kReplace, pair);
+                    PutFieldBytes(s, r, b);
+                    kit.StoreRelease();
+                    ++pos;
+                    exit |= kFldTyped;
+                }
+                typing_step = true;
+            } else if (mode & kFldMenu) {
+                bool found = false;
+                int hit = FieldHotLetter(kit, cur, pair, found);
+                if (found) {
+                    cur = hit;
+                    exit = kFldReturn;
+                }
+                break;
+            } else {
+                break;
+            }
+        } else {
+            bool as_tab = false;
+            if (pos > 0) {
+                switch (sc) {
+                case kScanLeft:
+                    --pos;
+                    typing_step = true;
+                    break;
+                case kScanRight:
+                    ++pos;
+                    typing_step = true;
+                    break;
+                case kScanIns:
+                    kit.insert_mode = kit.insert_mode ? 0 : 1;
+                    typing_step = true;
+                    break;
+                case kScanBs:
+                case kScanDel: {
+                    if (sc == kScanBs) --pos;
+                    StoreView s = kit.StoreAccess();
+                    FieldRecord r = FieldRecordRead(s, cur);
+                    std::vector<uint8_t> b = FieldBytes(s, r);
+                    TextEditChar(b, pos, TextEditOp::kDelete, 0);
+                    PutFieldBytes(s, r, b);
+                    kit.StoreRelease();
+                    typing_step = true;
+                    break;
+                }
+                case kScanReturn:
+                    as_tab = cur != count;
+                    pos = 0;
+                    break;
+                default:
+                    pos = 0;
+                    break;
+                }
+            }
+            if (!typing_step) {
+                if (sc >= kScanUp && sc <= kScanDown) {
+                    static constexpr int kDirection[] = {0, 1, 2, 3};
+                    cur = FieldNearest(kit, cur, kDirection[sc - kScanUp]);
+                } else if (sc == kScanTab || as_tab) {
+                    cur += (shift && !as_tab) ? -1 : 1;
+                } else if (sc == kScanReturn) {
+                    exit = kFldReturn;
+                } else if (sc == kScanEsc) {
+                    exit = kFldEsc;
+                }
+                break;
+            }
+        }
+        // Typing step: keep the position on a character of the field and show it.
+        StoreView s = kit.StoreAccess();
+        FieldRecord r = FieldRecordRead(s, cur);
+        std::vector<uint8_t> b = FieldBytes(s, r);
+        int chars = TextCharCount(b);
+        PutFieldBytes(s, r, b);
+        kit.StoreRelease();
+        if (pos > chars) pos = chars;
+        if (pos < 1) pos = 1;
+        FieldDraw(kit, cur, typing, pos);
+    }
+
+    if (count > 0) {
+        FieldDraw(kit, last_current, attrs.other, 0); // also hides the cursor
+    }
+    kit.SendCursorPositionAndForm();
+    field = static_cast<int16_t>(cur);
+    code = static_cast<int16_t>(exit);
+    kit.WinClose();
+}
+
+float BlankSentinel() {
+    return std::bit_cast<float>(uint32_t{1});
+}
+
+void FldPutInt(Kit& kit, int n, int value) {
+    FldSet(kit, n, std::to_string(value));
+}
+
+void FldGetInt(Kit& kit, int n, int16_t& value) {
+    std::string text;
+    FldGet(kit, n, text);
+    value = RoundHalfEven(ReadNumber(text));
+}
+
+void FldPutSng(Kit& kit, int n, float value) {
+    if (std::bit_cast<uint32_t>(value) == 1u) {
+        FldSet(kit, n, "");
+        return;
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    std::string text(buf, res.ptr);
+    if (value >= 0) text = " " + text;
+    FldSet(kit, n, text);
+}
+
+void FldGetSng(Kit& kit, int n, float& value) {
+    std::string text;
+    FldGet(kit, n, text);
+    std::size_t end = text.find_last_not_of(' ');
+    if (end == std::string::npos) {
+        value = BlankSentinel();
+        return;
+    }
+    value = static_cast<float>(ReadNumber(text));
+}
+
+} // namespace kvx

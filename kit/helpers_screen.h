@@ -1,0 +1,22 @@
+// Screen helpers shared by the programs: printing at a position, a pop-up window next to
+// the cursor, and a message window that waits for a key.
+#pragma once
+
+#include <string_view>
+
+#include "kit/kit.h"
+
+namespace kvx {
+
+// WinLocate(col, row), then WinPrint(text); col and row relative to the current window.
+void PrintAt(Kit& kit, int col, int row, std::string_view text);
+
+// Opens a window of width + 1 columns and height + 1 rows one cell right of and below the
+// cursor, moved left or up so that it ends by column 79 and row 24; flags and frame go to
+// WinOpen unchanged.
+void PopupAtCursor(Kit& kit, int width, int height, int flags, int frame);
+
+// A message window beside the cursor that waits for one key, then closes.
+void PressAnyKey(Kit& kit, std::string_view message);
+
+} // namespace kvx

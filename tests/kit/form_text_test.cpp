@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/form_text.h"
+
+namespace kvx {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+std::string Str(const std::vector<std::uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
+
+TEST(TextHelpers, CountAndOffsetTakeLeadAndTrailAsOneCharacter) {
+    auto t = Bytes("A\x82\xA0"
+                   "B");
+    EXPECT_EQ(TextCharCount(t), 3);
+    EXPECT_EQ(TextCharOffset(t, 1), 1);
+    EXPECT_EQ(TextCharOffset(t, 2), 2);
+    EXPECT_EQ(TextCharOffset(t, 3), 4);
+    EXPECT_EQ(TextCharOffset(t, 4), 0);
+    EXPECT_EQ(TextCharOffset(t, 0), 0);
+    auto lone = Bytes("AB\x82");
+    EXPECT_EQ(TextCharCount(lone), 3);
+    EXPECT_EQ(Str(lone), "AB "); // a lone lead byte at the end becomes a blank
+}
+
+TEST(TextHelpers, EditCharDeleteInsertReplace) {
+    struct Case {
+        const char* text;
+        int n;
+        TextEditOp op;
+        std::uint16_t ch;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"ABCD", 2, TextEditOp::kInsert, 'X', "AXBC"},
+        {"ABCD", 2, TextEditOp::kReplace, 'X', "AXCD"},
+        {"ABCD", 4, TextEditOp::kDelete, 0, "ABC "},
+        {"ABCD", 1, TextEditOp::kDelete, 0, "BCD "},
+        {"ABCD", 5, TextEditOp::kInsert, 'X', "ABCD"}, // no 5th character: nothing
+        // a double-byte character with one byte of room becomes a blank
+        {"ABCD", 4, TextEditOp::kInsert, 0xA082, "ABC "},
+        // with two bytes left it takes both, pushing out what stood there
+        {"ABCD", 3, TextEditOp::kInsert, 0xA082, "AB\x82\xA0"},
+        {"A\x82\xA0"
+         "B",
+         2, TextEditOp::kDelete, 0, "AB  "},
+        {"A\x82\xA0"
+         "B",
+         2, TextEditOp::kReplace, 'x', "AxB "},
+    };
+    for (const Case& c : cases) {
+        auto t = Bytes(c.text);
+        TextEditChar(t, c.n, c.op, c.ch);
+        EXPECT_EQ(Str(t), c.result) << c.text << " " << c.n;
+    }
+}
+
+} // namespace
+} // namespace kvx

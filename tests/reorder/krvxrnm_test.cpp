@@ -1,0 +1,100 @@
+// The program's main routine on the headless front end: keys in, screen, files and exit
+// status out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "model/support/temp_dir.h"
+#include "model/text_file.h"
+#include "platform/headless_front_end.h"
+#include "platform/key_script.h"
+#include "platform/program.h"
+#include "reorder/kit_reorder_screen.h"
+
+namespace kvx::reorder {
+namespace {
+
+const std::string kFixtures = std::string(KVX_TEST_DIR) + "/reorder/fixtures/";
+
+// Runs the program in dir as the current directory; at the selector's first wait the
+// screen is kept and keys are typed.
+struct Program {
+    test::TempDir dir;
+    std::string at_selector; // screen while the selector waits
+    std::string at_end;      // screen after the program's last step
+    bool function_keys_on = false;
+    std::vector<std::string> times;
+
+    int Run(const std::string& keys) {
+        const auto old = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        auto front = std::make_unique<HeadlessFrontEnd>();
+        HeadlessFrontEnd* f = front.get();
+        bool typed = false;
+        f->SetOnWait([&](Machine& m) {
+            if (typed) return;
+            typed = true;
+            at_selector = ScreenDump(m.text());
+            f->AddKeys(keys);
+        });
+        Machine* machine = nullptr;
+        const int status = RunProgram(std::move(front), [&](Machine& m) {
+            machine = &m;
+            m.SetTimeOfDay([&] {
+                times.push_back("10:00:0" + std::to_string(times.size()));
+                return times.back();
+            });
+            KrvxrnmMain(m);
+            at_end = ScreenDump(m.text());
+        });
+        function_keys_on = machine && machine->function_key_line();
+        std::filesystem::current_path(old);
+        return status;
+    }
+};
+
+TEST(Krvxrnm, ChoosesTheModelWritesTheFilesAndRestoresTheScreen) {
+    Program p;
+    const std::string data = p.dir.File("data");
+    std::filesystem::create_directory(data);
+    test::WriteBytes(data + "/frame.kmd", ReadWholeFile(kFixtures + "frame.kmd"));
+    test::WriteBytes(p.dir.File("DRIVE"), "\"" + data + "\",\"R\"\r\n");
+
+    EXPECT_EQ(p.Run("{RET}"), 0);
+
+    const std::u8string title = u8"立体骨組モデル応力解析プログラム（従属・傾斜接点考慮）";
+    EXPECT_NE(p.at_selector.find(std::string(title.begin(), title.end())), std::string::npos)
+        << p.at_selector;
+    EXPECT_NE(p.at_selector.find("frame"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(data + "/frame.CDT"), ReadWholeFile(kFixtures + "frame.cdt.expected"));
+    EXPECT_EQ(ReadWholeFile(data + "/frame.RNM"), ReadWholeFile(kFixtures + "frame.rnm.expected"));
+    EXPECT_EQ(ReadWholeFile(p.dir.File("DRIVE")), "\"" + data + "\",\"R\"\r\n");
+    // The frame is closed right after the band widths: the cleared screen is back.
+    EXPECT_EQ(p.at_end.find("BAND WIDTH"), std::string::npos);
+    EXPECT_EQ(p.at_end.find_first_not_of("\n "), std::string::npos) << p.at_end;
+    EXPECT_TRUE(p.function_keys_on);
+    EXPECT_EQ(p.times.size(), 4u); // rows 3 to 6
+}
+
+TEST(Krvxrnm, EscInTheSelectorEndsWithoutWriting) {
+    Program p;
+    test::WriteBytes(p.dir.File("a.kmd"), ReadWholeFile(kFixtures + "frame.kmd"));
+    EXPECT_EQ(p.Run("{ESC}"), 0);
+    EXPECT_EQ(p.dir.Listing(), "a.kmd\n"); // no DRIVE, no CDT
+    EXPECT_TRUE(p.function_keys_on);
+}
+
+TEST(Krvxrnm, TruncatedModelIsAFailureStop) {
+    Program p;
+    const std::string good = ReadWholeFile(kFixtures + "frame.kmd");
+    test::WriteBytes(p.dir.File("a.kmd"), good.substr(0, good.size() / 2));
+    test::WriteBytes(p.dir.File("a.CDT"), "good");
+    EXPECT_EQ(p.Run("{RET}"), 1);
+    EXPECT_EQ(ReadWholeFile(p.dir.File("a.CDT")), "good");
+    EXPECT_EQ(p.dir.Listing(), "DRIVE\na.CDT\na.kmd\n");
+    EXPECT_TRUE(p.function_keys_on);
+}
+
+} // namespace
+} // namespace kvx::reorder

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "platform/error_stop.h"
+#include "reorder/nodesort.h"
+
+namespace kvx::reorder {
+namespace {
+
+struct Result {
+    std::string printed;
+    std::vector<int> kdx; // new number of old nodes 1..NJO
+    std::vector<int> jdx; // old node of new numbers 1..NJO
+};
+
+Result Sort(int njo, const std::vector<std::vector<int>>& elements) {
+    NodesortTables t;
+    int32_t NELT = static_cast<int32_t>(elements.size());
+    int32_t NJO = njo;
+    for (int i = 1; i <= NELT; ++i) {
+        const auto& e = elements[i - 1];
+        t.MTYP(i) = static_cast<int32_t>(e.size());
+        for (std::size_t j = 0; j < e.size(); ++j)
+            t.JNODE(i, static_cast<long>(j) + 1) = e[j];
+    }
+    std::ostringstream out;
+    NODESORT(NJO, NELT, t.JNODE, t.MTYP, t.KDX, t.JDX, out);
+    Result r{out.str(), {}, {}};
+    for (int i = 1; i <= njo; ++i) {
+        r.kdx.push_back(t.KDX(i));
+        r.jdx.push_back(t.JDX(i));
+    }
+    return r;
+}
+
+TEST(NODESORT, TwoQuadrilateralsSharingASide) {
+    const Result r = Sort(6, {{1, 2, 5, 4}, {2, 3, 6, 5}});
+    EXPECT_EQ(r.printed, "     1    2\n"
+                         "     2    5\n"
+                         "     4    5\n"
+                         "     1    4\n"
+                         "     2    3\n"
+                         "     3    6\n"
+                         "     5    6\n");
+    // 1, 2 from the first side; pass 1: 5 (2,5), 4 (1,4), 3 (2,3); pass 2: 6 (5,6).
+    EXPECT_EQ(r.kdx, (std::vector<int>{1, 2, 5, 4, 3, 6}));
+    EXPECT_EQ(r.jdx, (std::vector<int>{1, 2, 5, 4, 3, 6}));
+}
+
+TEST(NODESORT, RepeatedSideListedOnceAndUntouchedNodeLast) {
+    const Result r = Sort(4, {{3, 1}, {1, 3}, {2, 3}});
+    EXPECT_EQ(r.printed, "     1    3\n"
+                         "     2    3\n");
+    EXPECT_EQ(r.kdx, (std::vector<int>{1, 3, 2, 4}));
+    EXPECT_EQ(r.jdx, (std::vector<int>{1, 3, 2, 4}));
+}
+
+TEST(NODESORT, UntouchedNodesInAscendingOrder) {
+    const Result r = Sort(6, {{4, 2}, {5, 6, 4}});
+    // Sides (2,4), (5,6), (4,6), (4,5); 2 -> 1, 4 -> 2; pass 1 reaches (4,6): 6 -> 3 and
+    // (4,5): 5 -> 4; then the untouched 1 and 3.
+    EXPECT_EQ(r.printed, "     2    4\n     5    6\n     4    6\n     4    5\n");
+    EXPECT_EQ(r.kdx, (std::vector<int>{5, 1, 6, 2, 4, 3}));
+    EXPECT_EQ(r.jdx, (std::vector<int>{2, 4, 6, 5, 1, 3}));
+}
+
+TEST(NODESORT, InputOutsideTheRequirementsStops) {
+    auto stop = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ErrorStop& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(stop([] { Sort(3, {{1, 4}}); }), kErrSubscriptOutOfRange); // node above NJO
+    EXPECT_EQ(stop([] { Sort(3, {{0, 2}}); }), kErrSubscriptOutOfRange);
+    EXPECT_EQ(stop([] { Sort(3, {{2}}); }), kErrIllegalFunctionCall); // one-node element
+    EXPECT_EQ(stop([] { Sort(3, {}); }), kErrIllegalFunctionCall);    // no side
+    // More distinct sides than the level table holds: a chain over 3000 nodes (2999 sides)
+    // and two more.
+    std::vector<std::vector<int>> chain;
+    for (int i = 1; i < 3000; ++i)
+        chain.push_back({i, i + 1});
+    chain.push_back({1, 3});
+    chain.push_back({1, 4});
+    EXPECT_EQ(stop([&] { Sort(3000, chain); }), kErrSubscriptOutOfRange);
+}
+
+} // namespace
+} // namespace kvx::reorder
