@@ -146,6 +146,28 @@ TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
     EXPECT_EQ(bytes, std::string("\0\x51\0\x43y", 5));
 }
 
+TEST(WindowFrontEnd, ShowsTheTextCursorInItsForm) {
+    if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GraphicScreen g;
+    auto fe = std::make_unique<WindowFrontEnd>(g, 1);
+    if (!fe->Open()) GTEST_SKIP() << "no SDL video driver";
+    WindowFrontEnd* w = fe.get();
+    Machine m(std::move(fe));
+    m.Csrw(80 * 2 + 5);                 // cell (5, 2)
+    m.CsrForm(0x8F, 14, (15 << 3) | 4); // shown, lines 14-15
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&e);
+    m.WaitForKey();
+    usleep(20000);
+    m.Refresh();
+    const RgbImage& p = w->picture();
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(p.ColourAt(5 * 8 + 3, 2 * 16 + y), y >= 14 ? 7 : 0) << y;
+    EXPECT_EQ(p.ColourAt(6 * 8 + 3, 2 * 16 + 15), 0);
+}
+
 TEST(WindowFrontEnd, ChosenWhereADisplayIsThereUnlessAnotherIsForced) {
     GraphicScreen g;
     const char* display = std::getenv("DISPLAY");
