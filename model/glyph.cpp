@@ -182,14 +182,20 @@ void LoadGlyphCache(GraphicScreen& screen, GlyphTables& tables, const std::strin
 }
 
 void DrawGlyphText(GraphicScreen& screen, const GlyphTables& tables, float x, float y,
-                   float& offset, std::string_view text, float c, float s, float colour) {
-    screen.SetPaletteEntry(15, 7);
-    screen.SetPaletteEntry(8, 0);
+                   float& offset, std::string_view text, float c, float s, float colour,
+                   GlyphForm form) {
+    const bool editor = form == GlyphForm::kEditor;
+    if (editor) {
+        screen.SetPaletteEntry(15, 7);
+        screen.SetPaletteEntry(8, 0);
+    }
     double pxd, pyd;
     screen.PixelSize(pxd, pyd);
     const float px = static_cast<float>(pxd), py = static_cast<float>(pyd);
-    const bool exact_across = c == 1 && s == 0;
-    const bool exact_up = c == 0 && s == 1;
+    // The directions drawn dot by dot as they are.
+    const float tiny = editor ? 0.0f : 0.00001f;
+    const bool exact_across = c == 1 && s == tiny;
+    const bool exact_up = c == tiny && s == 1;
     if (!exact_across && std::fabs(c) >= 0.92f) {
         for (char ch : text) {
             const int k = GlyphIndex(ch);
@@ -241,6 +247,12 @@ void DrawGlyphText(GraphicScreen& screen, const GlyphTables& tables, float x, fl
 void PlaceNumberLabel(GraphicScreen& screen, const GlyphTables& tables, LabelHistory& history,
                       float& x, float& y, double value, float c, float s, float colour) {
     const std::string label = LabelText(static_cast<float>(value));
+    PlaceLabelText(screen, tables, history, x, y, value, label, c, s, colour);
+}
+
+void PlaceLabelText(GraphicScreen& screen, const GlyphTables& tables, LabelHistory& history,
+                    float& x, float& y, double value, std::string_view label, float c, float s,
+                    float colour, GlyphForm form) {
     const int n = static_cast<int>(label.size());
     if (colour == -999) {
         history.Reset();
@@ -261,10 +273,10 @@ void PlaceNumberLabel(GraphicScreen& screen, const GlyphTables& tables, LabelHis
     }
     if (value > 0) {
         float offset = static_cast<float>(-6 * n) - shift - 10;
-        DrawGlyphText(screen, tables, x, y, offset, label, c, s, colour);
+        DrawGlyphText(screen, tables, x, y, offset, label, c, s, colour, form);
     } else if (value < 0) {
         float offset = shift + 25;
-        DrawGlyphText(screen, tables, x, y, offset, label, c, s, colour);
+        DrawGlyphText(screen, tables, x, y, offset, label, c, s, colour, form);
     }
     history.entry[1] = history.entry[0];
     history.entry[0] = {x, y, static_cast<int16_t>(n), static_cast<float>(value)};

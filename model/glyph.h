@@ -48,10 +48,22 @@ void LoadGlyphCache(GraphicScreen& screen, GlyphTables& tables,
 // True when the 900 values (upright, turned, yellow) form glyph images of the expected form.
 bool GlyphTablesValid(const GlyphTables& tables);
 
+// The editor's way of drawing glyphs, or the plotter's: the plotter sets no palette entries
+// and draws dot by dot for exactly (1, 0.00001) and (0.00001, 1), so that its labels in the
+// exact directions (1, 0) and (0, 1) use the images.
+enum class GlyphForm { kEditor, kPlotter };
+
 // Draws text from (x, y) in the direction (c, s); offset (in and out) is the distance along
 // the text from (x, y) to the first character's cell and advances 6 per character passed.
 void DrawGlyphText(GraphicScreen& screen, const GlyphTables& tables, float x, float y,
-                   float& offset, std::string_view text, float c, float s, float colour);
+                   float& offset, std::string_view text, float c, float s, float colour,
+                   GlyphForm form = GlyphForm::kEditor);
+
+// The placement of PlaceNumberLabel for a label text already formatted (the plotter formats
+// its values with its own picture).
+void PlaceLabelText(GraphicScreen& screen, const GlyphTables& tables, LabelHistory& history,
+                    float& x, float& y, double value, std::string_view label, float c, float s,
+                    float colour, GlyphForm form = GlyphForm::kEditor);
 
 // Writes value as an integer label beside (x, y), moved clear of the two labels placed
 // before it; x and y may move. Colour -999 resets the label history and draws nothing.

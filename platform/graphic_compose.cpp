@@ -26,8 +26,14 @@ void ComposeScreen(const GraphicScreen& screen, const TextCells& text, TextFont&
     const int page = screen.shown_page();
     std::span<const uint8_t> planes[3] = {screen.plane(page, 0), screen.plane(page, 1),
                                           screen.plane(page, 2)};
+    const CellPattern* patterns[80] = {};
     for (int row = 0; row < H; ++row) {
         const int cell_row = row / 16, line = row % 16;
+        if (line == 0)
+            for (int col = 0; col < 80; ++col) {
+                const std::size_t cell = static_cast<std::size_t>(cell_row) * 80 + col;
+                patterns[col] = cell < text.codes.size() ? &font.Cell(text.codes[cell]) : nullptr;
+            }
         for (int byte = 0; byte < 80; ++byte) {
             const int at = row * 80 + byte;
             const uint8_t b = planes[0][at], r = planes[1][at], g = planes[2][at];
@@ -38,7 +44,7 @@ void ComposeScreen(const GraphicScreen& screen, const TextCells& text, TextFont&
             if (cell < text.codes.size() && cell < text.attrs.size()) {
                 const uint8_t attr = text.attrs[cell];
                 text_colour = attr >> 5;
-                uint8_t pattern = (attr & 1) ? font.Cell(text.codes[cell]).rows[line] : 0;
+                uint8_t pattern = (attr & 1) && patterns[byte] ? patterns[byte]->rows[line] : 0;
                 if ((attr & 0x08) && line == 15) pattern = 0xFF;
                 if (attr & 0x10) pattern |= 0x80;
                 if (attr & 0x04) pattern = static_cast<uint8_t>(~pattern);

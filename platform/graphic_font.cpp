@@ -15,8 +15,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-const CellGlyph kBlank{};
-
 } // namespace
 
 TextFont::TextFont() {
@@ -103,11 +101,11 @@ char32_t TextFont::CellToUnicode(uint16_t code, bool& wide, bool& right) {
     return Cp932ToUnicode(static_cast<uint8_t>(s1), static_cast<uint8_t>(s2));
 }
 
-const CellGlyph& TextFont::Cell(uint16_t code) {
+const CellPattern& TextFont::Cell(uint16_t code) {
     if (auto it = cells_.find(code); it != cells_.end()) return it->second;
     bool wide, right;
     const char32_t cp = CellToUnicode(code, wide, right);
-    CellGlyph cell;
+    CellPattern cell;
     if (cp != 0) {
         if (auto g = glyphs_.find(cp); g != glyphs_.end()) {
             for (int r = 0; r < 16; ++r) {
@@ -121,8 +119,31 @@ const CellGlyph& TextFont::Cell(uint16_t code) {
             }
         }
     }
-    if (cells_.size() > 20000) cells_.clear();
     return cells_.emplace(code, cell).first->second;
+}
+
+void TextFont::ReadCharacterPattern(uint16_t code, std::array<uint8_t, 40>& buffer) {
+    const uint8_t high = code >> 8, low = code & 0xFF;
+    buffer[0] = 2;
+    if (high == 0x80 || high < 0x21 || high > 0x7E || (high >= 0x29 && high <= 0x2B)) {
+        // Single-byte characters, and the one-cell rows 9 to 11: 8 dots wide.
+        const uint16_t cell = high == 0x80 || high < 0x21 || high > 0x7E
+                                  ? low
+                                  : static_cast<uint16_t>((low << 8) | (high - 0x20));
+        const CellPattern& p = Cell(cell);
+        buffer[1] = 1;
+        for (int r = 0; r < 16; ++r)
+            buffer[2 + r] = p.rows[r];
+        return;
+    }
+    const uint16_t cell = static_cast<uint16_t>((low << 8) | (high - 0x20));
+    const CellPattern& left = Cell(cell);
+    const CellPattern& right = Cell(static_cast<uint16_t>(cell + 0x80));
+    buffer[1] = 2;
+    for (int r = 0; r < 16; ++r) {
+        buffer[2 + 2 * r] = left.rows[r];
+        buffer[3 + 2 * r] = right.rows[r];
+    }
 }
 
 } // namespace kvx

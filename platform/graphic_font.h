@@ -12,7 +12,7 @@ namespace kvx {
 
 inline constexpr const char* kUnifontPath = "/usr/share/unifont/unifont_jp.hex";
 
-struct CellGlyph {
+struct CellPattern {
     // 16 rows of 8 pixels, the leftmost in the high bit.
     std::array<uint8_t, 16> rows{};
 };
@@ -30,11 +30,19 @@ class TextFont {
 
     // The 8 x 16 pattern of a text screen cell code: a single-byte character, a one-cell
     // double-byte character, or the left or right half of a two-cell one.
-    const CellGlyph& Cell(uint16_t code);
+    // The reference stays valid as long as the font (until the next Load).
+    const CellPattern& Cell(uint16_t code);
 
     // Unicode of a cell code (0 for a blank or control cell); wide for a two-cell
     // character, right for its right half.
     char32_t CellToUnicode(uint16_t code, bool& wide, bool& right);
+
+    // The character generator's pattern as the CRT service reads it (for the screen hard
+    // copy): code = first byte + 8000h for a single-byte character, else the JIS code (row
+    // byte high, column byte low). buffer[0] the height in units of 8 dots (2), buffer[1] the
+    // width in bytes (1, or 2 for a full-width character), then 16 rows of one byte, or of
+    // two bytes (left, right). Bytes after the pattern are left as they are.
+    void ReadCharacterPattern(uint16_t code, std::array<uint8_t, 40>& buffer);
 
   private:
     struct Glyph {
@@ -43,7 +51,7 @@ class TextFont {
     };
     char32_t Cp932ToUnicode(uint8_t b1, uint8_t b2);
     std::unordered_map<char32_t, Glyph> glyphs_;
-    std::unordered_map<uint16_t, CellGlyph> cells_;
+    std::unordered_map<uint16_t, CellPattern> cells_;
     void* iconv_ = nullptr; // iconv_t
 };
 

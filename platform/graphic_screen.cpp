@@ -9,31 +9,40 @@ namespace {
 
 constexpr double kFar = 1073741824.0; // 2^30: beyond it a line is cut before rounding
 
-// Liang-Barsky clip of a segment to the square |x|, |y| <= kFar; false when nothing is left.
+// Cohen-Sutherland clip of a segment to the square |x|, |y| <= kFar; false when nothing is
+// left. A cut end point gets the edge's coordinate exactly; long double keeps the
+// differences of the largest doubles from overflowing.
 bool ClipFar(double& x1, double& y1, double& x2, double& y2) {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 + kFar, kFar - x1, y1 + kFar, kFar - y1};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
+    using R = long double;
+    const R far = kFar;
+    R ax = x1, ay = y1, bx = x2, by = y2;
+    auto code = [&](R x, R y) {
+        return (x < -far ? 1 : 0) | (x > far ? 2 : 0) | (y < -far ? 4 : 0) | (y > far ? 8 : 0);
+    };
+    for (int round = 0; round < 8; ++round) {
+        const int ca = code(ax, ay), cb = code(bx, by);
+        if (!(ca | cb)) {
+            x1 = static_cast<double>(ax), y1 = static_cast<double>(ay);
+            x2 = static_cast<double>(bx), y2 = static_cast<double>(by);
+            return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
         }
-        const double t = q[k] / p[k];
-        if (p[k] < 0) {
-            if (t > t1) return false;
-            t0 = std::max(t0, t);
+        if (ca & cb) return false;
+        const bool first = ca != 0;
+        const int c = first ? ca : cb;
+        R& px = first ? ax : bx;
+        R& py = first ? ay : by;
+        const R dx = bx - ax, dy = by - ay;
+        if (c & 3) {
+            const R edge = (c & 1) ? -far : far;
+            py = ay + dy * ((edge - ax) / dx);
+            px = edge;
         } else {
-            if (t < t0) return false;
-            t1 = std::min(t1, t);
+            const R edge = (c & 4) ? -far : far;
+            px = ax + dx * ((edge - ay) / dy);
+            py = edge;
         }
     }
-    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    const double bx = x1 + t1 * dx, by = y1 + t1 * dy;
-    x1 = std::clamp(ax, -kFar, kFar), y1 = std::clamp(ay, -kFar, kFar);
-    x2 = std::clamp(bx, -kFar, kFar), y2 = std::clamp(by, -kFar, kFar);
-    return true;
+    return false;
 }
 
 // Range of steps i in 0..n for which start + sign * i lies in 0..limit - 1.
@@ -103,17 +112,20 @@ void GraphicScreen::PixelSize(double& px, double& py) const {
 }
 
 namespace {
+
 struct RealPixel {
     double col, row;
 };
-} // namespace
 
-static RealPixel ToRealPixel(bool window, double wx0, double wy0, double wx1, double wy1, double x,
-                             double y) {
+// A window point as an unrounded pixel position.
+RealPixel ToRealPixel(bool window, double wx0, double wy0, double wx1, double wy1, double x,
+                      double y) {
     if (!window) return {x, y};
     return {(x - wx0) * (GraphicScreen::kWidth - 1) / (wx1 - wx0),
             (GraphicScreen::kHeight - 1) - (y - wy0) * (GraphicScreen::kHeight - 1) / (wy1 - wy0)};
 }
+
+} // namespace
 
 bool GraphicScreen::ToPixel(double x, double y, long long& col, long long& row) const {
     RealPixel p = ToRealPixel(window_, wx0_, wy0_, wx1_, wy1_, x, y);
@@ -156,7 +168,10 @@ std::span<const uint8_t> GraphicScreen::plane(int page, int plane) const {
 void GraphicScreen::Line(double x1, double y1, double x2, double y2, int colour, uint16_t style) {
     RealPixel a = ToRealPixel(window_, wx0_, wy0_, wx1_, wy1_, x1, y1);
     RealPixel b = ToRealPixel(window_, wx0_, wy0_, wx1_, wy1_, x2, y2);
-    if (std::isnan(a.col) || std::isnan(a.row) || std::isnan(b.col) || std::isnan(b.row)) return;
+    // A line to a point that is not a finite number has no course: nothing is drawn.
+    if (!std::isfinite(a.col) || !std::isfinite(a.row) || !std::isfinite(b.col) ||
+        !std::isfinite(b.row))
+        return;
     if (!ClipFar(a.col, a.row, b.col, b.row)) return;
     const long long c1 = static_cast<long long>(std::nearbyint(a.col));
     const long long r1 = static_cast<long long>(std::nearbyint(a.row));

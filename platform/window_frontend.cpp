@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/key_script.h"
@@ -39,6 +40,14 @@ constexpr Named kNames[] = {
     {"F9", SpecialKey::kF9},
     {"F10", SpecialKey::kF10},
 };
+
+double NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+constexpr double kFrameMs = 15;
 
 bool IsLead(uint8_t b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -97,7 +106,7 @@ bool WindowFrontEnd::Open() {
 
 void WindowFrontEnd::Start(Machine& m) {
     if (!window_.is_open() && !Open()) throw InputEnded("no window can be opened");
-    Refresh(m);
+    Present(m, true);
 }
 
 int WindowFrontEnd::Feed(Machine& m, const std::vector<WindowKey>& keys) {
@@ -114,10 +123,11 @@ void WindowFrontEnd::PollKeys(Machine& m) {
     std::vector<WindowKey> keys;
     if (!window_.TakeKeys(keys, 0)) throw InputEnded("the window was closed");
     Feed(m, keys);
+    if (pending_) Present(m, false);
 }
 
 void WindowFrontEnd::WaitForKeys(Machine& m) {
-    Refresh(m);
+    Present(m, true);
     for (;;) {
         std::vector<WindowKey> keys;
         // Blocks in the event wait; a second's timeout only re-checks for a closed window.
@@ -127,7 +137,18 @@ void WindowFrontEnd::WaitForKeys(Machine& m) {
 }
 
 void WindowFrontEnd::Refresh(Machine& m) {
+    Present(m, false);
+}
+
+void WindowFrontEnd::Present(Machine& m, bool force) {
     if (!window_.is_open()) return;
+    const double now = NowMs();
+    if (!force && now - last_present_ms_ < kFrameMs) {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
+    last_present_ms_ = now;
     TextScreenCells(m.text(), codes_, attrs_);
     const TextScreen& t = m.text();
     const int cursor = t.cursor_shown() ? t.cursor_address() : -1;

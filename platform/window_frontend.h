@@ -38,6 +38,9 @@ class WindowFrontEnd : public FrontEnd {
 
   private:
     int Feed(Machine& m, const std::vector<WindowKey>& keys);
+    // Shows the machine's picture when it changed; unless forced, at most once per frame
+    // time (the text screen changes with every print), the rest left pending.
+    void Present(Machine& m, bool force);
 
     const GraphicScreen& screen_;
     int scale_;
@@ -49,6 +52,8 @@ class WindowFrontEnd : public FrontEnd {
     uint64_t shown_version_ = ~uint64_t{0};
     int shown_cursor_ = -2;
     bool stopped_ = false;
+    bool pending_ = false;
+    double last_present_ms_ = -1e9;
 };
 
 // The key events of a key typed into the window (none for a key the programs never see).

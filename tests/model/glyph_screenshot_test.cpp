@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "model/glyph.h"
 #include "platform/graphic_compose.h"
 #include "platform/png_writer.h"
+#include "platform/sdl_window.h"
 
 namespace kvx {
 namespace {
@@ -69,7 +71,7 @@ bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& w, int& h)
 }
 
 TEST(Screenshot, ShownPageWithTheTextScreenOverItAsPng) {
-    const fs::path dir = fs::temp_directory_path() / "kvx_screenshot_test";
+    const fs::path dir = fs::temp_directory_path() / ("kvx_screenshot_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
 
@@ -146,6 +148,20 @@ TEST(Screenshot, ShownPageWithTheTextScreenOverItAsPng) {
     EXPECT_GT(left, 10);
     EXPECT_GT(right, 10);
     EXPECT_EQ(colour(520, 100), 7); // the right column under blank cells of the window
+
+    // The same picture in the window (SDL's offscreen driver; KVX_SDL_REAL=1 uses the real
+    // display, KVX_SDL_HOLD=ms keeps it up for a screenshot).
+    if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlWindow window;
+    if (window.Open("kvx screenshot", 1)) {
+        RgbImage shown;
+        ComposeScreen(g, text.cells(), font, shown);
+        window.Show(shown);
+        RgbImage back;
+        ASSERT_TRUE(window.ReadBack(back));
+        EXPECT_EQ(back.rgb, rgb);
+        if (const char* hold = std::getenv("KVX_SDL_HOLD")) usleep(1000u * std::atoi(hold));
+    }
     fs::remove_all(dir);
 }
 

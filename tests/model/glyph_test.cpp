@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kvx {
 namespace {
@@ -46,8 +47,8 @@ class GlyphTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("kvx_glyph_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("kvx_glyph_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         cache_ = (dir_ / "FONTGDR.DAT").string();
@@ -221,6 +222,38 @@ TEST_F(GlyphTest, DirectionChoosesImagesOrDots) {
     EXPECT_EQ(LitBox(g).count, 0);
     EXPECT_EQ(g.palette(15), 7);
     EXPECT_EQ(g.palette(8), 0);
+}
+
+TEST_F(GlyphTest, PlotterFormUsesImagesForTheExactDirections) {
+    Load();
+    g.DefaultPalette();
+    g.SetPaletteEntry(15, 3);
+    float off = 0;
+    // (1, 0): upright images, a row below where the dots would be.
+    DrawGlyphText(g, t, 100, 200, off, "8", 1, 0, 7, GlyphForm::kPlotter);
+    EXPECT_EQ(LitBox(g).r0, 200);
+    EXPECT_EQ(g.palette(15), 3); // no palette entries set
+    // (1, 0.00001): dots, the base point the top-left dot.
+    g.ClearPage();
+    DrawGlyphText(g, t, 100, 200, off, "8", 1, 0.00001f, 7, GlyphForm::kPlotter);
+    EXPECT_EQ(LitBox(g).r0, 199);
+    EXPECT_EQ(LitBox(g).count, 17);
+    // (0, 1): turned images; (0.00001, 1): dots going up from the base point.
+    g.ClearPage();
+    off = 0;
+    DrawGlyphText(g, t, 100, 200, off, "8", 0, 1, 7, GlyphForm::kPlotter);
+    EXPECT_EQ(LitBox(g).r1, 198);
+    g.ClearPage();
+    off = 0;
+    DrawGlyphText(g, t, 100, 200, off, "8", 0.00001f, 1, 7, GlyphForm::kPlotter);
+    EXPECT_EQ(LitBox(g).r1, 199);
+    // A label already formatted is placed by the same rule.
+    g.ClearPage();
+    float x = 100, y = 200;
+    PlaceLabelText(g, t, h, x, y, 0, "", 1, 0, -999, GlyphForm::kPlotter);
+    PlaceLabelText(g, t, h, x, y, 12.3, "12.3", 1, 0, 7, GlyphForm::kPlotter);
+    EXPECT_EQ(h.entry[0].n, 4);
+    EXPECT_EQ(LitBox(g).c0, 100 - 24 - 10 + 1); // "1" has no dot in its first column
 }
 
 TEST_F(GlyphTest, OffsetsAndScreenLimits) {

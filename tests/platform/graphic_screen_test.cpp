@@ -141,9 +141,73 @@ TEST_F(GraphicScreenTest, OffScreenLinesAreClippedAndNeverWriteOutside) {
     g.Line(0, 0, inf, 10, 7);
     g.Line(-inf, -inf, inf, inf, 7);
     g.Point(nan, nan, 7);
+    g.Line(-1.7e308, 3, 1.7e308, 3, 7); // the largest doubles: still a course
+    EXPECT_EQ(Lit(g).size(), 640u);
+    g.ClearPage();
     g.Box(-1e300, -1e300, 1e300, 1e300, 7);
     for (auto [c, r] : Lit(g))
         EXPECT_FALSE(c > 0 && c < 639 && r > 0 && r < 399);
+}
+
+// Any mix of coordinates, windows and images: nothing is written outside the planes (the
+// sanitizer build checks every access) and every set pixel is on the screen.
+TEST_F(GraphicScreenTest, NoInputWritesOutsideThePlanes) {
+    const double values[] = {0,
+                             1,
+                             -1,
+                             639,
+                             640,
+                             399,
+                             400,
+                             -0.5,
+                             0.5,
+                             1e9,
+                             -1e9,
+                             3e10,
+                             -3e10,
+                             1e300,
+                             -1e300,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::lowest(),
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             1e-300};
+    const int n = static_cast<int>(std::size(values));
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    auto v = [&] { return next() % 3 == 0 ? values[next() % n] : double(next() % 1400) - 380; };
+    int16_t image[64];
+    for (int round = 0; round < 20000; ++round) {
+        switch (next() % 6) {
+        case 0:
+            g.Line(v(), v(), v(), v(), int(next() % 20) - 5, uint16_t(next()));
+            break;
+        case 1:
+            g.Box(v(), v(), v(), v(), int(next() % 8));
+            break;
+        case 2:
+            g.Point(v(), v(), int(next() % 8));
+            break;
+        case 3:
+            g.Capture(v(), v(), v(), v(), image);
+            break;
+        case 4:
+            for (auto& w : image)
+                w = int16_t(next());
+            if (next() % 2) image[0] = int16_t(next() % 20), image[1] = int16_t(next() % 20);
+            g.Place(v(), v(), image,
+                    next() % 2 ? GraphicScreen::PlaceMode::kCopy
+                               : GraphicScreen::PlaceMode::kInvert);
+            break;
+        default:
+            if (next() % 2)
+                g.SetWindow(v(), v(), v(), v());
+            else
+                g.ResetWindow();
+        }
+    }
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(g.plane(0, p).size(), size_t(GraphicScreen::kPlaneBytes));
 }
 
 TEST_F(GraphicScreenTest, PagesDrawAndShowApart) {

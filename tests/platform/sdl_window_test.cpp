@@ -6,6 +6,7 @@
 #include "platform/window_frontend.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,20 @@ TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
     g.SetWindow(0, 0, 639, 399);
     g.Line(10, 10, 600, 10, 6);
     ConsolePrintAt(m, 24, 1, "AHEAD:f1/2");
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Keycode k : {SDLK_PAGEDOWN, SDLK_F9}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "y", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    m.WaitForKey();
+    // Refreshes within a frame time of the last one are left pending; a later one shows.
+    usleep(20000);
     m.Refresh();
     std::vector<uint16_t> codes;
     std::vector<uint8_t> attrs;
@@ -125,22 +140,48 @@ TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
     EXPECT_EQ(got.rgb, want.rgb);
     EXPECT_EQ(got.ColourAt(300, 389), 6);
 
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (SDL_Keycode k : {SDLK_PAGEDOWN, SDLK_F9}) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = k;
-        SDL_PushEvent(&e);
-    }
-    SDL_Event t{};
-    t.type = SDL_TEXTINPUT;
-    SDL_strlcpy(t.text.text, "y", sizeof t.text.text);
-    SDL_PushEvent(&t);
-    m.WaitForKey();
     std::string bytes;
     for (std::string k; !(k = m.Inkey()).empty();)
         bytes += k;
     EXPECT_EQ(bytes, std::string("\0\x51\0\x43y", 5));
+}
+
+TEST(WindowFrontEnd, ShowsTheTextCursorInItsForm) {
+    if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GraphicScreen g;
+    auto fe = std::make_unique<WindowFrontEnd>(g, 1);
+    if (!fe->Open()) GTEST_SKIP() << "no SDL video driver";
+    WindowFrontEnd* w = fe.get();
+    Machine m(std::move(fe));
+    m.Csrw(80 * 2 + 5);                 // cell (5, 2)
+    m.CsrForm(0x8F, 14, (15 << 3) | 4); // shown, lines 14-15
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&e);
+    m.WaitForKey();
+    usleep(20000);
+    m.Refresh();
+    const RgbImage& p = w->picture();
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(p.ColourAt(5 * 8 + 3, 2 * 16 + y), y >= 14 ? 7 : 0) << y;
+    EXPECT_EQ(p.ColourAt(6 * 8 + 3, 2 * 16 + 15), 0);
+}
+
+TEST(WindowFrontEnd, ChosenWhereADisplayIsThereUnlessAnotherIsForced) {
+    GraphicScreen g;
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("DISPLAY", ":kvx-test", 1);
+    setenv("KVX_FRONTEND", "headless", 1);
+    EXPECT_STREQ(MakeGraphicFrontEnd(g)->name(), "headless");
+    unsetenv("KVX_FRONTEND");
+    EXPECT_STREQ(MakeGraphicFrontEnd(g)->name(), "window");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_STRNE(MakeGraphicFrontEnd(g)->name(), "window");
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 #else
