@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace kvx {
@@ -113,6 +114,31 @@ bool DosFind::FindNext(DosFindEntry& found) {
     if (next_ >= matches_.size()) return false;
     found = matches_[next_++];
     return true;
+}
+
+std::string DosJoinPath(std::string_view dir, std::string_view name) {
+    return dir.empty() ? std::string(name) : std::string(dir) + "/" + std::string(name);
+}
+
+std::string DosMatchingName(std::string_view dir, std::string_view name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (name.empty() || fs::exists(DosJoinPath(dir, name), ec)) return std::string(name);
+    fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(std::string(dir)), ec);
+    if (ec) return std::string(name);
+    for (const fs::directory_entry& e : it) {
+        const std::string entry = e.path().filename().string();
+        if (entry.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < entry.size() && same; ++i)
+            same = Upper(entry[i]) == Upper(name[i]);
+        if (same) return entry;
+    }
+    return std::string(name);
+}
+
+std::string DosDataPath(std::string_view dir, std::string_view name) {
+    return DosJoinPath(dir, DosMatchingName(dir, name));
 }
 
 } // namespace kvx

@@ -57,4 +57,15 @@ class CritErrIgnoreScope {
     CritErrIgnoreScope& operator=(const CritErrIgnoreScope&) = delete;
 };
 
+// Data files: data directory + "/" + name, an empty directory meaning the current one.
+std::string DosJoinPath(std::string_view dir, std::string_view name);
+
+// The name as the directory holds it: the name itself when a file of that exact name is
+// there or nothing matches (a new file keeps its name), else the entry that equals it apart
+// from letter case, so that "frame.cdt" finds "FRAME.RNM" as on a DOS disk.
+std::string DosMatchingName(std::string_view dir, std::string_view name);
+
+// DosJoinPath(dir, DosMatchingName(dir, name)).
+std::string DosDataPath(std::string_view dir, std::string_view name);
+
 } // namespace kvx

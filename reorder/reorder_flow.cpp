@@ -6,29 +6,11 @@
 #include "kit/helpers_path.h"
 #include "model/text_file.h"
 #include "model/value_stream.h"
+#include "platform/dos_find.h"
 #include "reorder/analysis_data.h"
 #include "reorder/level_numbering.h"
 
 namespace kvx::reorder {
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-    return directory.empty() ? name : directory + "/" + name;
-}
-
-std::string DerivedFileName(const std::string& directory, const std::string& name) {
-    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (!d) return name;
-    std::string found = name;
-    bool exact = false;
-    while (const dirent* e = ::readdir(d)) {
-        if (name == e->d_name)
-            exact = true;
-        else if (::strcasecmp(name.c_str(), e->d_name) == 0 && found == name)
-            found = e->d_name;
-    }
-    ::closedir(d);
-    return exact ? name : found;
-}
 
 void SplitAtDot(std::string& name, std::string& extension) {
     const std::size_t dot = name.find('.');
@@ -58,11 +40,11 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
     WriteDriveSettings(s.data_directory, s.reserved_setting, drive_settings_path);
 
     s.analysis_file_name =
-        DerivedFileName(s.data_directory, SetExtension(s.model_file_name, "CDT"));
+        DosMatchingName(s.data_directory, SetExtension(s.model_file_name, "CDT"));
     screen.PrintAt(1, 3, screen.TimeOfDay());
 
-    ValueStream in = ValueStream::FromFile(JoinPath(s.data_directory, s.model_file_name));
-    TextFileWriter out(JoinPath(s.data_directory, s.analysis_file_name));
+    ValueStream in = ValueStream::FromFile(DosJoinPath(s.data_directory, s.model_file_name));
+    TextFileWriter out(DosJoinPath(s.data_directory, s.analysis_file_name));
     ReadStructureTables(in, s);
 
     screen.PrintAt(1, 4, screen.TimeOfDay());
@@ -73,8 +55,8 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
     CopyRemainingRecords(in, out, s);
     out.Commit();
 
-    s.map_file_name = DerivedFileName(s.data_directory, SetExtension(s.model_file_name, "RNM"));
-    TextFileWriter map(JoinPath(s.data_directory, s.map_file_name));
+    s.map_file_name = DosMatchingName(s.data_directory, SetExtension(s.model_file_name, "RNM"));
+    TextFileWriter map(DosJoinPath(s.data_directory, s.map_file_name));
     WriteNodeNumberMap(map, s);
     map.Commit();
 

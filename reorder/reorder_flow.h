@@ -16,13 +16,6 @@ namespace kvx::reorder {
 int RunReorder(ReorderScreen& screen, ReorderState& s,
                const std::string& drive_settings_path = kDriveSettingsFileName);
 
-// File-name steps of the flow (host paths, "/" as separator).
-// directory + "/" + name; the name alone for an empty directory.
-std::string JoinPath(const std::string& directory, const std::string& name);
-// The name of a derived file in directory: an existing file whose name differs only in
-// case keeps its name (so it is replaced, not doubled), otherwise name itself.
-std::string DerivedFileName(const std::string& directory, const std::string& name);
-
 // Cuts name after its first "." (the "." stays) and gives the text after it in extension;
 // a name without "." stays and extension becomes "KMD". No step of the flow calls it.
 void SplitAtDot(std::string& name, std::string& extension);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/dos_find.h"
 #include "platform/error_stop.h"
 #include "solver/file_helpers.h"
 #include "solver/listing.h"
@@ -16,7 +17,7 @@ namespace kvx::solver {
 namespace {
 
 std::string RunFile(const SolverState& s, const char* ext) {
-    return DataPath(s.data_dir, ChangeExtension(s.file_name, ext));
+    return DosDataPath(s.data_dir, ChangeExtension(s.file_name, ext));
 }
 
 void PutBytes(std::vector<char>& out, std::uint64_t u, int n) {

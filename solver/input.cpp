@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/listing.h"
 
@@ -50,7 +51,7 @@ void TableRowCheck(SolverState& s, int threshold, std::initializer_list<std::str
 }
 
 void ReadNodeNumberMap(SolverState& s) {
-    const std::string map = DataPath(s.data_dir, ChangeExtension(s.file_name, "RNM"));
+    const std::string map = DosDataPath(s.data_dir, ChangeExtension(s.file_name, "RNM"));
     if (DosFileExists(map)) {
         kvx::ValueStream in = kvx::ValueStream::FromFile(map);
         while (!in.AtEnd()) {

@@ -40,10 +40,12 @@ class KitSolverIo : public SolverIo {
 
 // The run of KORVEX on a machine: the kit set up, the solver flow, the function-key line
 // switched back on. Returns the exit status of the flow; a general error stop is thrown on.
-int KorvexMain(Machine& m);
+// end_message, when given, receives why a run ended early without an error.
+int KorvexMain(Machine& m, std::string* end_message = nullptr);
 
 // The program KORVEX on a machine shown by front_end: exit status 0 after a normal end,
-// 1 after a fatal error or a general error stop, 2 when stopped with the key C or B.
+// 1 after a fatal error or a general error stop, 2 when stopped with the key C or B or
+// when the file selector was left without a choice (with a message on the standard error).
 int KorvexProgram(std::unique_ptr<FrontEnd> front_end);
 
 } // namespace kvx::solver

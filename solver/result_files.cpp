@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/dos_find.h"
 #include "platform/error_stop.h"
 #include "solver/file_helpers.h"
 
@@ -62,7 +63,7 @@ int SlotOffset(int k, int c, int head = 0) {
 } // namespace
 
 std::string ResultPath(const SolverState& s, const char* ext) {
-    return DataPath(s.data_dir, ChangeExtension(s.file_name, ext));
+    return DosDataPath(s.data_dir, ChangeExtension(s.file_name, ext));
 }
 
 void CreateResultFiles(SolverState& s) {

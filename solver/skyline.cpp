@@ -161,7 +161,10 @@ void SkylineSolve(SolverState& s, SolverIo& io) {
             --k;
             v(k) = v(k) - a(kk) * v(n);
         }
-        if (io.PollKey() == 'B') io.EndRun(s);
+        if (io.PollKey() == 'B') {
+            s.end_message = "stopped with the key B during a solve";
+            io.EndRun(s);
+        }
         --n;
     }
 }

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "kit/helpers_path.h"
+#include "model/drive_settings.h"
+#include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/influence.h"
 #include "solver/input.h"
@@ -135,20 +138,27 @@ void Run(SolverState& s, SolverIo& io) {
     // Start-up.
     CreateStartupTables(s);
     ReadCoefficientTables(s);
-    ReadFormFile(s, DataPath("", "FORM.dat"));
-    ReadDriveSettings(s.data_dir, s.reserved);
+    ReadFormFile(s, DosDataPath("", "FORM.dat"));
+    {
+        const DriveSettings drive = ReadDriveSettings(DosDataPath("", kDriveSettingsFileName));
+        s.data_dir = drive.data_directory;
+        s.reserved = drive.reserved_setting;
+    }
     io.OpenMainWindow(FormString(s, 10, 2));
     std::string path = Trimmed(io.SelectFile(s.data_dir, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
-    if (path.empty()) return;
+    if (path.empty()) {
+        s.end_message = "no analysis data file chosen; nothing was solved";
+        throw UserStop{};
+    }
     SplitPath(s.data_dir, path);
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_dir, s.file_name);
     io.OpenProgressWindow();
-    WriteDriveSettings(s.data_dir, s.reserved);
+    WriteDriveSettings(s.data_dir, s.reserved, DosDataPath("", kDriveSettingsFileName));
     s.cdt = std::make_unique<kvx::ValueStream>(
-        kvx::ValueStream::FromFile(DataPath(s.data_dir, s.file_name)));
-    s.rst.Open(DataPath(s.data_dir, ChangeExtension(s.file_name, "RST")));
+        kvx::ValueStream::FromFile(DosDataPath(s.data_dir, s.file_name)));
+    s.rst.Open(DosDataPath(s.data_dir, ChangeExtension(s.file_name, "RST")));
     ReadStructureCounts(s, io);
     SizeProfileStore(s, io);
 
@@ -188,7 +198,10 @@ void Run(SolverState& s, SolverIo& io) {
 
     // Load cases.
     for (int c = 1; c <= s.nlc; ++c) {
-        if (io.PollKey() == 'C') io.EndRun(s);
+        if (io.PollKey() == 'C') {
+            s.end_message = "stopped with the key C before load case " + std::to_string(c);
+            io.EndRun(s);
+        }
         s.dof_force.Create(1, 6 * s.nn + 1);
         s.end_force.Create(1, s.nmem, 1, 12);
         s.member_load_flag.Create(1, s.nmem);

@@ -8,9 +8,10 @@ namespace kvx::solver {
 
 // Exit status of a run.
 enum RunStatus : int {
-    kRunDone = 0,    // normal end (also when the file selector is left without a choice)
+    kRunDone = 0,    // normal end
     kRunFailed = 1,  // fatal error window or general error stop
-    kRunStopped = 2, // stopped with the key C or B; results hold the cases finished
+    kRunStopped = 2, // stopped with the key C or B (results hold the cases finished), or the
+                     // file selector left without a choice
 };
 
 // Runs the solver on the state (fresh, or with settings such as free_memory preset) and

@@ -7,6 +7,7 @@
 #include "model/drive_settings.h"
 #include "model/support/temp_dir.h"
 #include "model/text_file.h"
+#include "platform/dos_find.h"
 #include "platform/error_stop.h"
 #include "reorder/reorder_flow.h"
 
@@ -185,8 +186,8 @@ TEST(RunReorder, BadInputStopsAndLeavesTheOldFiles) {
 }
 
 TEST(RunReorder, FileNameSteps) {
-    EXPECT_EQ(JoinPath("", "A.CDT"), "A.CDT");
-    EXPECT_EQ(JoinPath("d", "A.CDT"), "d/A.CDT");
+    EXPECT_EQ(DosJoinPath("", "A.CDT"), "A.CDT");
+    EXPECT_EQ(DosJoinPath("d", "A.CDT"), "d/A.CDT");
     std::string n = "FRAME.1.KMD", ext;
     SplitAtDot(n, ext);
     EXPECT_EQ(n, "FRAME.");

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "model/drive_settings.h"
+#include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/input.h"
 #include "solver/support/run_fixture.h"
@@ -23,29 +25,14 @@ TEST(ChangeExtension, CutsAtTheLastPoint) {
         EXPECT_EQ(ChangeExtension(name, ext), expected) << name;
 }
 
-TEST(SplitPath, SplitsAtTheLastSlash) {
-    std::string dir, path = "/data/models/FRAME1.CDT";
-    SplitPath(dir, path);
-    EXPECT_EQ(dir, "/data/models");
-    EXPECT_EQ(path, "FRAME1.CDT");
-    path = "FRAME1.CDT";
-    SplitPath(dir, path);
-    EXPECT_EQ(dir, "");
-    EXPECT_EQ(path, "FRAME1.CDT");
-    path = "/FRAME1.CDT";
-    SplitPath(dir, path);
-    EXPECT_EQ(dir, "");
-    EXPECT_EQ(path, "FRAME1.CDT");
-}
-
 class FileLookup : public test::TempDirTest {};
 
 TEST_F(FileLookup, DerivedNamesAreFoundWhateverTheirCase) {
     fs::create_directory("d");
     WriteBytes("d/FRAME.RNM", "1,1\r\n");
-    EXPECT_EQ(DataPath("d", "frame.rnm"), "d/FRAME.RNM");
-    EXPECT_EQ(DataPath("d", "frame.DSP"), "d/frame.DSP"); // a new file keeps its name
-    EXPECT_EQ(DataPath("", "x.RST"), "x.RST");
+    EXPECT_EQ(DosDataPath("d", "frame.rnm"), "d/FRAME.RNM");
+    EXPECT_EQ(DosDataPath("d", "frame.DSP"), "d/frame.DSP"); // a new file keeps its name
+    EXPECT_EQ(DosDataPath("", "x.RST"), "x.RST");
     EXPECT_EQ(DosFileExists("d/FRAME.RNM"), -1);
     EXPECT_EQ(DosFileExists("d"), 0);
     EXPECT_EQ(DosFileExists("d/none"), 0);
@@ -53,18 +40,19 @@ TEST_F(FileLookup, DerivedNamesAreFoundWhateverTheirCase) {
 }
 
 TEST_F(FileLookup, DriveSettingsKeepTheReservedSetting) {
-    std::string dir, reserved;
-    ReadDriveSettings(dir, reserved);
-    EXPECT_EQ(dir, "");
+    EXPECT_EQ(ReadDriveSettings("DRIVE").data_directory, "");
     WriteCrLf("DRIVE", "  \"/home/u/work\" , \"X, Y\"\n");
-    ReadDriveSettings(dir, reserved);
-    EXPECT_EQ(dir, "/home/u/work");
-    EXPECT_EQ(reserved, "X, Y");
-    WriteDriveSettings("/data", reserved);
+    const DriveSettings drive = ReadDriveSettings("DRIVE");
+    EXPECT_EQ(drive.data_directory, "/home/u/work");
+    EXPECT_EQ(drive.reserved_setting, "X, Y");
+    WriteDriveSettings("/data", drive.reserved_setting, "DRIVE");
     EXPECT_EQ(ReadBytes("DRIVE"), "\"/data\",\"X, Y\"\r\n");
-    EXPECT_FALSE(fs::exists("DRIVE.new"));
+    int drive_files = 0; // the temporary file is gone
+    for (const auto& e : fs::directory_iterator("."))
+        drive_files += e.path().filename().string().rfind("DRIVE", 0) == 0;
+    EXPECT_EQ(drive_files, 1);
     WriteCrLf("DRIVE", "\"only one\"\n");
-    EXPECT_THROW(ReadDriveSettings(dir, reserved), ErrorStop);
+    EXPECT_THROW(ReadDriveSettings("DRIVE"), ErrorStop);
 }
 
 // Structure records read into a prepared state.

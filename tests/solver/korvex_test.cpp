@@ -97,8 +97,8 @@ TEST_F(Korvex, FatalErrorWithoutAKeyToComeStillWritesTheErrorLine) {
 }
 
 TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {
-    // The selector is left with ESC: a normal end without a run.
-    EXPECT_EQ(Run("{ESC}"), 0);
+    // The selector is left with ESC: nothing is solved, a stop status.
+    EXPECT_EQ(Run("{ESC}"), 2);
     EXPECT_FALSE(fs::exists("DRIVE"));
     // A truncated file: the general error stop, status 1.
     WriteCrLf("FRAME.CDT", "CANTILEVER\n2,1,1\n");
