@@ -1,13 +1,12 @@
 #include "solver/solver_flow.h"
 
-#include <bit>
 #include <cmath>
-#include <fstream>
 
 #include "kit/helpers_path.h"
 #include "model/drive_settings.h"
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
+#include "solver/influence.h"
 #include "solver/input.h"
 #include "solver/listing.h"
 #include "solver/load_case.h"
@@ -191,11 +190,11 @@ void Run(SolverState& s, SolverIo& io) {
     if (s.nlc < 1 || s.nlc > 50) io.Fatal(s, 106);
     s.case_names.Create(0, s.nlc);
     CreateResultFiles(s);
-    // The influence-line mode (unit loads at every node) is not part of this solver.
-    if (s.influence > 0) RaiseErrorStop(kErrIllegalFunctionCall, "influence-line mode");
-    s.rst.Line();
-    s.rst.Line(FormString(s, 7, 1));
-    s.lines_left -= 2;
+    if (s.influence <= 0) {
+        s.rst.Line();
+        s.rst.Line(FormString(s, 7, 1));
+        s.lines_left -= 2;
+    }
 
     // Load cases.
     for (int c = 1; c <= s.nlc; ++c) {
@@ -208,17 +207,33 @@ void Run(SolverState& s, SolverIo& io) {
         s.member_load_flag.Create(1, s.nmem);
         s.prestress_flag.Create(1, s.nmem);
         if (c % 10 == 0) io.ClearProgress();
-        io.Progress("LOAD " + ShortNumber(c));
-        ReadLoadCase(s, io, c);
+        if (s.influence > 0) {
+            UnitLoadVector(s, io, c);
+        } else {
+            io.Progress("LOAD " + ShortNumber(c));
+            ReadLoadCase(s, io, c);
+        }
         io.Progress("- SOLVE " + io.TimeOfDay());
         SkylineSolve(s, io);
         io.Progress("-" + io.TimeOfDay());
         ExpandDisplacements(s);
         MemberEndForces(s);
-        WriteDisplacements(s, c);
-        WriteMemberForces(s, c);
-        WriteReactions(s, c);
+        if (s.influence > 0) {
+            WriteInfluenceDisp(s, c);
+            WriteInfluenceForce(s, c);
+            WriteInfluenceReaction(s, c);
+        } else {
+            WriteDisplacements(s, c);
+            WriteMemberForces(s, c);
+            WriteReactions(s, c);
+        }
         io.Progress("-" + io.TimeOfDay() + "\r");
+    }
+    // Influence mode ends after the last unit-load position: nothing to list or combine.
+    if (s.influence > 0) {
+        io.CloseProgressWindow();
+        CloseRunFiles(s);
+        return;
     }
 
     // Output phase.
@@ -274,28 +289,6 @@ void SizeProfileStore(SolverState& s, SolverIo& io) {
     io.Progress(ShortNumber(long(store)) + ")\r");
     s.store_size = static_cast<float>(store);
     s.a.Create(1, static_cast<int>(store));
-}
-
-void WriteFactorFile(SolverState& s) {
-    const std::string path = DosDataPath(s.data_dir, ChangeExtension(s.file_name, "DSS"));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) RaiseErrorStop(kErrPathNotFound, path);
-    auto put16 = [&](int v) {
-        const auto u = static_cast<std::uint16_t>(v);
-        const char b[2] = {static_cast<char>(u & 0xff), static_cast<char>(u >> 8)};
-        out.write(b, 2);
-    };
-    put16(s.neq);
-    for (int i = 1; i <= s.neq; ++i) {
-        put16(s.diag(i));
-        const std::uint64_t u = std::bit_cast<std::uint64_t>(s.a(i));
-        char b[8];
-        for (int k = 0; k < 8; ++k)
-            b[k] = static_cast<char>(u >> (8 * k));
-        out.write(b, 8);
-    }
-    out.close();
-    if (!out) RaiseErrorStop(kErrDiskFull, path);
 }
 
 int SolverMain(SolverState& s, SolverIo& io) {

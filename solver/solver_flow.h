@@ -22,9 +22,6 @@ int SolverMain(SolverState& s, SolverIo& io);
 // Profile store size S from the free-memory figure, shown in the progress window.
 void SizeProfileStore(SolverState& s, SolverIo& io);
 
-// The factorised stiffness file ("DSS"): NEQ, then NEQ pairs of DIAG(i) (16-bit) and A(i).
-void WriteFactorFile(SolverState& s);
-
 // A number in its shortest form with a leading blank when it is not negative.
 std::string ShortNumber(long v);
 

@@ -357,13 +357,15 @@ TEST_F(SolverRun, CombinationTermsBeyondTheLoadCasesAreTheIndexError) {
     EXPECT_EQ(r_.lines.back(), "\f");
 }
 
-TEST_F(SolverRun, InfluenceLineModeIsRefused) {
+TEST_F(SolverRun, InfluenceLineModeRunsOnePositionPerNode) {
     Run(WithLine(test::CantileverCdt(), 8, "1,0,1"));
-    EXPECT_EQ(r_.status, kRunFailed);
-    ASSERT_EQ(r_.io.error_stops.size(), 1u);
-    EXPECT_NE(r_.io.error_stops[0].find("(ERR=5)"), std::string::npos);
-    // The load header shows the flag alone.
+    EXPECT_EQ(r_.status, kRunDone);
+    EXPECT_TRUE(r_.io.error_stops.empty());
+    // The load header shows the flag alone, and the listing ends there.
     EXPECT_EQ(r_.lines.back(), "    1");
+    // Two nodes: two blocks of six displacements for each node.
+    EXPECT_EQ(fs::file_size("FRAME.IND"), 4u * 6 * 2 * 2);
+    EXPECT_FALSE(state_->rst.IsOpen());
 }
 
 TEST_F(SolverRun, BundledSampleModelRuns) {
