@@ -1,0 +1,660 @@
+// Whole headless runs of the solver on the analysis data files in fixtures/closed_form,
+// compared with closed-form beam theory to a relative 1E-5. Every expected value states its
+// formula. Sign conventions of the record files:
+//   - displacements and reactions in global axes (the node's own axes at an inclined node);
+//     a reaction is the force the support exerts on the structure;
+//   - member end forces e (forces the nodes exert on the member, member axes) are stored as
+//     (-e1, e2, e3, -e4, e5, -e6, e7, -e8, -e9, e10, -e11, e12): axial force positive in
+//     tension, and for a member along +X with local y = +Y a sagging moment (tension on the
+//     -y side) positive at both ends; the shear components are the same at both ends of an
+//     unloaded member.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "solver/listing.h"
+#include "solver/support/run_fixture.h"
+
+namespace kvx::solver {
+namespace {
+
+constexpr double kE = 2.05e8, kG = 7.9e7, kAlpha = 1.2e-5;
+constexpr double kRel = 1e-5;
+
+class ClosedForm : public test::TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        CopyForm();
+    }
+    // Copies fixture `name` into the directory and runs the solver on it.
+    void Run(const std::string& name, long free_memory = 0) {
+        std::filesystem::copy_file(std::filesystem::path(KVX_SOURCE_DIR) / "tests" / "solver" /
+                                       "fixtures" / "closed_form" / name,
+                                   name);
+        base_ = name.substr(0, name.rfind('.'));
+        state_ = std::make_unique<SolverState>();
+        r_ = test::RunResult{};
+        test::RunSolver(*state_, r_, name, free_memory);
+        ASSERT_TRUE(r_.io.error_stops.empty()) << r_.io.error_stops[0];
+        dsp_ = ReadBytes(base_ + ".DSP");
+        frc_ = ReadBytes(base_ + ".FRC");
+        rac_ = ReadBytes(base_ + ".RAC");
+    }
+    double D(int node, int k, int c) { return test::RecordSlot(dsp_, 1200, node, k, c); }
+    double F(int member, int k, int c) { return test::RecordSlot(frc_, 2400, member, k, c); }
+    // Reaction component k of node `node` (looked up by the node field of the records).
+    double R(int node, int k, int c) {
+        for (std::size_t r = 0; (r + 1) * 1202 <= rac_.size(); ++r) {
+            int16_t n;
+            std::memcpy(&n, rac_.data() + r * 1202, 2);
+            if (n == node) return test::RecordSlot(rac_, 1202, int(r) + 1, k, c, 2);
+        }
+        ADD_FAILURE() << "node " << node << " has no reaction record";
+        return -12345.0;
+    }
+    // Every page of the listing holds at most 66 lines (form feed lines between pages).
+    void ExpectPagesFit() {
+        ASSERT_FALSE(r_.lines.empty());
+        EXPECT_NE(r_.lines.front(), "\f");
+        for (std::size_t p = 0; p < r_.pages.size(); ++p)
+            EXPECT_LE(r_.pages[p].size(), 66u) << "page " << p + 1;
+    }
+    std::string base_, dsp_, frc_, rac_;
+    std::unique_ptr<SolverState> state_;
+    test::RunResult r_;
+};
+
+// |actual - expected| within 1E-5 of |expected|, or of `scale` where the expected value is
+// (near) zero.
+#define EXPECT_REL(actual, expected, scale)                                                        \
+    do {                                                                                           \
+        const double e_ = (expected);                                                              \
+        EXPECT_NEAR((actual), e_, kRel* std::max(std::fabs(e_), double(scale))) << #expected;      \
+    } while (0)
+
+// ---------------------------------------------------------------------------------------
+// CANTI.CDT: four cantilevers of length L = 4 along X, fixed at their start nodes 1, 3, 5, 7,
+// tips 2, 4, 6, 8. E = 2.05E+08, G = 7.9E+07; Ix = 2E-05, Iy = 1E-05, Iz = 2E-05.
+//   member 1: section 1 (Asy = Asz = 0: no shear deformation), angle 0;
+//   member 2: section 2 (Asy = 5E-04, Asz = 8E-04), angle 0;
+//   member 3: section 2, roll angle 90 degrees;
+//   member 4: section 2, angle -9: reference node 9 at (2, 0, 35), 5 above the member, so
+//             its local x-y plane is the global X-Z plane.
+// Cases: 1 tip PY = -10, 2 tip PZ = 5, 3 tip MX = 3.
+// Member axes (rows: local x, y, z in global components): members 1, 2 the identity;
+// members 3 and 4 x = X, y = Z, z = -Y (roll 90: r5 = cos 90 = 0, r6 = sin 90 = 1, r8 = -1).
+// For a tip force Q (local) and torque T, Timoshenko cantilever theory gives, at the tip,
+//   v = Qy L^3 / (3 E Iz) + Qy L / (G Asy),   w = Qz L^3 / (3 E Iy) + Qz L / (G Asz),
+//   rx = T L / (G Ix),  ry = -Qz L^2 / (2 E Iy),  rz = Qy L^2 / (2 E Iz)
+// (a term with shear area 0 is absent), and the section forces
+//   comp 2 = comp 8 = -Qy, comp 3 = comp 9 = -Qz, comp 4 = comp 10 = T,
+//   comp 6 = Qy L, comp 5 = Qz L at the fixed end, 0 at the tip; no axial force.
+// The base reactions: force -P, moment -(r x P + M) with r = (L, 0, 0) the tip's offset.
+TEST_F(ClosedForm, CantileversInYAndZWithAndWithoutShear) {
+    Run("CANTI.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
+    const double L = 4, Ix = 2e-5, Iy = 1e-5, Iz = 2e-5;
+    using M3 = std::array<std::array<double, 3>, 3>;
+    const M3 id{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    const M3 roll90{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
+    struct Cant {
+        int member, base, tip;
+        double asy, asz;
+        M3 rot;
+    };
+    const Cant cants[] = {{1, 1, 2, 0, 0, id},
+                          {2, 3, 4, 5e-4, 8e-4, id},
+                          {3, 5, 6, 5e-4, 8e-4, roll90},
+                          {4, 7, 8, 5e-4, 8e-4, roll90}};
+    const std::array<double, 3> loads[3] = {{0, -10, 0}, {0, 0, 5}, {0, 0, 0}};
+    const std::array<double, 3> moments[3] = {{0, 0, 0}, {0, 0, 0}, {3, 0, 0}};
+    for (const Cant& ct : cants) {
+        SCOPED_TRACE("member " + std::to_string(ct.member));
+        for (int c = 1; c <= 3; ++c) {
+            SCOPED_TRACE("case " + std::to_string(c));
+            const auto& P = loads[c - 1];
+            const auto& Mg = moments[c - 1];
+            std::array<double, 3> Q{}, Tm{};
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) {
+                    Q[a] += ct.rot[a][b] * P[b];
+                    Tm[a] += ct.rot[a][b] * Mg[b];
+                }
+            const double T = Tm[0];
+            double v = Q[1] * L * L * L / (3 * kE * Iz);
+            if (ct.asy > 0) v += Q[1] * L / (kG * ct.asy);
+            double w = Q[2] * L * L * L / (3 * kE * Iy);
+            if (ct.asz > 0) w += Q[2] * L / (kG * ct.asz);
+            const std::array<double, 3> dl{0, v, w};
+            const std::array<double, 3> rl{T * L / (kG * Ix), -Q[2] * L * L / (2 * kE * Iy),
+                                           Q[1] * L * L / (2 * kE * Iz)};
+            // Global = R-transposed times local.
+            for (int g = 0; g < 3; ++g) {
+                double dg = 0, rg = 0;
+                for (int a = 0; a < 3; ++a) {
+                    dg += ct.rot[a][g] * dl[a];
+                    rg += ct.rot[a][g] * rl[a];
+                }
+                EXPECT_REL(D(ct.tip, g + 1, c), dg, 1e-2);
+                EXPECT_REL(D(ct.tip, g + 4, c), rg, 1e-2);
+                EXPECT_EQ(D(ct.base, g + 1, c), 0.0);
+            }
+            const double expect_f[12] = {0, -Q[1], -Q[2], T, Q[2] * L, Q[1] * L,
+                                         0, -Q[1], -Q[2], T, 0,        0};
+            for (int k = 1; k <= 12; ++k)
+                EXPECT_REL(F(ct.member, k, c), expect_f[k - 1], 10.0);
+            const std::array<double, 3> rxp{0, -L * P[2], L * P[1]}; // r x P
+            for (int g = 0; g < 3; ++g) {
+                EXPECT_REL(R(ct.base, g + 1, c), -P[g], 10.0);
+                EXPECT_REL(R(ct.base, g + 4, c), -(rxp[g] + Mg[g]), 10.0);
+            }
+        }
+    }
+    // The reference node carries nothing.
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(R(9, k, 1), 0.0);
+}
+
+TEST_F(ClosedForm, ProfileStoreOneShortIs301) {
+    // Four tips of six equations each, every member touching only its own tip:
+    // NPROF = 4 x (1 + 2 + ... + 6) = 84. S = INT(free / 8) - 3000.
+    Run("CANTI.CDT", 8 * (3000 + 83));
+    EXPECT_EQ(r_.status, kRunFailed);
+    EXPECT_EQ(r_.io.fatal_codes, std::vector<int>{301});
+    EXPECT_EQ(r_.lines.back(), "** エラ－  301 **");
+    std::filesystem::remove_all(dir_ / "CANTI.CDT");
+    Run("CANTI.CDT", 8 * (3000 + 84));
+    EXPECT_EQ(r_.status, kRunDone);
+    EXPECT_NE(r_.io.progress.find("- band Width= 84\r"), std::string::npos) << r_.io.progress;
+}
+
+TEST_F(ClosedForm, FreeNodeWithoutRotationalStiffnessIs401) {
+    // The tip's only member is hinged about z at the tip (code 10): rz has no stiffness.
+    Run("MECHANISM.CDT");
+    EXPECT_EQ(r_.status, kRunFailed);
+    EXPECT_EQ(r_.io.fatal_codes, std::vector<int>{401});
+    EXPECT_EQ(r_.lines.back(), "** エラ－  401 **");
+    EXPECT_NE(r_.io.progress.find("DECOM "), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------
+// BEAMS.CDT, one case: PY = -12 at nodes 2, 5 and 8 (P = -12 below).
+TEST_F(ClosedForm, FixedFixedBeamAndEndHinges) {
+    Run("BEAMS.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
+    const double P = -12;
+    {
+        SCOPED_TRACE("fixed-fixed beam 1-2-3, load at a = 2 from node 1, b = 4, L = 6");
+        const double a = 2, b = 4, L = 6, EI = kE * 2e-5;
+        // Deflection under the load P a^3 b^3 / (3 E I L^3); slope there from the second
+        // stiffness equation of node 2: (6/b^2 - 6/a^2) v + (4/a + 4/b) rz = 0.
+        const double v = P * a * a * a * b * b * b / (3 * EI * L * L * L);
+        const double rz = -(6 / (b * b) - 6 / (a * a)) * v / (4 / a + 4 / b);
+        EXPECT_REL(D(2, 2, 1), v, 0);
+        EXPECT_REL(D(2, 6, 1), rz, 0);
+        // Support forces R1 = -P b^2 (3a + b) / L^3, R3 = -P a^2 (a + 3b) / L^3, end moments
+        // M1 = -P a b^2 / L^2 and M3 = P a^2 b / L^2; sagging moment under the load
+        // -2 P a^2 b^2 / L^3.
+        const double R1 = -P * b * b * (3 * a + b) / (L * L * L);
+        const double R3 = -P * a * a * (a + 3 * b) / (L * L * L);
+        const double M1 = -P * a * b * b / (L * L), M3 = P * a * a * b / (L * L);
+        const double Mload = -2 * P * a * a * b * b / (L * L * L);
+        EXPECT_REL(R(1, 2, 1), R1, 0);
+        EXPECT_REL(R(1, 6, 1), M1, 0);
+        EXPECT_REL(R(3, 2, 1), R3, 0);
+        EXPECT_REL(R(3, 6, 1), M3, 0);
+        EXPECT_REL(R(1, 1, 1), 0.0, 10);
+        EXPECT_REL(F(1, 2, 1), R1, 0);
+        EXPECT_REL(F(1, 8, 1), R1, 0);
+        EXPECT_REL(F(1, 6, 1), -M1, 0);
+        EXPECT_REL(F(1, 12, 1), Mload, 0);
+        EXPECT_REL(F(2, 2, 1), -R3, 0);
+        EXPECT_REL(F(2, 8, 1), -R3, 0);
+        EXPECT_REL(F(2, 6, 1), Mload, 0);
+        EXPECT_REL(F(2, 12, 1), M3, 0);
+    }
+    {
+        SCOPED_TRACE("member 3 hinged about z at node 5 (code 10), member 4 rigid");
+        // Node 5 between fixed nodes 4 and 6; L1 = 3 (hinged member), L2 = 2, Iz = 1E-05.
+        // Member 3 is a propped cantilever at node 5: k1 = 3 E I / L1^3; member 4, with
+        // node 5 free to rotate, a cantilever: k2 = 3 E I / L2^3. v = P / (k1 + k2); node
+        // 5 turns as member 4's tip: rz = (k2 v) L2^2 / (2 E I) = -1.5 v / L2 taken with
+        // the sign of a cantilever pointing to -X.
+        const double L1 = 3, L2 = 2, EI = kE * 1e-5;
+        const double k1 = 3 * EI / (L1 * L1 * L1), k2 = 3 * EI / (L2 * L2 * L2);
+        const double v = P / (k1 + k2);
+        EXPECT_REL(D(5, 2, 1), v, 0);
+        EXPECT_REL(D(5, 6, 1), -1.5 * v / L2, 0);
+        // Member 3: shear -k1 v, moment k1 v L1 at node 4, 0 at the hinge.
+        EXPECT_REL(F(3, 2, 1), -k1 * v, 0);
+        EXPECT_REL(F(3, 8, 1), -k1 * v, 0);
+        EXPECT_REL(F(3, 6, 1), k1 * v * L1, 0);
+        EXPECT_REL(F(3, 12, 1), 0.0, 10);
+        // Member 4: shear k2 v, moment 0 at node 5, k2 v L2 at node 6.
+        EXPECT_REL(F(4, 2, 1), k2 * v, 0);
+        EXPECT_REL(F(4, 8, 1), k2 * v, 0);
+        EXPECT_REL(F(4, 6, 1), 0.0, 10);
+        EXPECT_REL(F(4, 12, 1), k2 * v * L2, 0);
+        EXPECT_REL(R(4, 2, 1), -k1 * v, 0);
+        EXPECT_REL(R(4, 6, 1), -k1 * v * L1, 0);
+        EXPECT_REL(R(6, 2, 1), -k2 * v, 0);
+        EXPECT_REL(R(6, 6, 1), k2 * v * L2, 0);
+    }
+    {
+        SCOPED_TRACE("strut 8-9 hinged about z at both ends (code 1010)");
+        // Cantilever 7-8 (L5 = 4, Iz = 2E-05) propped at its tip by a vertical strut 8-9
+        // (L6 = 3, A = 5E-06) that has no bending stiffness in the X-Y plane: node 8 is
+        // free to rotate, so v = P / (3 E I / L5^3 + E A / L6), the strut's tension is
+        // N = -E A v / L6, and the cantilever carries Q = k5 v at its tip.
+        const double L5 = 4, L6 = 3, EI = kE * 2e-5, EA = kE * 5e-6;
+        const double k5 = 3 * EI / (L5 * L5 * L5), ks = EA / L6;
+        const double v = P / (k5 + ks);
+        const double N = -ks * v, Q = k5 * v;
+        EXPECT_REL(D(8, 2, 1), v, 0);
+        EXPECT_REL(D(8, 6, 1), Q * L5 * L5 / (2 * EI), 0);
+        EXPECT_REL(D(8, 1, 1), 0.0, 1e-2);
+        EXPECT_REL(F(6, 1, 1), N, 0);
+        EXPECT_REL(F(6, 7, 1), N, 0);
+        for (int k : {2, 6, 8, 12})
+            EXPECT_REL(F(6, k, 1), 0.0, 10);
+        EXPECT_REL(F(5, 2, 1), -Q, 0);
+        EXPECT_REL(F(5, 6, 1), Q * L5, 0);
+        EXPECT_REL(F(5, 12, 1), 0.0, 10);
+        EXPECT_REL(R(9, 2, 1), N, 0);
+        EXPECT_REL(R(7, 2, 1), -Q, 0);
+        EXPECT_REL(R(7, 6, 1), -Q * L5, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// A plane frame solved by hand with the stiffness method: 3 DOFs (u, v, rz) per node, the
+// Timoshenko member stiffness in member axes
+//   axial EA/L; with b = 1 + phi, phi = 12 E I / (G As L^2):
+//   [12/L^3, 6/L^2; 6/L^2, (4 + phi)/L] E I / b at each end, (2 - phi) E I / (L b) across,
+// rotated by (c, s) of the member's direction, assembled and solved by elimination.
+struct PlaneFrame {
+    struct Member {
+        int i, j;
+        double A, As, I;
+    };
+    std::vector<std::array<double, 2>> xy; // node 1.. at index 0..
+    std::vector<Member> members;
+    std::vector<bool> fixed;     // per DOF 3 (n - 1) + d
+    std::vector<double> load, u; // per DOF
+    // Local stiffness and rotation of a member.
+    void Local(const Member& m, double k[6][6], double t[6][6], double& len) const {
+        const double dx = xy[m.j - 1][0] - xy[m.i - 1][0], dy = xy[m.j - 1][1] - xy[m.i - 1][1];
+        len = std::sqrt(dx * dx + dy * dy);
+        const double c = dx / len, s = dy / len, L = len;
+        const double phi = m.As > 0 ? 12 * kE * m.I / (kG * m.As * L * L) : 0;
+        const double ei = kE * m.I / (1 + phi), ea = kE * m.A / L;
+        const double a = 12 * ei / (L * L * L), b = 6 * ei / (L * L), d = (4 + phi) * ei / L,
+                     e = (2 - phi) * ei / L;
+        const double kk[6][6] = {{ea, 0, 0, -ea, 0, 0}, {0, a, b, 0, -a, b},   {0, b, d, 0, -b, e},
+                                 {-ea, 0, 0, ea, 0, 0}, {0, -a, -b, 0, a, -b}, {0, b, e, 0, -b, d}};
+        for (int p = 0; p < 6; ++p)
+            for (int q = 0; q < 6; ++q) {
+                k[p][q] = kk[p][q];
+                t[p][q] = 0;
+            }
+        for (int n = 0; n < 2; ++n) {
+            t[3 * n][3 * n] = c;
+            t[3 * n][3 * n + 1] = s;
+            t[3 * n + 1][3 * n] = -s;
+            t[3 * n + 1][3 * n + 1] = c;
+            t[3 * n + 2][3 * n + 2] = 1;
+        }
+    }
+    int Dof(const Member& m, int p) const { return 3 * ((p < 3 ? m.i : m.j) - 1) + p % 3; }
+    void Solve() {
+        const int n = int(load.size());
+        std::vector<std::vector<double>> K(n, std::vector<double>(n, 0.0));
+        for (const Member& m : members) {
+            double k[6][6], t[6][6], L;
+            Local(m, k, t, L);
+            double kt[6][6] = {}, g[6][6] = {};
+            for (int p = 0; p < 6; ++p)
+                for (int q = 0; q < 6; ++q)
+                    for (int r = 0; r < 6; ++r)
+                        kt[p][q] += k[p][r] * t[r][q];
+            for (int p = 0; p < 6; ++p)
+                for (int q = 0; q < 6; ++q)
+                    for (int r = 0; r < 6; ++r)
+                        g[p][q] += t[r][p] * kt[r][q];
+            for (int p = 0; p < 6; ++p)
+                for (int q = 0; q < 6; ++q)
+                    K[Dof(m, p)][Dof(m, q)] += g[p][q];
+        }
+        std::vector<int> free;
+        for (int d = 0; d < n; ++d)
+            if (!fixed[d]) free.push_back(d);
+        const int f = int(free.size());
+        std::vector<std::vector<double>> A(f, std::vector<double>(f + 1));
+        for (int p = 0; p < f; ++p) {
+            for (int q = 0; q < f; ++q)
+                A[p][q] = K[free[p]][free[q]];
+            A[p][f] = load[free[p]];
+        }
+        for (int p = 0; p < f; ++p)
+            for (int r = p + 1; r < f; ++r) {
+                const double m = A[r][p] / A[p][p];
+                for (int q = p; q <= f; ++q)
+                    A[r][q] -= m * A[p][q];
+            }
+        u.assign(n, 0.0);
+        for (int p = f - 1; p >= 0; --p) {
+            double s = A[p][f];
+            for (int q = p + 1; q < f; ++q)
+                s -= A[p][q] * u[free[q]];
+            u[free[p]] = s / A[p][p];
+        }
+    }
+    // End forces e (member axes, on the member) and their global form g.
+    void EndForces(const Member& m, double e[6], double g[6]) const {
+        double k[6][6], t[6][6], L;
+        Local(m, k, t, L);
+        double ul[6] = {};
+        for (int p = 0; p < 6; ++p)
+            for (int q = 0; q < 6; ++q)
+                ul[p] += t[p][q] * u[Dof(m, q)];
+        for (int p = 0; p < 6; ++p) {
+            e[p] = 0;
+            for (int q = 0; q < 6; ++q)
+                e[p] += k[p][q] * ul[q];
+        }
+        for (int p = 0; p < 6; ++p) {
+            g[p] = 0;
+            for (int q = 0; q < 6; ++q)
+                g[p] += t[q][p] * e[q];
+        }
+    }
+};
+
+// PORTAL.CDT: pinned bases 1 (0, 0) and 4 (6, 0) (restraint 111110: rz free), top nodes
+// 2 (0, 4) and 3 (6, 4); columns 1-2 and 4-3 (A = .005, Asy = .002, Iz = 4E-05), beam 2-3
+// (A = .008, Asy = .003, Iz = 8E-05); H = 20 along X at node 2. Axial, bending and shear
+// deformation all count, so the plane stiffness solution above is the reference.
+TEST_F(ClosedForm, PinnedPortalMatchesPlaneStiffnessSolution) {
+    Run("PORTAL.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
+    PlaneFrame pf;
+    pf.xy = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
+    pf.members = {{1, 2, .005, .002, 4e-5}, {2, 3, .008, .003, 8e-5}, {4, 3, .005, .002, 4e-5}};
+    pf.fixed.assign(12, false);
+    pf.fixed[0] = pf.fixed[1] = pf.fixed[9] = pf.fixed[10] = true;
+    pf.load.assign(12, 0.0);
+    pf.load[3] = 20;
+    pf.Solve();
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE("node " + std::to_string(n));
+        EXPECT_REL(D(n, 1, 1), pf.u[3 * (n - 1)], 1e-3);
+        EXPECT_REL(D(n, 2, 1), pf.u[3 * (n - 1) + 1], 1e-3);
+        EXPECT_REL(D(n, 6, 1), pf.u[3 * (n - 1) + 2], 1e-3);
+        for (int k = 3; k <= 5; ++k)
+            EXPECT_REL(D(n, k, 1), 0.0, 1e-3);
+    }
+    // Sway is larger than bending alone would give: the axial and shear terms count.
+    double rx[2] = {}, ry[2] = {};
+    for (int m = 1; m <= 3; ++m) {
+        SCOPED_TRACE("member " + std::to_string(m));
+        double e[6], g[6];
+        pf.EndForces(pf.members[m - 1], e, g);
+        EXPECT_REL(F(m, 1, 1), -e[0], 1.0);
+        EXPECT_REL(F(m, 2, 1), e[1], 1.0);
+        EXPECT_REL(F(m, 6, 1), -e[2], 1.0);
+        EXPECT_REL(F(m, 7, 1), e[3], 1.0);
+        EXPECT_REL(F(m, 8, 1), -e[4], 1.0);
+        EXPECT_REL(F(m, 12, 1), e[5], 1.0);
+        // The pinned ends carry no moment.
+        if (m != 2) EXPECT_REL(F(m, 6, 1), 0.0, 1.0);
+        if (m == 1) rx[0] = g[0], ry[0] = g[1];
+        if (m == 3) rx[1] = g[0], ry[1] = g[1];
+    }
+    EXPECT_REL(R(1, 1, 1), rx[0], 1.0);
+    EXPECT_REL(R(1, 2, 1), ry[0], 1.0);
+    EXPECT_REL(R(4, 1, 1), rx[1], 1.0);
+    EXPECT_REL(R(4, 2, 1), ry[1], 1.0);
+    EXPECT_REL(R(1, 1, 1) + R(4, 1, 1), -20.0, 0);
+    EXPECT_REL(R(1, 6, 1), 0.0, 1.0);
+    // The axial shortening of the beam makes the two horizontal reactions differ.
+    EXPECT_GT(std::fabs(rx[0] - rx[1]), 1e-3);
+}
+
+// ---------------------------------------------------------------------------------------
+// SUPPORTS.CDT, E I = E x 2E-05 (Iz), E Iy = E x 1E-05, E A = E x .01 for every member.
+TEST_F(ClosedForm, InclinedRollerTieSpringAndSettlement) {
+    Run("SUPPORTS.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
+    const double EI = kE * 2e-5, EIy = kE * 1e-5, EA = kE * .01;
+    {
+        SCOPED_TRACE("roller at node 2 on a 30 degree slope");
+        // Cantilever 1-2 along X (L = 4); node 2's own x axis points to node 3, i.e. up the
+        // slope s = (cos 30, sin 30), and it is held along its own y, n = (-sin 30, cos 30).
+        // Node 2 moves t along s: t = F.s / (kx sx^2 + ky sy^2) with kx = E A / L and
+        // ky = 3 E I / L^3 (rz free); F = (20, -10). Reaction R = K d - F, along n only.
+        const double L = 4, sx = double(5.732051f) - 4, sy = 1, len = std::hypot(sx, sy);
+        const double cx = sx / len, cy = sy / len;
+        const double kx = EA / L, ky = 3 * EI / (L * L * L), Fx = 20, Fy = -10;
+        const double t = (Fx * cx + Fy * cy) / (kx * cx * cx + ky * cy * cy);
+        const double Nx = kx * t * cx, Qy = ky * t * cy; // tip forces on the member
+        EXPECT_REL(D(2, 1, 1), t, 0);
+        EXPECT_EQ(D(2, 2, 1), 0.0);
+        EXPECT_REL(D(2, 6, 1), Qy * L * L / (2 * EI), 0);
+        EXPECT_REL(R(2, 1, 1), 0.0, 10);
+        EXPECT_REL(R(2, 2, 1), (Nx - Fx) * -cy + (Qy - Fy) * cx, 0);
+        EXPECT_REL(F(1, 1, 1), Nx, 0);
+        EXPECT_REL(F(1, 7, 1), Nx, 0);
+        EXPECT_REL(F(1, 2, 1), -Qy, 0);
+        EXPECT_REL(F(1, 6, 1), Qy * L, 0);
+        EXPECT_REL(R(1, 1, 1), -Nx, 0);
+        EXPECT_REL(R(1, 2, 1), -Qy, 0);
+        EXPECT_REL(R(1, 6, 1), -Qy * L, 0);
+    }
+    {
+        SCOPED_TRACE("node 8 tied to node 6 in y");
+        // Cantilevers 5-6 (L = 4) and 7-8 (L = 3); node 8 follows node 6 in y only. PY = -10
+        // at node 6 bends both: v = -10 / (3 E I / 4^3 + 3 E I / 3^3). PZ = 4 at node 8
+        // bends only 7-8: w = 4 x 3^3 / (3 E Iy). Each tip turns as a cantilever under its
+        // share k v. The tie's reaction entry at node 8 is the force it carries, kB v.
+        const double kA = 3 * EI / 64, kB = 3 * EI / 27, v = -10 / (kA + kB);
+        EXPECT_REL(D(6, 2, 1), v, 0);
+        EXPECT_REL(D(8, 2, 1), v, 0);
+        EXPECT_REL(D(8, 3, 1), 4 * 27 / (3 * EIy), 0);
+        EXPECT_REL(D(6, 3, 1), 0.0, 1e-3);
+        EXPECT_REL(D(6, 6, 1), kA * v * 16 / (2 * EI), 0);
+        EXPECT_REL(D(8, 6, 1), kB * v * 9 / (2 * EI), 0);
+        EXPECT_REL(F(2, 2, 1), -kA * v, 0);
+        EXPECT_REL(F(3, 2, 1), -kB * v, 0);
+        EXPECT_REL(F(3, 3, 1), -4.0, 0);
+        EXPECT_REL(R(5, 2, 1), -kA * v, 0);
+        EXPECT_REL(R(7, 2, 1), -kB * v, 0);
+        EXPECT_REL(R(8, 2, 1), kB * v, 0);
+        EXPECT_EQ(R(8, 3, 1), 0.0);
+    }
+    {
+        SCOPED_TRACE("elastic support at node 10: Ky = 500, Rz = 2000");
+        // Tip of cantilever 9-10 (L = 4) under PY = -10:
+        //   [12 E I / L^3 + Ky, -6 E I / L^2; -6 E I / L^2, 4 E I / L + Rz] (v, rz) = (-10, 0).
+        const double L = 4, Ky = 500, Kr = 2000;
+        const double a = 12 * EI / (L * L * L) + Ky, b = -6 * EI / (L * L), d = 4 * EI / L + Kr;
+        const double v = -10 * d / (a * d - b * b), rz = -b * v / d;
+        EXPECT_REL(D(10, 2, 1), v, 0);
+        EXPECT_REL(D(10, 6, 1), rz, 0);
+        // The base takes what the springs leave: Ry = 10 + Ky v, Mz = Rz rz + L (10 + Ky v).
+        EXPECT_REL(R(9, 2, 1), 10 + Ky * v, 0);
+        EXPECT_REL(R(9, 6, 1), Kr * rz + L * (10 + Ky * v), 0);
+        // The spring node's record holds no reaction; the listing shows -K d.
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(R(10, k, 1), 0.0);
+        const std::string row = FormatPicture(FormString(*state_, 13, 3),
+                                              {10.0, 1.0, 0.0, -Ky * v, 0.0, 0.0, 0.0, -Kr * rz});
+        EXPECT_NE(std::find(r_.lines.begin(), r_.lines.end(), row), r_.lines.end()) << row;
+    }
+    {
+        SCOPED_TRACE("settlement dy = -.01 of node 13, case 2");
+        // Beam 11-12-13 fixed at both ends (L = 6), node 13 moved by D = -.01: the deflected
+        // line D (3 x^2 - 2 x^3) with x = X / L, so node 12 moves D / 2 and turns 1.5 D / L;
+        // support forces -+12 E I D / L^3, both end moments -6 E I D / L^2 on the supports.
+        const double L = 6, Dl = -.01;
+        EXPECT_REL(D(13, 2, 2), Dl, 0);
+        EXPECT_REL(D(12, 2, 2), Dl / 2, 0);
+        EXPECT_REL(D(12, 6, 2), 1.5 * Dl / L, 0);
+        const double V = 12 * EI * Dl / (L * L * L), M = 6 * EI * Dl / (L * L);
+        EXPECT_REL(R(13, 2, 2), V, 0);
+        EXPECT_REL(R(11, 2, 2), -V, 0);
+        EXPECT_REL(R(11, 6, 2), -M, 0);
+        EXPECT_REL(R(13, 6, 2), -M, 0);
+        EXPECT_REL(F(5, 2, 2), -V, 0);
+        EXPECT_REL(F(5, 6, 2), M, 0);
+        EXPECT_REL(F(6, 12, 2), -M, 0);
+        // Nothing else moves in case 2, and the settlement is gone again in case 1.
+        EXPECT_EQ(D(6, 2, 2), 0.0);
+        EXPECT_EQ(D(13, 2, 1), 0.0);
+        EXPECT_EQ(D(12, 2, 1), 0.0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// MLOADS.CDT: member loads, temperature and prestress. E I = E x 2E-05 (Iz of section 1).
+TEST_F(ClosedForm, MemberLoadsTemperatureAndPrestress) {
+    Run("MLOADS.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
+    const double EI = kE * 2e-5;
+    {
+        SCOPED_TRACE("case 1: beam 1-2-3 fixed at both ends, wy = -10 on members 1 and 2");
+        // L = 5: end moments w L^2 / 12, end shears w L / 2, midspan deflection
+        // w L^4 / (384 E I) and sagging moment -w L^2 / 24 at node 2.
+        const double w = -10, L = 5;
+        EXPECT_REL(D(2, 2, 1), w * L * L * L * L / (384 * EI), 0);
+        EXPECT_REL(D(2, 6, 1), 0.0, 1e-3);
+        EXPECT_REL(R(1, 2, 1), -w * L / 2, 0);
+        EXPECT_REL(R(1, 6, 1), -w * L * L / 12, 0);
+        EXPECT_REL(R(3, 2, 1), -w * L / 2, 0);
+        EXPECT_REL(R(3, 6, 1), w * L * L / 12, 0);
+        EXPECT_REL(F(1, 2, 1), -w * L / 2, 0);
+        EXPECT_REL(F(1, 6, 1), w * L * L / 12, 0);
+        EXPECT_REL(F(1, 8, 1), 0.0, 10);
+        EXPECT_REL(F(1, 12, 1), -w * L * L / 24, 0);
+        EXPECT_REL(F(2, 2, 1), 0.0, 10);
+        EXPECT_REL(F(2, 6, 1), -w * L * L / 24, 0);
+        EXPECT_REL(F(2, 8, 1), w * L / 2, 0);
+        EXPECT_REL(F(2, 12, 1), w * L * L / 12, 0);
+    }
+    {
+        SCOPED_TRACE("case 1: propped cantilevers under wy = -10, L = 4");
+        // Fixed end: moment w L^2 / 8, support force -5 w L / 8; prop: -3 w L / 8. Member 3
+        // is hinged at its end j (code 11) between fixed nodes; member 4 is rigid and
+        // ends on a pin (node 7 held in translation only), which turns -w L^3 / (48 E I)
+        // (the span sags, so the line rises into the pin).
+        const double w = -10, L = 4;
+        for (int m : {3, 4}) {
+            SCOPED_TRACE("member " + std::to_string(m));
+            const int ni = m == 3 ? 4 : 6, nj = ni + 1;
+            EXPECT_REL(F(m, 2, 1), -5 * w * L / 8, 0);
+            EXPECT_REL(F(m, 6, 1), w * L * L / 8, 0);
+            EXPECT_REL(F(m, 8, 1), 3 * w * L / 8, 0);
+            EXPECT_REL(F(m, 12, 1), 0.0, 10);
+            EXPECT_REL(R(ni, 2, 1), -5 * w * L / 8, 0);
+            EXPECT_REL(R(ni, 6, 1), -w * L * L / 8, 0);
+            EXPECT_REL(R(nj, 2, 1), -3 * w * L / 8, 0);
+            EXPECT_REL(R(nj, 6, 1), 0.0, 10);
+        }
+        EXPECT_REL(D(7, 6, 1), -w * L * L * L / (48 * EI), 0);
+    }
+    // Rafter 8-9 from (0, 0) to (4, 3): L = 5, cos = .8, sin = .6; a load w per length
+    // along global Y splits into wx = .6 w along the member and wy = .8 w across it. Both
+    // ends fixed: N = -+wx L / 2 (compression at the low end), shear -+wy L / 2, end moments
+    // wy L^2 / 12; the supports take -w L / 2 vertically, nothing horizontally.
+    for (int c : {2, 3}) {
+        SCOPED_TRACE(c == 2 ? "case 2: rafter under TYPE 18, w = -6"
+                            : "case 3: rafter under self weight, w = A x WP = .01 x -77");
+        const double w = c == 2 ? -6.0 : 0.01 * -77.0, L = 5, wx = .6 * w, wy = .8 * w;
+        EXPECT_REL(F(5, 1, c), wx * L / 2, 0);
+        EXPECT_REL(F(5, 7, c), -wx * L / 2, 0);
+        EXPECT_REL(F(5, 2, c), -wy * L / 2, 0);
+        EXPECT_REL(F(5, 8, c), wy * L / 2, 0);
+        EXPECT_REL(F(5, 6, c), wy * L * L / 12, 0);
+        EXPECT_REL(F(5, 12, c), wy * L * L / 12, 0);
+        EXPECT_REL(R(8, 1, c), 0.0, 1);
+        EXPECT_REL(R(8, 2, c), -w * L / 2, 0);
+        EXPECT_REL(R(8, 6, c), -wy * L * L / 12, 0);
+        EXPECT_REL(R(9, 1, c), 0.0, 1);
+        EXPECT_REL(R(9, 2, c), -w * L / 2, 0);
+        EXPECT_REL(R(9, 6, c), wy * L * L / 12, 0);
+    }
+    // Member 13 has A = 1000 (above 990): its self weight is none.
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(F(13, k, 3), 0.0);
+    {
+        SCOPED_TRACE("case 4: temperature +20 on members 6 and 7");
+        // Bar 10-11 held at both ends: N = E A alpha dT in compression.
+        const double dT = 20, N6 = kE * .01 * kAlpha * dT;
+        EXPECT_REL(F(6, 1, 4), -N6, 0);
+        EXPECT_REL(F(6, 7, 4), -N6, 0);
+        EXPECT_REL(R(10, 1, 4), N6, 0);
+        EXPECT_REL(R(11, 1, 4), -N6, 0);
+        // Bars 12-13 (L1 = 2, A1 = .01, heated) and 13-14 (L2 = 3, A2 = .02) in series
+        // between fixed nodes: N = alpha dT L1 / (L1 / (E A1) + L2 / (E A2)) in both, and
+        // node 13 moves N L2 / (E A2) towards node 14.
+        const double L1 = 2, L2 = 3, f1 = L1 / (kE * .01), f2 = L2 / (kE * .02);
+        const double N = kAlpha * dT * L1 / (f1 + f2);
+        EXPECT_REL(D(13, 1, 4), N * f2, 0);
+        for (int m : {7, 8}) {
+            EXPECT_REL(F(m, 1, 4), -N, 0);
+            EXPECT_REL(F(m, 7, 4), -N, 0);
+            EXPECT_REL(F(m, 6, 4), 0.0, 1);
+        }
+        EXPECT_REL(R(12, 1, 4), N, 0);
+        EXPECT_REL(R(14, 1, 4), -N, 0);
+    }
+    {
+        SCOPED_TRACE("case 5: prestress");
+        // Pi = Pj = 100 on bar 15-16 (L1 = 2, A1 = .01), in series with 16-17 (L2 = 3,
+        // A2 = .02) between fixed nodes: the prestressed bar would shorten by P L1 / (E A1),
+        // so both carry the tension N = P f1 / (f1 + f2) and node 16 moves -N f2.
+        const double P = 100, f1 = 2 / (kE * .01), f2 = 3 / (kE * .02);
+        const double N = P * f1 / (f1 + f2);
+        EXPECT_REL(D(16, 1, 5), -N * f2, 0);
+        for (int m : {9, 10}) {
+            EXPECT_REL(F(m, 1, 5), N, 0);
+            EXPECT_REL(F(m, 7, 5), N, 0);
+        }
+        EXPECT_REL(R(15, 1, 5), -N, 0);
+        EXPECT_REL(R(17, 1, 5), N, 0);
+        // Miz = Mjz = M0 = 3 on member 11 (18-19), rigid ends: fixed-end moments -M0 and M0
+        // (a uniform moment M0 in the fixed member). Equivalent load -M0 at node 19 between
+        // two members of L = 2: rz = -M0 L / (8 E I), no deflection; member 11 then carries
+        // 5 M0 / 4 at node 18 and M0 / 2 at node 19, member 12 M0 / 2 and -M0 / 4; both
+        // carry the shear -3 M0 / (4 L).
+        const double M0 = 3, L = 2;
+        EXPECT_REL(D(19, 6, 5), -M0 * L / (8 * EI), 0);
+        EXPECT_REL(D(19, 2, 5), 0.0, 1e-3);
+        EXPECT_REL(F(11, 6, 5), 5 * M0 / 4, 0);
+        EXPECT_REL(F(11, 12, 5), M0 / 2, 0);
+        EXPECT_REL(F(12, 6, 5), M0 / 2, 0);
+        EXPECT_REL(F(12, 12, 5), -M0 / 4, 0);
+        for (int m : {11, 12}) {
+            EXPECT_REL(F(m, 2, 5), -3 * M0 / (4 * L), 0);
+            EXPECT_REL(F(m, 8, 5), -3 * M0 / (4 * L), 0);
+        }
+        EXPECT_REL(R(18, 6, 5), -5 * M0 / 4, 0);
+        EXPECT_REL(R(20, 6, 5), -M0 / 4, 0);
+        EXPECT_REL(R(20, 2, 5), 3 * M0 / (4 * L), 0);
+    }
+}
+
+} // namespace
+} // namespace kvx::solver
