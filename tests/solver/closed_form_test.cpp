@@ -656,5 +656,171 @@ TEST_F(ClosedForm, MemberLoadsTemperatureAndPrestress) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// COMBOS.CDT: a continuous beam of 60 members over six pins, a spring at its end node 61,
+// an inclined node 31 and two spare fixed nodes; case 1 node loads, case 2 member loads,
+// case 3 a settlement, temperature and prestress. Five combinations: 1.5 x 1 + 1.25 x 2;
+// -1 x 2; 1 + 2 + .5 x 3; no terms; 2 x 3 - 1 x 3. Combinations are only listed, so the
+// combination tables of the listing are read back and compared with the factored sums of
+// the load cases' record values (and of -K d at the spring node, which the listing shows as
+// its reaction).
+std::vector<std::string> Tokens(const std::string& line) {
+    std::vector<std::string> t;
+    std::size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && line[p] == ' ')
+            ++p;
+        if (p >= line.size()) break;
+        const std::size_t q = line.find(' ', p);
+        t.push_back(line.substr(p, q == std::string::npos ? std::string::npos : q - p));
+        p = q == std::string::npos ? line.size() : q;
+    }
+    return t;
+}
+
+bool AllNumbers(const std::vector<std::string>& t, std::size_t from) {
+    for (std::size_t i = from; i < t.size(); ++i) {
+        char* end = nullptr;
+        std::strtod(t[i].c_str(), &end);
+        if (t[i].empty() || *end != '\0') return false;
+    }
+    return true;
+}
+
+TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
+    Run("COMBOS.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
+    constexpr int kNodes = 63, kMembers = 60, kCombs = 5;
+    const std::vector<std::vector<std::pair<int, double>>> terms = {{{1, 1.5}, {2, 1.25}},
+                                                                    {{2, -1.0}},
+                                                                    {{1, 1.0}, {2, 1.0}, {3, 0.5}},
+                                                                    {},
+                                                                    {{3, 2.0}, {3, -1.0}}};
+    // The definitions as read.
+    ASSERT_EQ(state_->ncomb, kCombs);
+    for (int k = 1; k <= kCombs; ++k) {
+        ASSERT_EQ(state_->comb_terms(k), int(terms[k - 1].size()));
+        for (std::size_t t = 0; t < terms[k - 1].size(); ++t) {
+            EXPECT_EQ(state_->comb_case(k, int(t) + 1), terms[k - 1][t].first);
+            EXPECT_EQ(state_->comb_factor(k, int(t) + 1), float(terms[k - 1][t].second));
+        }
+    }
+    // Expected value and a tolerance: half a unit of the last printed decimal plus the
+    // rounding of a 4-byte sum.
+    auto sum = [&](int k, auto value, double& tol, int decimals) {
+        double s = 0, mag = 0;
+        for (const auto& [c, f] : terms[k - 1]) {
+            s += f * value(c);
+            mag += std::fabs(f * value(c));
+        }
+        tol = 0.5 * std::pow(10.0, -decimals) + 1e-6 * mag + 1e-12;
+        return s;
+    };
+    const double ky61 = 2000;
+    auto reaction = [&](int node, int j, int c) {
+        if (node == 61) return j == 2 ? -ky61 * D(61, 2, c) : 0.0;
+        return R(node, j, c);
+    };
+    const std::string& disp_head = FormString(*state_, 11, 1);
+    const std::string& force_head = FormString(*state_, 12, 1);
+    const std::string& react_head = FormString(*state_, 13, 1);
+    const auto comb_start = std::find(r_.lines.begin(), r_.lines.end(), FormString(*state_, 10, 1));
+    ASSERT_NE(comb_start, r_.lines.end());
+    enum { kNone, kDisp, kForce, kReact } table = kNone;
+    int comb = 0, member = 0, node = 0;
+    int disp_rows[kCombs + 1] = {}, force_rows[kCombs + 1] = {}, react_rows[kCombs + 1] = {};
+    for (auto it = comb_start; it != r_.lines.end(); ++it) {
+        const std::string& l = *it;
+        if (l == disp_head) table = kDisp, comb = 0;
+        if (l == force_head) table = kForce;
+        if (l == react_head) table = kReact;
+        const auto t = Tokens(l);
+        if (t.empty() || !AllNumbers(t, 0)) {
+            if (table == kForce && !t.empty() &&
+                (t[0] == "j" || (t.size() > 2 && t[2] == "i") || (t.size() > 1 && t[1] == "i"))) {
+                // member force rows: "m k i ...", "k i ...", "j ..."
+                int first = 0;
+                if (t.size() == 9 && t[2] == "i")
+                    member = std::stoi(t[0]), comb = std::stoi(t[1]), first = 3;
+                else if (t.size() == 8 && t[1] == "i")
+                    comb = std::stoi(t[0]), first = 2;
+                else if (t.size() == 7 && t[0] == "j")
+                    first = 1;
+                else
+                    ADD_FAILURE() << l;
+                const int off = t[first - 1] == "j" ? 6 : 0;
+                if (off == 0) ++force_rows[comb];
+                for (int j = 1; j <= 6; ++j) {
+                    double tol;
+                    const double e = sum(
+                        comb, [&](int c) { return F(member, off + j, c); }, tol, 3);
+                    EXPECT_NEAR(std::stod(t[first + j - 1]), e, tol)
+                        << "comb " << comb << " member " << member << ": " << l;
+                }
+            }
+            continue;
+        }
+        if (table == kDisp && t.size() == 1) comb = std::stoi(t[0]);
+        if (table == kDisp && t.size() == 7) {
+            node = std::stoi(t[0]);
+            ++disp_rows[comb];
+            for (int j = 1; j <= 6; ++j) {
+                double tol;
+                const double e = sum(
+                    comb, [&](int c) { return D(node, j, c); }, tol, 8);
+                EXPECT_NEAR(std::stod(t[j]), e, tol) << "comb " << comb << ": " << l;
+            }
+        }
+        if (table == kReact && (t.size() == 8 || t.size() == 7)) {
+            if (t.size() == 8) node = std::stoi(t[0]);
+            comb = std::stoi(t[t.size() - 7]);
+            ++react_rows[comb];
+            for (int j = 1; j <= 6; ++j) {
+                double tol;
+                const double e = sum(
+                    comb, [&](int c) { return reaction(node, j, c); }, tol, 3);
+                EXPECT_NEAR(std::stod(t[t.size() - 7 + j]), e, tol)
+                    << "comb " << comb << " node " << node << ": " << l;
+            }
+        }
+    }
+    for (int k = 1; k <= kCombs; ++k) {
+        EXPECT_EQ(disp_rows[k], kNodes) << k;
+        EXPECT_EQ(force_rows[k], kMembers) << k;
+        EXPECT_EQ(react_rows[k], state_->nreac) << k;
+    }
+    EXPECT_EQ(state_->nreac, 9); // six pins, the spring node 61, the spare nodes 62 and 63
+    // The spring carries something in every case, so the reaction check above means
+    // something there.
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_NE(D(61, 2, c), 0.0) << c;
+
+    // Every table the listing is made of, in its order.
+    const std::vector<std::string> tables = {
+        FormString(*state_, 2, 1),  FormString(*state_, 3, 5),  FormString(*state_, 4, 1),
+        FormString(*state_, 3, 1),  FormString(*state_, 5, 1),  FormString(*state_, 5, 4),
+        FormString(*state_, 6, 1),  FormString(*state_, 7, 1),  FormString(*state_, 8, 1),
+        FormString(*state_, 9, 1),  FormString(*state_, 8, 6),  "    温度荷重デ－タ",
+        "    プレストレス荷重",     FormString(*state_, 11, 1), FormString(*state_, 12, 1),
+        FormString(*state_, 13, 1), FormString(*state_, 10, 1), "    組合せ荷重番号    1",
+        FormString(*state_, 11, 1), FormString(*state_, 12, 1), FormString(*state_, 13, 1)};
+    auto pos = r_.lines.begin();
+    for (const std::string& h : tables) {
+        auto found = std::find_if(pos, r_.lines.end(),
+                                  [&](const std::string& l) { return l.rfind(h, 0) == 0; });
+        EXPECT_NE(found, r_.lines.end()) << "missing or out of order: " << h;
+        if (found != r_.lines.end()) pos = found;
+    }
+    // Combination column headings, and the end of the listing.
+    EXPECT_NE(std::find(comb_start, r_.lines.end(), FormString(*state_, 12, 3)), r_.lines.end());
+    EXPECT_NE(std::find(comb_start, r_.lines.end(), FormString(*state_, 13, 5)), r_.lines.end());
+    EXPECT_EQ(r_.lines.back(), "\f");
+    EXPECT_EQ(r_.lines[r_.lines.size() - 2], "\f");
+    // The node table of 63 nodes needs two pages; each displacement table too.
+    EXPECT_GE(std::count(r_.lines.begin(), r_.lines.end(), FormString(*state_, 2, 1)), 2);
+    EXPECT_GE(std::count(r_.lines.begin(), r_.lines.end(), disp_head), 2 * (3 + kCombs));
+}
+
 } // namespace
 } // namespace kvx::solver
