@@ -736,6 +736,17 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
         if (l == force_head) table = kForce;
         if (l == react_head) table = kReact;
         const auto t = Tokens(l);
+        // A displacement page names its combination: the number alone, or after the label
+        // of the combination definitions.
+        if (table == kDisp && !t.empty() && AllNumbers(t, t.size() - 1) &&
+            (t.size() == 1 || l.rfind("    組合せ荷重番号", 0) == 0)) {
+            comb = std::stoi(t.back());
+            continue;
+        }
+        if (comb < 0 || comb > kCombs) {
+            ADD_FAILURE() << "no combination " << comb << ": " << l;
+            break;
+        }
         if (t.empty() || !AllNumbers(t, 0)) {
             if (table == kForce && !t.empty() &&
                 (t[0] == "j" || (t.size() > 2 && t[2] == "i") || (t.size() > 1 && t[1] == "i"))) {
@@ -749,6 +760,7 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
                     first = 1;
                 else
                     ADD_FAILURE() << l;
+                ASSERT_TRUE(first > 0 && comb >= 1 && comb <= kCombs) << l;
                 const int off = t[first - 1] == "j" ? 6 : 0;
                 if (off == 0) ++force_rows[comb];
                 for (int j = 1; j <= 6; ++j) {
@@ -761,8 +773,8 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
             }
             continue;
         }
-        if (table == kDisp && t.size() == 1) comb = std::stoi(t[0]);
         if (table == kDisp && t.size() == 7) {
+            ASSERT_GE(comb, 1) << l;
             node = std::stoi(t[0]);
             ++disp_rows[comb];
             for (int j = 1; j <= 6; ++j) {
@@ -775,6 +787,7 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
         if (table == kReact && (t.size() == 8 || t.size() == 7)) {
             if (t.size() == 8) node = std::stoi(t[0]);
             comb = std::stoi(t[t.size() - 7]);
+            ASSERT_TRUE(comb >= 1 && comb <= kCombs) << l;
             ++react_rows[comb];
             for (int j = 1; j <= 6; ++j) {
                 double tol;
@@ -820,6 +833,223 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
     // The node table of 63 nodes needs two pages; each displacement table too.
     EXPECT_GE(std::count(r_.lines.begin(), r_.lines.end(), FormString(*state_, 2, 1)), 2);
     EXPECT_GE(std::count(r_.lines.begin(), r_.lines.end(), disp_head), 2 * (3 + kCombs));
+}
+
+// ---------------------------------------------------------------------------------------
+// Member axes from their geometric definition: local x along the member; at angle 0 local y
+// is the unit vector normal to x in the vertical plane through the member, on the +Y side
+// (for a vertical member, -X when it points up, +X when it points down) and z = x cross y;
+// the roll angle turns y and z right-handed about x. Rows: local x, y, z.
+using V3 = std::array<double, 3>;
+using M3 = std::array<V3, 3>;
+V3 Cross(const V3& a, const V3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+M3 MemberAxes(const V3& d, double roll_deg) {
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const V3 x{d[0] / len, d[1] / len, d[2] / len};
+    const double q = std::hypot(x[0], x[2]);
+    V3 y0;
+    if (q >= 1e-5)
+        y0 = {-x[0] * x[1] / q, q, -x[1] * x[2] / q}; // Y minus its part along x, normalised
+    else
+        y0 = {-x[1], 0, 0};
+    const V3 z0 = Cross(x, y0);
+    const double b = roll_deg * M_PI / 180, c = std::cos(b), s = std::sin(b);
+    M3 r;
+    r[0] = x;
+    for (int k = 0; k < 3; ++k) {
+        r[1][k] = c * y0[k] + s * z0[k];
+        r[2][k] = -s * y0[k] + c * z0[k];
+    }
+    return r;
+}
+V3 Times(const M3& r, const V3& v) { // r v
+    return {r[0][0] * v[0] + r[0][1] * v[1] + r[0][2] * v[2],
+            r[1][0] * v[0] + r[1][1] * v[1] + r[1][2] * v[2],
+            r[2][0] * v[0] + r[2][1] * v[1] + r[2][2] * v[2]};
+}
+V3 TimesT(const M3& r, const V3& v) { // r-transposed v
+    return {r[0][0] * v[0] + r[1][0] * v[1] + r[2][0] * v[2],
+            r[0][1] * v[0] + r[1][1] * v[1] + r[2][1] * v[2],
+            r[0][2] * v[0] + r[1][2] * v[1] + r[2][2] * v[2]};
+}
+
+struct Section {
+    double A, Asy, Asz, Ix, Iy, Iz;
+};
+
+// SKEW.CDT, section A = .01, Asy = 5E-04, Asz = 8E-04, Ix = 2E-05, Iy = 1E-05, Iz = 2E-05.
+// Three cantilevers with the tip force P = (3, -4, 2) and moment M = (1, -2, 1.5):
+//   member 1 from (0, 0, 0) to (2, 3, 6) (L = 7), roll angle 30;
+//   member 2 vertical, pointing up (L = 4), roll angle 45;
+//   member 3 vertical, pointing down (L = 4), angle 0.
+// With Q = R P and N = R M in member axes, a Timoshenko cantilever has at its tip
+//   u = Qx L / (E A),  rx = Nx L / (G Ix),
+//   v = Qy L^3 / (3 E Iz) + Qy L / (G Asy) + Nz L^2 / (2 E Iz),
+//   rz = Qy L^2 / (2 E Iz) + Nz L / (E Iz),
+//   w = Qz L^3 / (3 E Iy) + Qz L / (G Asz) - Ny L^2 / (2 E Iy),
+//   ry = -Qz L^2 / (2 E Iy) + Ny L / (E Iy),
+// and the section forces (Qx, -Qy, -Qz, Nx, L Qz - Ny, L Qy + Nz) at the fixed end and
+// (Qx, -Qy, -Qz, Nx, -Ny, Nz) at the tip; the base reactions are -P and -(r x P + M).
+// Member 4 runs from a roller on a 30 degree slope (node 7, its own x axis up the slope,
+// held along its own y) to the fixed node 8: as the roller of SUPPORTS.CDT, with the
+// inclined node at the member's start.
+TEST_F(ClosedForm, SkewAndVerticalCantileversAndInclinedStart) {
+    Run("SKEW.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    const Section sec{.01, 5e-4, 8e-4, 2e-5, 1e-5, 2e-5};
+    const V3 P{3, -4, 2}, M{1, -2, 1.5};
+    struct Cant {
+        int member, base, tip;
+        V3 d;
+        double roll;
+    };
+    const Cant cants[] = {
+        {1, 1, 2, {2, 3, 6}, 30}, {2, 3, 4, {0, 4, 0}, 45}, {3, 5, 6, {0, -4, 0}, 0}};
+    for (const Cant& ct : cants) {
+        SCOPED_TRACE("member " + std::to_string(ct.member));
+        const M3 r = MemberAxes(ct.d, ct.roll);
+        const double L = std::sqrt(ct.d[0] * ct.d[0] + ct.d[1] * ct.d[1] + ct.d[2] * ct.d[2]);
+        const V3 Q = Times(r, P), N = Times(r, M);
+        const double EA = kE * sec.A, EIy = kE * sec.Iy, EIz = kE * sec.Iz;
+        const V3 dl{
+            Q[0] * L / EA,
+            Q[1] * L * L * L / (3 * EIz) + Q[1] * L / (kG * sec.Asy) + N[2] * L * L / (2 * EIz),
+            Q[2] * L * L * L / (3 * EIy) + Q[2] * L / (kG * sec.Asz) - N[1] * L * L / (2 * EIy)};
+        const V3 rl{N[0] * L / (kG * sec.Ix), -Q[2] * L * L / (2 * EIy) + N[1] * L / EIy,
+                    Q[1] * L * L / (2 * EIz) + N[2] * L / EIz};
+        const V3 dg = TimesT(r, dl), rg = TimesT(r, rl);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_REL(D(ct.tip, k + 1, 1), dg[k], 1e-2);
+            EXPECT_REL(D(ct.tip, k + 4, 1), rg[k], 1e-2);
+        }
+        const double f[12] = {Q[0], -Q[1], -Q[2], N[0], L * Q[2] - N[1], L * Q[1] + N[2],
+                              Q[0], -Q[1], -Q[2], N[0], -N[1],           N[2]};
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_REL(F(ct.member, k, 1), f[k - 1], 10);
+        const V3 rxp = Cross(ct.d, P);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_REL(R(ct.base, k + 1, 1), -P[k], 10);
+            EXPECT_REL(R(ct.base, k + 4, 1), -(rxp[k] + M[k]), 10);
+        }
+    }
+    {
+        SCOPED_TRACE("roller at the start of member 4");
+        const double EA = kE * sec.A, EI = kE * sec.Iz;
+        const double L = 4, sx = double(5.732051f) - 4, sy = 1, len = std::hypot(sx, sy);
+        const double cx = sx / len, cy = sy / len;
+        // This section deforms in shear: the tip's transverse stiffness (rz free) is
+        // 1 / (L^3 / (3 E I) + L / (G Asy)).
+        const double kx = EA / L, ky = 1 / (L * L * L / (3 * EI) + L / (kG * sec.Asy));
+        const double Fx = 20, Fy = -10;
+        const double t = (Fx * cx + Fy * cy) / (kx * cx * cx + ky * cy * cy);
+        const double Nx = kx * t * cx, Qy = ky * t * cy;
+        EXPECT_REL(D(7, 1, 1), t, 0);
+        EXPECT_EQ(D(7, 2, 1), 0.0);
+        EXPECT_REL(D(7, 6, 1), Qy * L * L / (2 * EI), 0);
+        EXPECT_REL(R(7, 1, 1), 0.0, 10);
+        EXPECT_REL(R(7, 2, 1), (Nx - Fx) * -cy + (Qy - Fy) * cx, 0);
+        // Member 7-8 points along -X with local y = +Y: tension Nx, shear Qy, moment Qy L at
+        // the fixed end 8, none at the roller.
+        EXPECT_REL(F(4, 1, 1), Nx, 0);
+        EXPECT_REL(F(4, 7, 1), Nx, 0);
+        EXPECT_REL(F(4, 2, 1), Qy, 0);
+        EXPECT_REL(F(4, 8, 1), Qy, 0);
+        EXPECT_REL(F(4, 6, 1), 0.0, 10);
+        EXPECT_REL(F(4, 12, 1), Qy * L, 0);
+        EXPECT_REL(R(8, 1, 1), -Nx, 0);
+        EXPECT_REL(R(8, 2, 1), -Qy, 0);
+        EXPECT_REL(R(8, 6, 1), -Qy * L, 0);
+    }
+}
+
+// MLOADS2.CDT: member loads on members with shear deformation (section of SKEW.CDT),
+// L = 4 each, phi_z = 12 E Iz / (G Asy L^2), phi_y = 12 E Iy / (G Asz L^2).
+//   member 1: cantilever 1-2 (fixed at 1);
+//   member 2: both ends fixed (nodes 3, 4);
+//   member 3: fixed at 5, pinned at 6 (translations held).
+TEST_F(ClosedForm, MemberLoadsOnShearFlexibleMembers) {
+    Run("MLOADS2.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    const double L = 4, EIz = kE * 2e-5, EIy = kE * 1e-5, GAy = kG * 5e-4, GAz = kG * 8e-4;
+    const double phi = 12 * EIz / (GAy * L * L);
+    {
+        SCOPED_TRACE("case 1: wy = -5");
+        // Cantilever: tip v = w L^4 / (8 E I) + w L^2 / (2 G Asy), rz = w L^3 / (6 E I); the
+        // fixed end takes -w L and the moment -w L^2 / 2.
+        const double w = -5;
+        EXPECT_REL(D(2, 2, 1), w * L * L * L * L / (8 * EIz) + w * L * L / (2 * GAy), 0);
+        EXPECT_REL(D(2, 6, 1), w * L * L * L / (6 * EIz), 0);
+        EXPECT_REL(R(1, 2, 1), -w * L, 0);
+        EXPECT_REL(R(1, 6, 1), -w * L * L / 2, 0);
+        EXPECT_REL(F(1, 2, 1), -w * L, 0);
+        EXPECT_REL(F(1, 6, 1), w * L * L / 2, 0);
+        EXPECT_REL(F(1, 8, 1), 0.0, 10);
+        EXPECT_REL(F(1, 12, 1), 0.0, 10);
+        // Propped cantilever with shear deformation: the fixed-end moment is
+        // w L^2 / 12 (1 + (2 - phi) / (4 + phi)) = w L^2 / (2 (4 + phi)); the prop takes
+        // -(M + w L^2 / 2) / L with M the support moment.
+        const double Ma = -w * L * L / (2 * (4 + phi)), Rb = -(Ma + w * L * L / 2) / L;
+        EXPECT_REL(R(5, 6, 1), Ma, 0);
+        EXPECT_REL(R(6, 2, 1), Rb, 0);
+        EXPECT_REL(R(5, 2, 1), -w * L - Rb, 0);
+        EXPECT_REL(F(3, 6, 1), -Ma, 0);
+        EXPECT_REL(F(3, 12, 1), 0.0, 10);
+    }
+    {
+        SCOPED_TRACE("case 2: P = -10 at a = 1.5 on the cantilever, at a = 1 on member 2");
+        // Cantilever: tip v = P a^2 (3 L - a) / (6 E I) + P a / (G Asy), rz = P a^2 / (2 E I).
+        const double P = -10, a = 1.5;
+        EXPECT_REL(D(2, 2, 2), P * a * a * (3 * L - a) / (6 * EIz) + P * a / GAy, 0);
+        EXPECT_REL(D(2, 6, 2), P * a * a / (2 * EIz), 0);
+        EXPECT_REL(R(1, 6, 2), -P * a, 0);
+        EXPECT_REL(F(1, 6, 2), P * a, 0);
+        // Timoshenko beam fixed at both ends, load at a (b = L - a): support moments
+        // Ma = -P a b (b + phi L / 2) / (L^2 (1 + phi)), Mb = P a b (a + phi L / 2) / (...),
+        // support forces by statics.
+        const double a2 = 1, b2 = L - a2;
+        const double Ma = -P * a2 * b2 * (b2 + phi * L / 2) / (L * L * (1 + phi));
+        const double Mb = P * a2 * b2 * (a2 + phi * L / 2) / (L * L * (1 + phi));
+        const double Rb = -(Ma + Mb + P * a2) / L, Ra = -P - Rb;
+        EXPECT_REL(R(3, 2, 2), Ra, 0);
+        EXPECT_REL(R(3, 6, 2), Ma, 0);
+        EXPECT_REL(R(4, 2, 2), Rb, 0);
+        EXPECT_REL(R(4, 6, 2), Mb, 0);
+        EXPECT_REL(F(2, 2, 2), Ra, 0);
+        EXPECT_REL(F(2, 6, 2), -Ma, 0);
+        EXPECT_REL(F(2, 8, 2), -Rb, 0);
+        EXPECT_REL(F(2, 12, 2), Mb, 0);
+    }
+    {
+        SCOPED_TRACE("case 3: moment Mz = 4 at a = 2.5 on the cantilever");
+        // No shear anywhere: tip v = M a (L - a / 2) / (E I), rz = M a / (E I); the fixed
+        // end takes -M.
+        const double Mz = 4, a = 2.5;
+        EXPECT_REL(D(2, 2, 3), Mz * a * (L - a / 2) / EIz, 0);
+        EXPECT_REL(D(2, 6, 3), Mz * a / EIz, 0);
+        EXPECT_REL(R(1, 6, 3), -Mz, 0);
+        EXPECT_REL(R(1, 2, 3), 0.0, 1);
+        EXPECT_REL(F(1, 6, 3), Mz, 0);
+        EXPECT_REL(F(1, 12, 3), 0.0, 1);
+    }
+    {
+        SCOPED_TRACE("case 4: wz = 3 and a uniform torque 2 on the cantilever");
+        // Tip w = wz L^4 / (8 E Iy) + wz L^2 / (2 G Asz), ry = -wz L^3 / (6 E Iy),
+        // twist rx = m L^2 / (2 G Ix); the fixed end takes -wz L, the moment wz L^2 / 2
+        // about Y and the torque -m L.
+        const double wz = 3, m = 2;
+        EXPECT_REL(D(2, 3, 4), wz * L * L * L * L / (8 * EIy) + wz * L * L / (2 * GAz), 0);
+        EXPECT_REL(D(2, 5, 4), -wz * L * L * L / (6 * EIy), 0);
+        EXPECT_REL(D(2, 4, 4), m * L * L / (2 * kG * 2e-5), 0);
+        EXPECT_REL(R(1, 3, 4), -wz * L, 0);
+        EXPECT_REL(R(1, 5, 4), wz * L * L / 2, 0);
+        EXPECT_REL(R(1, 4, 4), -m * L, 0);
+        EXPECT_REL(F(1, 3, 4), -wz * L, 0);
+        EXPECT_REL(F(1, 5, 4), wz * L * L / 2, 0);
+        EXPECT_REL(F(1, 4, 4), m * L, 0);
+        EXPECT_REL(F(1, 10, 4), 0.0, 1);
+    }
 }
 
 } // namespace
