@@ -35,10 +35,13 @@ class ClosedForm : public test::TempDirTest {
         CopyForm();
     }
     // Copies fixture `name` into the directory and runs the solver on it.
-    void Run(const std::string& name, long free_memory = 0) {
+    void CopyFixture(const std::string& name) {
         std::filesystem::copy_file(std::filesystem::path(KVX_SOURCE_DIR) / "tests" / "solver" /
                                        "fixtures" / "closed_form" / name,
                                    name);
+    }
+    void Run(const std::string& name, long free_memory = 0) {
+        CopyFixture(name);
         base_ = name.substr(0, name.rfind('.'));
         state_ = std::make_unique<SolverState>();
         r_ = test::RunResult{};
@@ -1050,6 +1053,33 @@ TEST_F(ClosedForm, MemberLoadsOnShearFlexibleMembers) {
         EXPECT_REL(F(1, 4, 4), m * L, 0);
         EXPECT_REL(F(1, 10, 4), 0.0, 1);
     }
+}
+
+// RENUM.CDT with its node number map RENUM.RNM: the beam of BEAMS.CDT (fixed at x = 0 and
+// x = 6, free node at a = 2) with user nodes 1, 2, 3 numbered 3, 1, 2 inside. The node load
+// range 1..3 over user numbers (written as internal 3, 2) loads every node with PY = -12;
+// the loads on the supports go straight into their reactions.
+TEST_F(ClosedForm, NodeNumberMapRenumbersLoadsAndListing) {
+    CopyFixture("RENUM.RNM");
+    Run("RENUM.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    const double P = -12, a = 2, b = 4, L = 6, EI = kE * 2e-5;
+    EXPECT_REL(D(1, 2, 1), P * a * a * a * b * b * b / (3 * EI * L * L * L), 0);
+    EXPECT_REL(R(3, 2, 1), -P * b * b * (3 * a + b) / (L * L * L) - P, 0);
+    EXPECT_REL(R(3, 6, 1), -P * a * b * b / (L * L), 0);
+    EXPECT_REL(R(2, 2, 1), -P * a * a * (a + 3 * b) / (L * L * L) - P, 0);
+    EXPECT_REL(R(2, 6, 1), P * a * a * b / (L * L), 0);
+    // The listing speaks in user numbers: the load range, and the displacement rows in
+    // internal order (users 2, 3, 1).
+    const std::string range =
+        FormatPicture(FormString(*state_, 8, 3), {1.0, 3.0, 0.0, P, 0.0, 0.0, 0.0, 0.0});
+    EXPECT_NE(std::find(r_.lines.begin(), r_.lines.end(), range), r_.lines.end()) << range;
+    const auto head = std::find(r_.lines.begin(), r_.lines.end(), FormString(*state_, 11, 2));
+    ASSERT_NE(head, r_.lines.end());
+    std::vector<std::string> users;
+    for (auto it = head + 2; it != r_.lines.end() && !it->empty() && *it != "\f"; ++it)
+        users.push_back(Tokens(*it).at(0));
+    EXPECT_EQ(users, (std::vector<std::string>{"2", "3", "1"}));
 }
 
 } // namespace
