@@ -1082,5 +1082,61 @@ TEST_F(ClosedForm, NodeNumberMapRenumbersLoadsAndListing) {
     EXPECT_EQ(users, (std::vector<std::string>{"2", "3", "1"}));
 }
 
+// INCLINED.CDT: two cantilevers along X (L = 4, E A = E x .01, E I = E x 2E-05, no shear
+// deformation) whose tips have their own x axis up a 30 degree slope, s = (cos, sin), and
+// n = (-sin, cos) as own y. With the tip rotation free, the tip flexibility in global x, y
+// is C = diag(L / (E A), L^3 / (3 E I)).
+TEST_F(ClosedForm, InclinedNodeUnderMemberLoadAndOnASpring) {
+    Run("INCLINED.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    const double L = 4, EA = kE * .01, EI = kE * 2e-5;
+    const double sx = double(5.732051f) - 4, len = std::hypot(sx, 1.0);
+    const V3 s{sx / len, 1 / len, 0}, n{-1 / len, sx / len, 0};
+    const double cx = L / EA, cy = L * L * L / (3 * EI);
+    {
+        SCOPED_TRACE("roller at node 2 under wy = -10 on member 1");
+        // Superposition: the free cantilever's tip moves (0, w L^4 / (8 E I)) and turns
+        // w L^3 / (6 E I); the roller adds the force R n so that the tip stays on the slope:
+        // R = -(d0 . n) / (n C n). Own-axes tip displacement d . s; reaction R along own y.
+        const double w = -10;
+        const double d0y = w * L * L * L * L / (8 * EI);
+        const double Rn = -(d0y * n[1]) / (cx * n[0] * n[0] + cy * n[1] * n[1]);
+        const double dx = cx * Rn * n[0], dy = d0y + cy * Rn * n[1];
+        EXPECT_REL(D(2, 1, 1), dx * s[0] + dy * s[1], 0);
+        EXPECT_EQ(D(2, 2, 1), 0.0);
+        EXPECT_REL(D(2, 6, 1), w * L * L * L / (6 * EI) + Rn * n[1] * L * L / (2 * EI), 0);
+        EXPECT_REL(R(2, 2, 1), Rn, 0);
+        EXPECT_REL(R(2, 1, 1), 0.0, 10);
+        // The fixed end: force -(w L + R n), moment -(w L^2 / 2 + R ny L).
+        EXPECT_REL(R(1, 1, 1), -Rn * n[0], 0);
+        EXPECT_REL(R(1, 2, 1), -(w * L + Rn * n[1]), 0);
+        EXPECT_REL(R(1, 6, 1), -(w * L * L / 2 + Rn * n[1] * L), 0);
+        EXPECT_REL(F(1, 6, 1), w * L * L / 2 + Rn * n[1] * L, 0);
+        EXPECT_REL(F(1, 12, 1), 0.0, 10);
+        // Axial force R nx: the roller pushes the tip back along -X, the bar is compressed.
+        EXPECT_REL(F(1, 1, 1), Rn * n[0], 0);
+        EXPECT_LT(F(1, 1, 1), 0.0);
+    }
+    {
+        SCOPED_TRACE("spring Kx = 1000 along node 6's own x, PY = -10");
+        // (C^-1 + K s s^T) d = (0, -10), solved as a 2 x 2 system; the spring's listed
+        // reaction is -K (d . s) in the own x column.
+        const double K = 1000;
+        const double a11 = 1 / cx + K * s[0] * s[0], a12 = K * s[0] * s[1],
+                     a22 = 1 / cy + K * s[1] * s[1];
+        const double det = a11 * a22 - a12 * a12;
+        const double dx = -a12 * -10 / det, dy = a11 * -10 / det;
+        const double ds = dx * s[0] + dy * s[1], dn = dx * n[0] + dy * n[1];
+        EXPECT_REL(D(6, 1, 1), ds, 0);
+        EXPECT_REL(D(6, 2, 1), dn, 0);
+        EXPECT_REL(D(6, 6, 1), dy / cy * L * L / (2 * EI), 0);
+        EXPECT_REL(R(5, 1, 1), -dx / cx, 0);
+        EXPECT_REL(R(5, 2, 1), -dy / cy, 0);
+        const std::string row =
+            FormatPicture(FormString(*state_, 13, 3), {6.0, 1.0, -K * ds, 0.0, 0.0, 0.0, 0.0, 0.0});
+        EXPECT_NE(std::find(r_.lines.begin(), r_.lines.end(), row), r_.lines.end()) << row;
+    }
+}
+
 } // namespace
 } // namespace kvx::solver
