@@ -901,6 +901,7 @@ struct Section {
 TEST_F(ClosedForm, SkewAndVerticalCantileversAndInclinedStart) {
     Run("SKEW.CDT");
     ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
     const Section sec{.01, 5e-4, 8e-4, 2e-5, 1e-5, 2e-5};
     const V3 P{3, -4, 2}, M{1, -2, 1.5};
     struct Cant {
@@ -975,6 +976,7 @@ TEST_F(ClosedForm, SkewAndVerticalCantileversAndInclinedStart) {
 TEST_F(ClosedForm, MemberLoadsOnShearFlexibleMembers) {
     Run("MLOADS2.CDT");
     ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
     const double L = 4, EIz = kE * 2e-5, EIy = kE * 1e-5, GAy = kG * 5e-4, GAz = kG * 8e-4;
     const double phi = 12 * EIz / (GAy * L * L);
     {
@@ -1063,6 +1065,7 @@ TEST_F(ClosedForm, NodeNumberMapRenumbersLoadsAndListing) {
     CopyFixture("RENUM.RNM");
     Run("RENUM.CDT");
     ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
     const double P = -12, a = 2, b = 4, L = 6, EI = kE * 2e-5;
     EXPECT_REL(D(1, 2, 1), P * a * a * a * b * b * b / (3 * EI * L * L * L), 0);
     EXPECT_REL(R(3, 2, 1), -P * b * b * (3 * a + b) / (L * L * L) - P, 0);
@@ -1089,6 +1092,7 @@ TEST_F(ClosedForm, NodeNumberMapRenumbersLoadsAndListing) {
 TEST_F(ClosedForm, InclinedNodeUnderMemberLoadAndOnASpring) {
     Run("INCLINED.CDT");
     ASSERT_EQ(r_.status, kRunDone);
+    ExpectPagesFit();
     const double L = 4, EA = kE * .01, EI = kE * 2e-5;
     const double sx = double(5.732051f) - 4, len = std::hypot(sx, 1.0);
     const V3 s{sx / len, 1 / len, 0}, n{-1 / len, sx / len, 0};
