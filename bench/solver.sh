@@ -3,8 +3,9 @@
 # prints wall and CPU time per phase. The model: a tower of 50 levels of 4 nodes (200 nodes,
 # numbered level by level), fixed at the base level; 196 columns join each node to the one
 # above it and 4 beams close the top level (200 members), so every column reaches 4 nodes
-# down and the profile is about 32000 entries. 50 load cases (node loads, wind on the
-# columns, temperature on the top beams) and 10 combinations of 5 terms.
+# down and the profile is about 32000 entries. 50 load cases, each with a node load on every
+# free node, wind on every column, a vertical load and temperature on the top beams (404
+# records a case, a 390 KB file), and 10 combinations of 5 terms.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -29,13 +30,14 @@ awk 'BEGIN {
   for (m = 1; m <= 196; m++) printf "%d,%d,%d,1,1,0,0\r\n", m, m, m + 4
   printf "197,197,198,1,2,0,0\r\n198,198,199,1,2,0,0\r\n199,199,200,1,2,0,0\r\n200,200,197,1,2,0,0\r\n"
   printf "%d,%d,0\r\n", ncase, ncomb
+  # Every case holds a record per free node and per member, so the input is large too.
   for (c = 1; c <= ncase; c++) {
     printf "%-25s\r\n", "CASE " c
-    printf "2,0,1,1,0\r\n"
-    printf "5,200,%s,-1,0,0,0,0\r\n", c / 10
-    printf "197,0,0,-5,%s,0,0,0\r\n", c / 4
-    printf "1,196,17,%s,0\r\n", c / 20
-    printf "197,200,%d\r\n", c
+    printf "196,0,200,4,0\r\n"
+    for (i = 5; i <= n; i++) printf "%d,0,%s,-1,%s,0,0,0\r\n", i, c / 10, (i % 7) / 4
+    for (m = 1; m <= 196; m++) printf "%d,0,17,%s,0\r\n", m, c / 20
+    for (m = 197; m <= 200; m++) printf "%d,0,18,-2.5,0\r\n", m
+    for (m = 197; m <= 200; m++) printf "%d,0,%d\r\n", m, c
   }
   for (k = 1; k <= ncomb; k++) {
     printf "%-25s\r\n", "COMBINATION " k
