@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -681,12 +682,16 @@ std::vector<std::string> Tokens(const std::string& line) {
     return t;
 }
 
+// A listed number (locale-independent); NaN when the text is not one.
+double Num(const std::string& s) {
+    double v = std::nan("");
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : std::nan("");
+}
+
 bool AllNumbers(const std::vector<std::string>& t, std::size_t from) {
-    for (std::size_t i = from; i < t.size(); ++i) {
-        char* end = nullptr;
-        std::strtod(t[i].c_str(), &end);
-        if (t[i].empty() || *end != '\0') return false;
-    }
+    for (std::size_t i = from; i < t.size(); ++i)
+        if (std::isnan(Num(t[i]))) return false;
     return true;
 }
 
@@ -743,7 +748,7 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
         // of the combination definitions.
         if (table == kDisp && !t.empty() && AllNumbers(t, t.size() - 1) &&
             (t.size() == 1 || l.rfind("    組合せ荷重番号", 0) == 0)) {
-            comb = std::stoi(t.back());
+            comb = int(Num(t.back()));
             continue;
         }
         if (comb < 0 || comb > kCombs) {
@@ -756,9 +761,9 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
                 // member force rows: "m k i ...", "k i ...", "j ..."
                 int first = 0;
                 if (t.size() == 9 && t[2] == "i")
-                    member = std::stoi(t[0]), comb = std::stoi(t[1]), first = 3;
+                    member = int(Num(t[0])), comb = int(Num(t[1])), first = 3;
                 else if (t.size() == 8 && t[1] == "i")
-                    comb = std::stoi(t[0]), first = 2;
+                    comb = int(Num(t[0])), first = 2;
                 else if (t.size() == 7 && t[0] == "j")
                     first = 1;
                 else
@@ -770,7 +775,7 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
                     double tol;
                     const double e = sum(
                         comb, [&](int c) { return F(member, off + j, c); }, tol, 3);
-                    EXPECT_NEAR(std::stod(t[first + j - 1]), e, tol)
+                    EXPECT_NEAR(Num(t[first + j - 1]), e, tol)
                         << "comb " << comb << " member " << member << ": " << l;
                 }
             }
@@ -778,25 +783,25 @@ TEST_F(ClosedForm, CombinationsAreFactoredSumsAndPagesFit) {
         }
         if (table == kDisp && t.size() == 7) {
             ASSERT_GE(comb, 1) << l;
-            node = std::stoi(t[0]);
+            node = int(Num(t[0]));
             ++disp_rows[comb];
             for (int j = 1; j <= 6; ++j) {
                 double tol;
                 const double e = sum(
                     comb, [&](int c) { return D(node, j, c); }, tol, 8);
-                EXPECT_NEAR(std::stod(t[j]), e, tol) << "comb " << comb << ": " << l;
+                EXPECT_NEAR(Num(t[j]), e, tol) << "comb " << comb << ": " << l;
             }
         }
         if (table == kReact && (t.size() == 8 || t.size() == 7)) {
-            if (t.size() == 8) node = std::stoi(t[0]);
-            comb = std::stoi(t[t.size() - 7]);
+            if (t.size() == 8) node = int(Num(t[0]));
+            comb = int(Num(t[t.size() - 7]));
             ASSERT_TRUE(comb >= 1 && comb <= kCombs) << l;
             ++react_rows[comb];
             for (int j = 1; j <= 6; ++j) {
                 double tol;
                 const double e = sum(
                     comb, [&](int c) { return reaction(node, j, c); }, tol, 3);
-                EXPECT_NEAR(std::stod(t[t.size() - 7 + j]), e, tol)
+                EXPECT_NEAR(Num(t[t.size() - 7 + j]), e, tol)
                     << "comb " << comb << " node " << node << ": " << l;
             }
         }
