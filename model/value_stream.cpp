@@ -116,7 +116,6 @@ std::string ValueStream::NextItem() {
            bytes_[pos_] != '\n')
         ++pos_;
     std::string item = bytes_.substr(start, pos_ - start);
-    const std::string where = Where();
     // The separator: blanks, then one "," or one line end.
     while (pos_ < n && bytes_[pos_] == ' ')
         ++pos_;
@@ -127,7 +126,10 @@ std::string ValueStream::NextItem() {
     } else if (pos_ < n && (bytes_[pos_] == '\n' || bytes_[pos_] == '\r')) {
         ++pos_;
     }
-    if (!IsNumberText(item)) RaiseErrorStop(kErrTypeMismatch, where + ": \"" + item + "\"");
+    if (!IsNumberText(item)) {
+        pos_ = start; // the item's own line; counted only when it is needed
+        RaiseErrorStop(kErrTypeMismatch, Where() + ": \"" + item + "\"");
+    }
     return item;
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the solver headless on the largest model its 32767-entry profile store admits and
+# prints wall and CPU time per phase. The model: a tower of 50 levels of 4 nodes (200 nodes,
+# numbered level by level), fixed at the base level; 196 columns join each node to the one
+# above it and 4 beams close the top level (200 members), so every column reaches 4 nodes
+# down and the profile is about 32000 entries. 50 load cases, each with a node load on every
+# free node, wind on every column, a vertical load and temperature on the top beams (404
+# records a case, a 390 KB file), and 10 combinations of 5 terms.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j4 --target solver_bench >/dev/null
+bench=$(cd "$build/bench" && pwd)/solver_bench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp data/FORM.dat "$work/"
+awk 'BEGIN {
+  levels = 50; n = 4 * levels; nmem = 200; ncase = 50; ncomb = 10
+  printf "%-30s\r\n", "BENCH TOWER"
+  printf "%d,1,2,%d,0,0\r\n", n, nmem
+  for (l = 0; l < levels; l++)
+    for (j = 0; j < 4; j++) {
+      x = (j == 1 || j == 2) ? 6 : 0; z = (j >= 2) ? 6 : 0
+      printf "%d,%d,%s,%d,%s,0\r\n", 4 * l + j + 1, x, 3.5 * l, z, l == 0 ? "111111" : "0"
+    }
+  printf "1,2.05E+08,7.9E+07,.000012\r\n"
+  printf "1,.04,.02,.02,.0002,.000133,.000133\r\n"
+  printf "2,.02,.01,.01,.0001,.0000667,.0002\r\n"
+  for (m = 1; m <= 196; m++) printf "%d,%d,%d,1,1,0,0\r\n", m, m, m + 4
+  printf "197,197,198,1,2,0,0\r\n198,198,199,1,2,0,0\r\n199,199,200,1,2,0,0\r\n200,200,197,1,2,0,0\r\n"
+  printf "%d,%d,0\r\n", ncase, ncomb
+  # Every case holds a record per free node and per member, so the input is large too.
+  for (c = 1; c <= ncase; c++) {
+    printf "%-25s\r\n", "CASE " c
+    printf "196,0,200,4,0\r\n"
+    for (i = 5; i <= n; i++) printf "%d,0,%s,-1,%s,0,0,0\r\n", i, c / 10, (i % 7) / 4
+    for (m = 1; m <= 196; m++) printf "%d,0,17,%s,0\r\n", m, c / 20
+    for (m = 197; m <= 200; m++) printf "%d,0,18,-2.5,0\r\n", m
+    for (m = 197; m <= 200; m++) printf "%d,0,%d\r\n", m, c
+  }
+  for (k = 1; k <= ncomb; k++) {
+    printf "%-25s\r\n", "COMBINATION " k
+    printf "5\r\n"
+    for (t = 0; t < 5; t++) printf "%d,%s\r\n", (5 * (k - 1) + t) % ncase + 1, 1 + t / 4
+  }
+}' > "$work/BENCH.CDT"
+(cd "$work" && "$bench" BENCH.CDT)
