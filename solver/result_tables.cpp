@@ -161,7 +161,7 @@ void ListReactions(SolverState& s) {
     }
 }
 
-void ReadCombination(SolverState& s, int k) {
+void ReadCombination(SolverState& s, SolverIo& io, int k) {
     kvx::ValueStream& in = DataFile(s);
     s.comb_names(k) = in.ReadLine();
     s.comb_terms(k) = static_cast<int16_t>(in.ReadInt());
@@ -183,6 +183,7 @@ void ReadCombination(SolverState& s, int k) {
         s.comb_factor(k, t) = factor;
         s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), Real4(factor)}));
         s.lines_left -= 1;
+        if (lc < 1 || lc > s.nlc) io.Fatal(s, 107);
     }
 }
 

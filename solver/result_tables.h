@@ -11,7 +11,8 @@ void ListDisplacements(SolverState& s);
 void ListMemberForces(SolverState& s);
 void ListReactions(SolverState& s);
 
-// Reads and lists combination k from the analysis data file.
-void ReadCombination(SolverState& s, int k);
+// Reads and lists combination k from the analysis data file. A term naming a load case
+// outside 1..NLC is fatal error 107 (after its line is listed).
+void ReadCombination(SolverState& s, SolverIo& io, int k);
 
 } // namespace kvx::solver

@@ -265,7 +265,7 @@ void Run(SolverState& s, SolverIo& io) {
         s.rst.Line(FormString(s, 10, 1));
         s.lines_left -= 2;
         for (int k = 1; k <= s.ncomb; ++k)
-            ReadCombination(s, k);
+            ReadCombination(s, io, k);
         s.listing_mode = 2;
         ListDisplacements(s);
         ListMemberForces(s);

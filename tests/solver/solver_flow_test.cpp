@@ -333,19 +333,23 @@ TEST_F(SolverRun, ProgressWindowIsClearedBeforeCaseTen) {
     EXPECT_EQ(r_.status, kRunDone);
 }
 
-TEST_F(SolverRun, CombinationTermsBeyondTheLoadCasesAreTheIndexError) {
+TEST_F(SolverRun, CombinationTermsBeyondTheLoadCasesStopTheRun) {
     const std::string base = WithLine(test::CantileverCdt(), 8, "1,1,0");
     // More terms than load cases: stops while reading the combination.
     Run(base + "C1\n2\n1,1\n1,1\n");
     EXPECT_EQ(r_.status, kRunFailed);
     ASSERT_EQ(r_.io.error_stops.size(), 1u);
     EXPECT_NE(r_.io.error_stops[0].find("(ERR=9)"), std::string::npos);
-    // A term naming case 2 of 1: stops in the combination listing.
-    r_ = RunResult{};
-    Run(base + "C1\n1\n2,1\n");
-    EXPECT_EQ(r_.status, kRunFailed);
-    ASSERT_EQ(r_.io.error_stops.size(), 1u);
-    EXPECT_NE(r_.io.error_stops[0].find("(ERR=9)"), std::string::npos);
+    // A term naming case 2 of 1 (or case 0): the fatal error 107 after its line is listed.
+    for (const char* term : {"2,1", "0,1", "-1,1"}) {
+        r_ = RunResult{};
+        Run(base + "C1\n1\n" + term + "\n");
+        EXPECT_EQ(r_.status, kRunFailed);
+        EXPECT_TRUE(r_.io.error_stops.empty());
+        EXPECT_EQ(r_.io.fatal_codes, std::vector<int>{107}) << term;
+        ASSERT_FALSE(r_.lines.empty());
+        EXPECT_EQ(r_.lines.back(), "** エラ－  107 **");
+    }
     bool definition = false;
     for (const auto& l : r_.lines)
         definition |= l.rfind("    組合せ荷重番号", 0) == 0;
