@@ -81,8 +81,14 @@ void ReadNodes(SolverState& s, SolverIo& io) {
         if (n < 1 || n > s.nn || master > s.nn || master < 0) io.Fatal(s, 201);
         s.x(n) = x, s.y(n) = y, s.z(n) = z;
         s.master(n) = static_cast<int16_t>(master);
-        const int upper = static_cast<int>(std::floor(double(code) / 1000.0 + 0.5));
-        const int lower = static_cast<int>(std::nearbyint(double(code) - 1000.0 * upper));
+        // The halves are 16-bit integers: a code whose halves do not fit is the overflow stop.
+        const double upper_real = std::floor(double(code) / 1000.0 + 0.5);
+        const double lower_real = std::nearbyint(double(code) - 1000.0 * upper_real);
+        auto fits = [](double v) { return v >= -32768.0 && v <= 32767.0; };
+        if (!fits(upper_real) || !fits(lower_real))
+            RaiseErrorStop(kErrOverflow, "restraint code of node " + std::to_string(n));
+        const int upper = static_cast<int>(upper_real);
+        const int lower = static_cast<int>(lower_real);
         int d[7];
         d[1] = upper / 100, d[2] = (upper - 100 * d[1]) / 10, d[3] = upper - 100 * d[1] - 10 * d[2];
         d[4] = lower / 100, d[5] = (lower - 100 * d[4]) / 10, d[6] = lower - 100 * d[4] - 10 * d[5];

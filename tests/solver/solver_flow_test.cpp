@@ -141,6 +141,25 @@ TEST_F(SolverRun, EveryCountAndRecordCheckStopsWithItsCode) {
     }
 }
 
+// The two halves of a restraint code are 16-bit integers: a code whose upper half
+// (code / 1000, rounded) passes 32767 does not fit and is the overflow stop, never a
+// wrapped or undefined digit split.
+TEST_F(SolverRun, RestraintCodeBeyondItsHalvesIsTheOverflowStop) {
+    for (const char* code : {"4E+07", "1E+30", "-4E+07"}) {
+        SCOPED_TRACE(code);
+        r_ = RunResult{};
+        Run(WithLine(test::CantileverCdt(), 3, std::string("1,0,0,0,") + code + ",0"));
+        EXPECT_EQ(r_.status, kRunFailed);
+        EXPECT_TRUE(r_.io.fatal_codes.empty());
+        ASSERT_EQ(r_.io.error_stops.size(), 1u);
+        EXPECT_NE(r_.io.error_stops[0].find("(ERR=6)"), std::string::npos) << r_.io.error_stops[0];
+    }
+    // The largest valid code still splits into its six digits.
+    r_ = RunResult{};
+    Run(WithLine(test::CantileverCdt(), 3, "1,0,0,0,111111,0"));
+    EXPECT_EQ(r_.status, kRunDone);
+}
+
 TEST_F(SolverRun, SupportAndInclinedRecordChecks) {
     // A third, fixed node at (0, 1, 0) gives the inclined record a plane.
     std::string base = WithLine(test::CantileverCdt(), 2, "3,1,1,1,1,1");
