@@ -69,6 +69,10 @@ double ReadNumber(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
+    // A number starts with a digit, or a point and a digit: from_chars alone would also
+    // take "inf", "nan" and a second sign.
+    auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return 0;
     double v = 0;
     const char* b = text.data() + i;
     auto res = std::from_chars(b, text.data() + text.size(), v, std::chars_format::general);

@@ -269,5 +269,25 @@ TEST_F(FormTest, CompanionNumberRoutines) {
     EXPECT_EQ(f, 1.5f);
 }
 
+// Only an optional sign, digits with or without a point and an optional exponent make a
+// number; "inf", "nan" or a second sign are texts without a number and read as 0.
+TEST_F(FormTest, TextsWithoutANumberReadAsZero) {
+    Form({{1, 1, 8, ""}});
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {{"inf", 0}, {"nan", 0}, {" -nan", 0},  {"infinity", 0},   {"--5", 0},
+                 {"+-5", 0}, {"-+5", 0}, {" .5", 0.5f}, {"-.25e1", -2.5f}, {"+7.", 7}};
+    for (const auto& c : cases) {
+        FldSet(kit(), 1, c.text);
+        float f = -1;
+        FldGetSng(kit(), 1, f);
+        EXPECT_EQ(f, c.value) << c.text;
+        int16_t v = -1;
+        FldGetInt(kit(), 1, v);
+        EXPECT_EQ(v, RoundHalfEven(c.value)) << c.text;
+    }
+}
+
 } // namespace
 } // namespace kvx
