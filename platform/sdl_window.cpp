@@ -74,6 +74,7 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    bool video = false; // this window holds one use of the video subsystem
 };
 
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
@@ -89,6 +90,7 @@ bool SdlWindow::Open(const std::string& title, int scale) {
     if (is_open()) return true;
     if (video_users == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     ++video_users;
+    impl_->video = true;
     if (scale <= 0) {
         scale = 1;
         SDL_Rect usable;
@@ -116,15 +118,16 @@ bool SdlWindow::Open(const std::string& title, int scale) {
 }
 
 void SdlWindow::Close() {
-    const bool had = impl_->window != nullptr;
     if (impl_->texture) SDL_DestroyTexture(impl_->texture);
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     impl_->texture = nullptr;
     impl_->renderer = nullptr;
     impl_->window = nullptr;
-    if (had || video_users > 0) {
-        if (had && --video_users == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Also after a failed open, which took the subsystem but got no window.
+    if (impl_->video) {
+        impl_->video = false;
+        if (--video_users == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 

@@ -30,7 +30,8 @@ void ReadStructureTables(ValueStream& in, ReorderState& s) {
     s.material_count = ReadCount(in, kMaxMaterials);
     s.section_count = ReadCount(in, kMaxSections);
     s.member_count = ReadCount(in, kMaxMembers);
-    s.elastic_support_count = ReadCount(in, kMaxElasticSupports);
+    // Elastic supports are copied, not kept in a table: their count is used as it comes.
+    s.elastic_support_count = in.ReadInt();
     s.inclined_node_count = ReadCount(in, kMaxInclinedNodes);
     for (int r = 1; r <= s.node_count; ++r) {
         NodeRecord rec;
@@ -100,6 +101,8 @@ void CopyRecords(ValueStream& in, TextFileWriter& out, int count, F change) {
 
 } // namespace
 
+// The sections after the structure pass through record by record into no table, so their
+// counts are used as they come (the solver tests them against its capacities).
 void CopyRemainingRecords(ValueStream& in, TextFileWriter& out, ReorderState& s) {
     CopyRecords<ElasticSupportRecord>(
         in, out, s.elastic_support_count,
@@ -113,18 +116,18 @@ void CopyRemainingRecords(ValueStream& in, TextFileWriter& out, ReorderState& s)
         s.inclined_nodes(r) = rec;
         WriteRecord(out, rec);
     }
-    const int load_cases = ReadCount(in, kMaxLoadCases);
-    const int combinations = ReadCount(in, kMaxCombinations);
+    const int load_cases = in.ReadInt();
+    const int combinations = in.ReadInt();
     const int influence = in.ReadInt();
     out.WriteValues({IntegerText(load_cases), IntegerText(combinations), IntegerText(influence)});
 
     for (int c = 1; c <= load_cases; ++c) {
         out.WriteLine(in.ReadLine());
-        const int node_loads = ReadCount(in, kMaxLoadRows);
-        const int displacements = ReadCount(in, kMaxLoadRows);
-        const int member_loads = ReadCount(in, kMaxLoadRows);
-        const int temperature_loads = ReadCount(in, kMaxLoadRows);
-        const int prestress_loads = ReadCount(in, kMaxLoadRows);
+        const int node_loads = in.ReadInt();
+        const int displacements = in.ReadInt();
+        const int member_loads = in.ReadInt();
+        const int temperature_loads = in.ReadInt();
+        const int prestress_loads = in.ReadInt();
         out.WriteValues({IntegerText(node_loads), IntegerText(displacements),
                          IntegerText(member_loads), IntegerText(temperature_loads),
                          IntegerText(prestress_loads)});
@@ -142,7 +145,7 @@ void CopyRemainingRecords(ValueStream& in, TextFileWriter& out, ReorderState& s)
     }
     for (int k = 1; k <= combinations; ++k) {
         out.WriteLine(in.ReadLine());
-        const int terms = ReadCount(in, kMaxCombinationTerms);
+        const int terms = in.ReadInt();
         out.WriteValues({IntegerText(terms)});
         CopyRecords<CombinationTerm>(in, out, terms, [](CombinationTerm&) {});
     }

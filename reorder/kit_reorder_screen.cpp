@@ -10,7 +10,7 @@ void KitReorderScreen::OpenMainWindow() {
     // The program draws no graphics: screen mode 0 leaves nothing to do here.
     kit_.WinInit(1, 32);
     kit_.WinCls();
-    PopupAtCursor(kit_, kMainWindowWidth - 1, kMainWindowHeight - 1, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit_, kMainWindowWidth, kMainWindowHeight, kPopupFlags, kPopupFrame);
     kit_.WinCls();
 }
 
@@ -28,7 +28,7 @@ std::optional<std::string> KitReorderScreen::ChooseFile(const std::string& direc
 }
 
 void KitReorderScreen::OpenProgress() {
-    PopupAtCursor(kit_, kProgressWidth - 1, kProgressHeight - 1, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit_, kProgressWidth, kProgressHeight, kPopupFlags, kPopupFrame);
 }
 
 void KitReorderScreen::ProgressPrint(std::string_view text) {

@@ -26,9 +26,6 @@ void NODESORT(int32_t& NJO, int32_t& NELT, const Table2<int32_t>& JNODE, const T
                 RaiseErrorStop(kErrSubscriptOutOfRange, "element " + std::to_string(I) +
                                                             " names a node outside 1.." +
                                                             std::to_string(NJO));
-            if (J1 == J2)
-                RaiseErrorStop(kErrIllegalFunctionCall,
-                               "element " + std::to_string(I) + " has a side of one node");
             bool IEXST = false;
             for (int32_t k = 1; k <= NHEN && !IEXST; ++k)
                 IEXST = IHEN(k, 1) == J1 && IHEN(k, 2) == J2;
@@ -58,10 +55,18 @@ void NODESORT(int32_t& NJO, int32_t& NELT, const Table2<int32_t>& JNODE, const T
         KDX(node) = NEWJ;
         JDX(NEWJ) = node;
     };
+    // A side of one node (a collapsed corner) is walked like any other; only a walk that
+    // would start from one would give its node two numbers.
+    auto start = [&](int32_t row) {
+        if (IHEN(row, 1) == IHEN(row, 2))
+            RaiseErrorStop(kErrIllegalFunctionCall, "the walk starts from a side of one node " +
+                                                        std::to_string(IHEN(row, 1)));
+        give(IHEN(row, 1));
+        give(IHEN(row, 2));
+    };
     int32_t JBN = 1;
     JUN(1) = 1;
-    give(IHEN(1, 1));
-    give(IHEN(1, 2));
+    start(1);
 
     for (;;) {
         bool found = false;
@@ -94,8 +99,7 @@ void NODESORT(int32_t& NJO, int32_t& NELT, const Table2<int32_t>& JNODE, const T
         if (fresh == 0) break;
         ++JBN;
         JUN(fresh) = JBN;
-        give(IHEN(fresh, 1));
-        give(IHEN(fresh, 2));
+        start(fresh);
     }
     for (int32_t i = 1; i <= NJO && NEWJ < NJO; ++i)
         if (KDX(i) == 0) give(i);

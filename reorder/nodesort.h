@@ -26,8 +26,8 @@ struct NodesortTables {
 // by level from the first side; nodes on no side get the last numbers. KDX and JDX come
 // back as inverse permutations of 1..NJO.
 // Input outside the routine's requirements ends in the error stop: a node outside 1..NJO,
-// more distinct sides than the level table holds (9); no side at all, a side joining a node
-// to itself (5).
+// more distinct sides than the level table holds (9); no side at all, a walk that would start
+// from a side joining a node to itself (5).
 void NODESORT(int32_t& NJO, int32_t& NELT, const Table2<int32_t>& JNODE, const Table<int32_t>& MTYP,
               Table<int32_t>& KDX, Table<int32_t>& JDX, std::ostream& out);
 

@@ -17,8 +17,8 @@ inline constexpr const char* kUnreachedNodes = "K-NODE?  ";
 inline constexpr const char* kBandWidthOld = "BAND WIDTH OLD = ";
 inline constexpr const char* kBandWidthNew = "BAND WIDTH NEW = ";
 
-// Window sizes in cells: the full-screen frame and the progress popup of the numbering
-// (PopupAtCursor takes one less, as it opens width + 1 columns and height + 1 rows).
+// Window sizes as PopupAtCursor takes them (it opens width + 1 columns and height + 1
+// rows): the full-screen frame and the progress popup of the numbering.
 inline constexpr int kMainWindowWidth = 80;
 inline constexpr int kMainWindowHeight = 25;
 inline constexpr int kProgressWidth = 60;

@@ -67,6 +67,16 @@ TEST(NODESORT, UntouchedNodesInAscendingOrder) {
     EXPECT_EQ(r.jdx, (std::vector<int>{2, 4, 6, 5, 1, 3}));
 }
 
+TEST(NODESORT, CollapsedCornerIsASideLikeAnyOther) {
+    // A triangle given as a quadrilateral with its last corner repeated: sides (1,2), (2,3),
+    // (3,3), (1,3) in that order. Row 1 numbers 1 and 2; the first pass reaches (2,3) (3
+    // gets 3) and (1,3); the second reaches (3,3) through (2,3), its far end already numbered.
+    const Result r = Sort(3, {{1, 2, 3, 3}});
+    EXPECT_EQ(r.printed, "     1    2\n     2    3\n     3    3\n     1    3\n");
+    EXPECT_EQ(r.kdx, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(r.jdx, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(NODESORT, InputOutsideTheRequirementsStops) {
     auto stop = [](const std::function<void()>& f) {
         try {
@@ -80,6 +90,8 @@ TEST(NODESORT, InputOutsideTheRequirementsStops) {
     EXPECT_EQ(stop([] { Sort(3, {{0, 2}}); }), kErrSubscriptOutOfRange);
     EXPECT_EQ(stop([] { Sort(3, {{2}}); }), kErrIllegalFunctionCall); // one-node element
     EXPECT_EQ(stop([] { Sort(3, {}); }), kErrIllegalFunctionCall);    // no side
+    // A node only on a side of itself: the walk would open a level on it.
+    EXPECT_EQ(stop([] { Sort(3, {{1, 2}, {3, 3}}); }), kErrIllegalFunctionCall);
     // More distinct sides than the level table holds: a chain over 3000 nodes (2999 sides)
     // and two more.
     std::vector<std::vector<int>> chain;

@@ -115,6 +115,22 @@ TEST(RunReorder, RecordsOfTheSameNumberCarryTheLaterValues) {
     EXPECT_EQ(run.screen.TextAt(8), "BAND WIDTH OLD =  1");
 }
 
+TEST(RunReorder, CopiedGroupsAreNotHeldToTableCapacities) {
+    // Elastic supports, load rows and combination terms pass straight through: counts
+    // above the other programs' capacities (50 supports, 50 terms) are copied as they come.
+    std::string model = "F\r\n2,0,0,1,51,0\r\n1,0,0,0,0,0\r\n2,0,0,0,0,0\r\n"
+                        "1,1,2,1,1,0,0\r\n";
+    for (int i = 1; i <= 51; ++i)
+        model += "2,1,0,0,0,0,0\r\n";
+    model += "0,1,0\r\nC\r\n51\r\n";
+    for (int i = 1; i <= 51; ++i)
+        model += "1,.5\r\n";
+    ReorderRun run;
+    run.Model("S.KMD", model);
+    EXPECT_EQ(run.Go(), 0);
+    EXPECT_EQ(ReadWholeFile(run.dir.File("S.CDT")), model);
+}
+
 TEST(RunReorder, EscInTheSelectorWritesNothing) {
     ReorderRun run;
     run.screen.choice.reset();
