@@ -9,7 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kvx::fuzz::FreshWorkDir();
     kvx::fuzz::WriteFile(kvx::kGlyphCacheFile, kvx::fuzz::Bytes(data, size));
-    kvx::GraphicScreen screen;
+    // One screen for the process, as in a program run: the load selects the mode, which
+    // clears both pages, so no input sees what the one before drew.
+    static kvx::GraphicScreen screen;
     kvx::GlyphTables tables;
     kvx::LoadGlyphCache(screen, tables); // no error stop is expected on any cache
     if (!kvx::GlyphTablesValid(tables)) __builtin_trap();

@@ -20,9 +20,9 @@ class ModelMaker {
 
     // A real from a palette of awkward values, or any float.
     std::string Real() {
-        static const float kPalette[] = {0,     1,       -1,      0.5f,    2,      1e-30f,
-                                         1e30f, 3.4e38f, -3.4e38f, 1e-38f, 1e-45f, 123456.7f,
-                                         -1e-6f, 1e6f,   90,      45.5f,   360,    1e15f};
+        static const float kPalette[] = {0,      1,       -1,       0.5f,   2,      1e-30f,
+                                         1e30f,  3.4e38f, -3.4e38f, 1e-38f, 1e-45f, 123456.7f,
+                                         -1e-6f, 1e6f,    90,       45.5f,  360,    1e15f};
         float v;
         if (p_.ConsumeBool())
             v = kPalette[p_.ConsumeIntegralInRange<size_t>(0, std::size(kPalette) - 1)];
@@ -56,9 +56,12 @@ class ModelMaker {
     std::string Range(int n) { // a range pair (a, b)
         const int a = p_.ConsumeIntegralInRange(1, n);
         switch (p_.ConsumeIntegralInRange(0, 2)) {
-        case 0: return std::to_string(a) + ",0";
-        case 1: return std::to_string(a) + "," + std::to_string(p_.ConsumeIntegralInRange(a, n));
-        default: return std::to_string(a) + ",-" + std::to_string(p_.ConsumeIntegralInRange(1, n));
+        case 0:
+            return std::to_string(a) + ",0";
+        case 1:
+            return std::to_string(a) + "," + std::to_string(p_.ConsumeIntegralInRange(a, n));
+        default:
+            return std::to_string(a) + ",-" + std::to_string(p_.ConsumeIntegralInRange(1, n));
         }
     }
 
@@ -75,15 +78,16 @@ class ModelMaker {
         line(std::to_string(nn) + "," + std::to_string(nmat) + "," + std::to_string(nsec) + "," +
              std::to_string(nmem) + "," + std::to_string(nspring) + "," + std::to_string(ninc));
         for (int i = 1; i <= nn; ++i)
-            line(std::to_string(i) + "," + Real() + "," + Real() + "," + Real() + "," +
-                 Digits(6) + "," + (p_.ConsumeIntegralInRange(0, 7) == 0 ? Node(nn) : "0"));
+            line(std::to_string(i) + "," + Real() + "," + Real() + "," + Real() + "," + Digits(6) +
+                 "," + (p_.ConsumeIntegralInRange(0, 7) == 0 ? Node(nn) : "0"));
         for (int i = 1; i <= nmat; ++i)
             line(std::to_string(i) + "," + Real() + "," + Real() + "," + Real());
         for (int i = 1; i <= nsec; ++i)
             line(std::to_string(i) + "," + Real() + "," + Real() + "," + Real() + "," + Real() +
                  "," + Real() + "," + Real());
         for (int i = 1; i <= nmem; ++i) {
-            const std::string angle = p_.ConsumeIntegralInRange(0, 3) == 0 ? "-" + Node(nn) : Real();
+            const std::string angle =
+                p_.ConsumeIntegralInRange(0, 3) == 0 ? "-" + Node(nn) : Real();
             line(std::to_string(i) + "," + Node(nn) + "," + Node(nn) + "," + Int(1, nmat) + "," +
                  Int(1, nsec) + "," + angle + "," + Digits(4));
         }
@@ -113,8 +117,8 @@ class ModelMaker {
             for (int i = 0; i < t; ++i)
                 line(Range(nmem) + "," + Real());
             for (int i = 0; i < s; ++i)
-                line(Range(nmem) + "," + Real() + "," + Real() + "," + Real() + "," + Real() +
-                     "," + Real() + "," + Real());
+                line(Range(nmem) + "," + Real() + "," + Real() + "," + Real() + "," + Real() + "," +
+                     Real() + "," + Real());
         }
         for (int k = 1; k <= ncomb; ++k) {
             const int terms = p_.ConsumeIntegralInRange(0, nlc);

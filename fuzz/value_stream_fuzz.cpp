@@ -15,10 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // by a sound reader; reaching it is reported as a hang.
         for (size_t i = 0; i <= size; ++i) {
             switch ((order >> (2 * (i % 4))) & 3) {
-            case 0: in.ReadLine(); break;
-            case 1: in.ReadReal(); break;
-            case 2: in.ReadDouble(); break;
-            default: in.ReadInt(); break;
+            case 0:
+                in.ReadLine();
+                break;
+            case 1:
+                in.ReadReal();
+                break;
+            case 2:
+                in.ReadDouble();
+                break;
+            default:
+                in.ReadInt();
+                break;
             }
             (void)in.line_number();
             if (in.AtEnd()) return 0;
