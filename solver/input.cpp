@@ -80,8 +80,15 @@ void ReadNodes(SolverState& s, SolverIo& io) {
         if (n < 1 || n > s.nn || master > s.nn || master < 0) io.Fatal(s, 201);
         s.x(n) = x, s.y(n) = y, s.z(n) = z;
         s.master(n) = static_cast<int16_t>(master);
-        const int upper = static_cast<int>(std::floor(double(code) / 1000.0 + 0.5));
-        const int lower = static_cast<int>(std::nearbyint(double(code) - 1000.0 * upper));
+        // The two halves of the restraint code are 16-bit integers: a code whose halves do
+        // not fit overflows like any 16-bit value read.
+        const double upper_real = std::floor(double(code) / 1000.0 + 0.5);
+        const double lower_real = std::nearbyint(double(code) - 1000.0 * upper_real);
+        if (!(upper_real >= -32768 && upper_real <= 32767 && lower_real >= -32768 &&
+              lower_real <= 32767))
+            RaiseErrorStop(kErrOverflow, "restraint code");
+        const int upper = static_cast<int>(upper_real);
+        const int lower = static_cast<int>(lower_real);
         int d[7];
         d[1] = upper / 100, d[2] = (upper - 100 * d[1]) / 10, d[3] = upper - 100 * d[1] - 10 * d[2];
         d[4] = lower / 100, d[5] = (lower - 100 * d[4]) / 10, d[6] = lower - 100 * d[4] - 10 * d[5];

@@ -148,6 +148,9 @@ TEST_F(FuzzRegressions, SolverRunStopsOnAnalysisDataFile) {
         {"solver_cdt/text_for_number.cdt", 0, kErrTypeMismatch},
         {"solver_cdt/missing_node.cdt", 204, 0},
         {"solver_cdt/load_on_missing_node.cdt", 501, 0},
+        // Found by fuzzing: a restraint code of 1.1111E+16 was converted to int unchecked.
+        {"solver_cdt/restraint_code_beyond_16_bits.cdt", 0, kErrOverflow},
+        {"solver_cdt/crash_restraint_code_beyond_16_bits", 0, kErrOverflow},
     };
     CopyForm();
     for (const auto& c : cases) {
