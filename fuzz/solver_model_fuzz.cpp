@@ -18,8 +18,11 @@ class ModelMaker {
   public:
     explicit ModelMaker(FuzzedDataProvider& p) : p_(p) {}
 
-    // A real from a palette of awkward values, or any float.
-    std::string Real() {
+    // Each item has a plain value, which it takes when the bytes say so or have run out, so
+    // that short inputs make a sound cantilever and the fuzzer varies it item by item.
+    // Otherwise a real from a palette of awkward values, or any float.
+    std::string Real(const char* plain) {
+        if (!p_.ConsumeBool()) return plain;
         static const float kPalette[] = {0,      1,       -1,       0.5f,   2,      1e-30f,
                                          1e30f,  3.4e38f, -3.4e38f, 1e-38f, 1e-45f, 123456.7f,
                                          -1e-6f, 1e6f,    90,       45.5f,  360,    1e15f};
@@ -36,25 +39,28 @@ class ModelMaker {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return t;
     }
-    std::string Int(int lo, int hi) { return std::to_string(p_.ConsumeIntegralInRange(lo, hi)); }
+    std::string Real(int plain) { return Real(std::to_string(plain).c_str()); }
+    int Count(int plain, int lo, int hi) {
+        return p_.ConsumeBool() ? p_.ConsumeIntegralInRange(lo, hi) : plain;
+    }
+    std::string Int(int plain, int lo, int hi) { return std::to_string(Count(plain, lo, hi)); }
     // A restraint or hinge code: a digit string of 0s and 1s.
-    std::string Digits(int n) {
+    std::string Digits(const char* plain, int n) {
+        if (!p_.ConsumeBool()) return plain;
         std::string t;
         for (int i = 0; i < n; ++i)
             t += p_.ConsumeBool() ? '1' : '0';
         const auto first = t.find('1');
         return first == std::string::npos ? "0" : t.substr(first);
     }
-    // A node reference, now and then a negative one (a member angle's reference node).
-    std::string Node(int nn) { return Int(1, nn); }
     std::string Name() {
         std::string n = p_.ConsumeBytesAsString(p_.ConsumeIntegralInRange(0, 25));
         for (char& c : n)
             if (c == '\r' || c == '\n') c = ' ';
         return n;
     }
-    std::string Range(int n) { // a range pair (a, b)
-        const int a = p_.ConsumeIntegralInRange(1, n);
+    std::string Range(int plain, int n) { // a range pair (a, b)
+        const int a = Count(plain, 1, n);
         switch (p_.ConsumeIntegralInRange(0, 2)) {
         case 0:
             return std::to_string(a) + ",0";
@@ -68,64 +74,69 @@ class ModelMaker {
     std::string Make() {
         std::string f;
         auto line = [&f](const std::string& l) { f += l + "\r\n"; };
-        const int nn = p_.ConsumeIntegralInRange(1, 6);
-        const int nmat = p_.ConsumeIntegralInRange(1, 2);
-        const int nsec = p_.ConsumeIntegralInRange(1, 2);
-        const int nmem = p_.ConsumeIntegralInRange(1, 8);
-        const int nspring = p_.ConsumeIntegralInRange(0, 2);
-        const int ninc = p_.ConsumeIntegralInRange(0, 2);
+        auto join = [](std::initializer_list<std::string> items) {
+            std::string l;
+            for (const auto& i : items)
+                l += (l.empty() ? "" : ",") + i;
+            return l;
+        };
+        const int nn = Count(2, 1, 6);
+        const int nmat = Count(1, 1, 2);
+        const int nsec = Count(1, 1, 2);
+        const int nmem = Count(nn > 1 ? nn - 1 : 1, 1, 8);
+        const int nspring = Count(0, 0, 2);
+        const int ninc = Count(0, 0, 2);
         line(Name());
-        line(std::to_string(nn) + "," + std::to_string(nmat) + "," + std::to_string(nsec) + "," +
-             std::to_string(nmem) + "," + std::to_string(nspring) + "," + std::to_string(ninc));
+        line(join({std::to_string(nn), std::to_string(nmat), std::to_string(nsec),
+                   std::to_string(nmem), std::to_string(nspring), std::to_string(ninc)}));
         for (int i = 1; i <= nn; ++i)
-            line(std::to_string(i) + "," + Real() + "," + Real() + "," + Real() + "," + Digits(6) +
-                 "," + (p_.ConsumeIntegralInRange(0, 7) == 0 ? Node(nn) : "0"));
+            line(join({std::to_string(i), Real(4 * (i - 1)), Real("0"), Real("0"),
+                       Digits(i == 1 ? "111111" : "0", 6), Int(0, 0, nn)}));
         for (int i = 1; i <= nmat; ++i)
-            line(std::to_string(i) + "," + Real() + "," + Real() + "," + Real());
+            line(join({std::to_string(i), Real("2.05E+08"), Real("7.9E+07"), Real("1.2E-05")}));
         for (int i = 1; i <= nsec; ++i)
-            line(std::to_string(i) + "," + Real() + "," + Real() + "," + Real() + "," + Real() +
-                 "," + Real() + "," + Real());
+            line(join({std::to_string(i), Real(".01"), Real(".005"), Real(".005"), Real("2E-05"),
+                       Real("1E-05"), Real("1E-05")}));
         for (int i = 1; i <= nmem; ++i) {
-            const std::string angle =
-                p_.ConsumeIntegralInRange(0, 3) == 0 ? "-" + Node(nn) : Real();
-            line(std::to_string(i) + "," + Node(nn) + "," + Node(nn) + "," + Int(1, nmat) + "," +
-                 Int(1, nsec) + "," + angle + "," + Digits(4));
+            const int ni = std::min(i, nn), nj = std::min(i + 1, nn);
+            const std::string angle = p_.ConsumeBool() ? "-" + Int(1, 1, nn) : Real("0");
+            line(join({std::to_string(i), Int(ni, 1, nn), Int(nj, 1, nn), Int(1, 1, nmat),
+                       Int(1, 1, nsec), angle, Digits("0", 4)}));
         }
         for (int i = 1; i <= nspring; ++i)
-            line(Node(nn) + "," + Real() + "," + Real() + "," + Real() + "," + Real() + "," +
-                 Real() + "," + Real());
+            line(join({Int(nn, 1, nn), Real("1E+10"), Real("0"), Real("0"), Real("0"), Real("0"),
+                       Real("0")}));
         for (int i = 1; i <= ninc; ++i)
-            line(Node(nn) + "," + Node(nn) + "," + Node(nn));
-        const int nlc = p_.ConsumeIntegralInRange(1, 3);
-        const int ncomb = p_.ConsumeIntegralInRange(0, 2);
-        line(std::to_string(nlc) + "," + std::to_string(ncomb) + ",0");
+            line(join({Int(nn, 1, nn), Int(1, 1, nn), Int(1, 1, nn)}));
+        const int nlc = Count(1, 1, 3);
+        const int ncomb = Count(0, 0, 2);
+        line(join({std::to_string(nlc), std::to_string(ncomb), "0"}));
         for (int c = 1; c <= nlc; ++c) {
-            const int a = p_.ConsumeIntegralInRange(0, 3), b = p_.ConsumeIntegralInRange(0, 2),
-                      m = p_.ConsumeIntegralInRange(0, 3), t = p_.ConsumeIntegralInRange(0, 2),
-                      s = p_.ConsumeIntegralInRange(0, 2);
+            const int a = Count(1, 0, 3), b = Count(0, 0, 2), m = Count(0, 0, 3),
+                      t = Count(0, 0, 2), s = Count(0, 0, 2);
             line(Name());
-            line(std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(m) + "," +
-                 std::to_string(t) + "," + std::to_string(s));
+            line(join({std::to_string(a), std::to_string(b), std::to_string(m), std::to_string(t),
+                       std::to_string(s)}));
             for (int i = 0; i < a; ++i)
-                line(Range(nn) + "," + Real() + "," + Real() + "," + Real() + "," + Real() + "," +
-                     Real() + "," + Real());
+                line(join({Range(nn, nn), Real("0"), Real("-10"), Real("0"), Real("0"), Real("0"),
+                           Real("0")}));
             for (int i = 0; i < b; ++i)
-                line(Node(nn) + "," + Real() + "," + Real() + "," + Real() + "," + Real() + "," +
-                     Real() + "," + Real());
+                line(join({Int(1, 1, nn), Real(".001"), Real("0"), Real("0"), Real("0"), Real("0"),
+                           Real("0")}));
             for (int i = 0; i < m; ++i)
-                line(Range(nmem) + "," + Int(0, 40) + "," + Real() + "," + Real());
+                line(join({Range(1, nmem), Int(1, 0, 40), Real("-3.5"), Real("0")}));
             for (int i = 0; i < t; ++i)
-                line(Range(nmem) + "," + Real());
+                line(join({Range(1, nmem), Real("30")}));
             for (int i = 0; i < s; ++i)
-                line(Range(nmem) + "," + Real() + "," + Real() + "," + Real() + "," + Real() + "," +
-                     Real() + "," + Real());
+                line(join({Range(1, nmem), Real("100"), Real("100"), Real("0"), Real("0"),
+                           Real("0"), Real("0")}));
         }
         for (int k = 1; k <= ncomb; ++k) {
-            const int terms = p_.ConsumeIntegralInRange(0, nlc);
+            const int terms = Count(nlc, 0, nlc);
             line(Name());
             line(std::to_string(terms));
             for (int i = 0; i < terms; ++i)
-                line(Int(1, nlc) + "," + Real());
+                line(join({Int(i + 1, 1, nlc), Real("1.5")}));
         }
         return f;
     }
