@@ -28,7 +28,13 @@ void RemoveWorkDir() {
 
 void FreshWorkDir() {
     if (WorkDir().empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "kvx_fuzz_XXXXXX").string();
+        // Memory-backed where there is one: a disk file system slows down under millions of
+        // files created and removed.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        std::string tmpl = (base / "kvx_fuzz_XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         WorkDir() = tmpl;
         std::atexit(RemoveWorkDir);
