@@ -5,18 +5,32 @@
 
 namespace kvx::solver {
 
-// Closes the run's files; the listing ends where it was.
 void CloseRunFiles(SolverState& s) {
     s.cdt.reset();
     s.rst.Close();
 }
 
+namespace {
+
+void ErrorLine(SolverState& s, int code) {
+    if (!s.rst.IsOpen()) return;
+    s.rst.Line();
+    s.rst.Line("** エラ－ " + FormatPicture("####", {double(code)}) + " **");
+}
+
+} // namespace
+
 void FatalError(SolverState& s, SolverIo& io, int code) {
-    io.FatalWindow(code);
-    if (s.rst.IsOpen()) {
-        s.rst.Line();
-        s.rst.Line("** エラ－ " + FormatPicture("####", {double(code)}) + " **");
+    try {
+        io.FatalWindow(code);
+    } catch (...) {
+        // The window could not wait for its key (no keys can come): the listing still
+        // gets its error line.
+        ErrorLine(s, code);
+        CloseRunFiles(s);
+        throw;
     }
+    ErrorLine(s, code);
     CloseRunFiles(s);
     throw FatalStop{code};
 }

@@ -98,7 +98,7 @@ void ReadNodes(SolverState& s, SolverIo& io) {
             s.restraint(6 * n - 6 + j) = static_cast<int16_t>(d[j]);
         StructureRowCheck(s, FormString(s, 2, 1), {&FormString(s, 2, 2), &FormString(s, 2, 3)});
         Row(s, FormString(s, 2, 4),
-            {User(s, n), double(x), double(y), double(z), double(d[1]), double(d[2]), double(d[3]),
+            {User(s, n), Real4(x), Real4(y), Real4(z), double(d[1]), double(d[2]), double(d[3]),
              double(d[4]), double(d[5]), double(d[6]), User(s, master)});
     }
 }
@@ -112,7 +112,7 @@ void ReadMaterials(SolverState& s, SolverIo& io) {
         if (m < 1 || m > s.nmat) io.Fatal(s, 202);
         s.e(m) = e, s.g(m) = g, s.alpha(m) = alpha;
         StructureRowCheck(s, FormString(s, 3, 5), {&FormString(s, 3, 6)});
-        Row(s, FormString(s, 3, 7), {double(m), double(e), double(g), double(alpha)});
+        Row(s, FormString(s, 3, 7), {double(m), Real4(e), Real4(g), Real4(alpha)});
     }
 }
 
@@ -129,8 +129,8 @@ void ReadSections(SolverState& s, SolverIo& io) {
         s.ix(n) = v[3], s.iy(n) = v[4], s.iz(n) = v[5];
         StructureRowCheck(s, FormString(s, 4, 1), {&FormString(s, 4, 2)});
         Row(s, FormString(s, 4, 3),
-            {double(n), double(v[0]), double(v[1]), double(v[2]), double(v[3]), double(v[4]),
-             double(v[5])});
+            {double(n), Real4(v[0]), Real4(v[1]), Real4(v[2]), Real4(v[3]), Real4(v[4]),
+             Real4(v[5])});
     }
 }
 
@@ -182,7 +182,7 @@ void ReadElasticSupports(SolverState& s, SolverIo& io) {
         StructureRowCheck(s, FormString(s, 5, 1), {&FormString(s, 5, 2)});
         std::vector<PictureItem> items{User(s, n)};
         for (int j = 1; j <= 6; ++j)
-            items.emplace_back(double(s.spring_k(k, j)));
+            items.emplace_back(Real4(s.spring_k(k, j)));
         Row(s, FormString(s, 5, 3), items);
     }
 }

@@ -47,23 +47,26 @@ void KitSolverIo::FatalWindow(int code) {
     kit_.WinClose();
 }
 
+int KorvexMain(Machine& m) {
+    m.ConsoleWrite("\x1b[>1h"); // the function-key line off: all 25 rows are ours
+    Kit kit(m);
+    kit.WinColor(7);
+    kit.WinCls();
+    kit.WinInit(1, 32);
+    kit.WinCls();
+    KitSolverIo io(kit);
+    SolverState state;
+    state.free_memory = m.FreeMemory();
+    const int status = SolverMain(state, io);
+    m.ConsoleWrite("\x1b[>1l");
+    // A general error stop goes on to the platform, which shows its message.
+    if (io.error_stop()) throw *io.error_stop();
+    return status;
+}
+
 int KorvexProgram(std::unique_ptr<FrontEnd> front_end) {
     int status = kRunDone;
-    const int rc = RunProgram(std::move(front_end), [&](Machine& m) {
-        m.ConsoleWrite("\x1b[>1h"); // the function-key line off: all 25 rows are ours
-        Kit kit(m);
-        kit.WinColor(7);
-        kit.WinCls();
-        kit.WinInit(1, 32);
-        kit.WinCls();
-        KitSolverIo io(kit);
-        SolverState state;
-        state.free_memory = m.FreeMemory();
-        status = SolverMain(state, io);
-        m.ConsoleWrite("\x1b[>1l");
-        // A general error stop goes on to the platform, which shows its message.
-        if (io.error_stop()) throw *io.error_stop();
-    });
+    const int rc = RunProgram(std::move(front_end), [&](Machine& m) { status = KorvexMain(m); });
     return rc != 0 ? rc : status;
 }
 

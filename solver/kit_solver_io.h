@@ -38,6 +38,10 @@ class KitSolverIo : public SolverIo {
     std::optional<kvx::ErrorStop> stop_;
 };
 
+// The run of KORVEX on a machine: the kit set up, the solver flow, the function-key line
+// switched back on. Returns the exit status of the flow; a general error stop is thrown on.
+int KorvexMain(Machine& m);
+
 // The program KORVEX on a machine shown by front_end: exit status 0 after a normal end,
 // 1 after a fatal error or a general error stop, 2 when stopped with the key C or B.
 int KorvexProgram(std::unique_ptr<FrontEnd> front_end);

@@ -38,6 +38,14 @@ std::string FormatNumberField(double v, int int_hashes, bool point, int decimals
 
 } // namespace
 
+double Real4(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double d = v;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+
 void Listing::Open(const std::string& path) {
     Close();
     out_.open(path, std::ios::binary | std::ios::trunc);

@@ -33,6 +33,10 @@ class Listing {
 // One item of formatted printing: a number (16-bit integers included) or a string.
 using PictureItem = std::variant<double, std::string>;
 
+// A 4-byte real as the decimal number it stands for (its shortest round-trip digits), so
+// that 0.0118 prints as 0.0118000000 in a wide picture rather than with the binary noise.
+double Real4(float v);
+
 // Prints the items into the picture's fields: a run of "#" with an optional "." is a number
 // field, "&" a string field, everything else is copied. The picture is reused from its start
 // while items remain; the text ends before the first field without an item.

@@ -85,7 +85,7 @@ void NodalLoads(SolverState& s, SolverIo& io) {
         std::vector<PictureItem> items{double(ua)};
         if (ub != 0) items.emplace_back(double(ub > 0 ? ub : -ub));
         for (double v : p)
-            items.emplace_back(v);
+            items.emplace_back(Real4(static_cast<float>(v)));
         Row(s, FormString(s, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), items);
         for (int u : RangePairItems(ua, ub)) {
             const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
@@ -129,7 +129,7 @@ void PrescribedDisplacements(SolverState& s, SolverIo& io) {
         TableRowCheck(s, 5, heading, 5);
         std::vector<PictureItem> items{double(s.user_number(n))};
         for (float f : v)
-            items.emplace_back(double(f));
+            items.emplace_back(Real4(f));
         Row(s, FormString(s, 8, 8), items);
         // The load terms of these values (minus K u of the members at the node) are added
         // when the load vector is assembled.
@@ -154,12 +154,12 @@ void MemberLoads(SolverState& s, SolverIo& io) {
         TableRowCheck(s, 5, {"", FormString(s, 9, 1), "", FormString(s, 9, 5), ""}, 5);
         if (m2 > 0)
             Row(s, FormString(s, 9, 6),
-                {double(m1), double(m2), double(type), double(wp), double(al)});
+                {double(m1), double(m2), double(type), Real4(wp), Real4(al)});
         else if (m2 == 0)
-            Row(s, FormString(s, 9, 7), {double(m1), double(type), double(wp), double(al)});
+            Row(s, FormString(s, 9, 7), {double(m1), double(type), Real4(wp), Real4(al)});
         else
             Row(s, FormString(s, 9, 8),
-                {double(m1), double(-m2), double(type), double(wp), double(al)});
+                {double(m1), double(-m2), double(type), Real4(wp), Real4(al)});
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, 502);
             MemberLoadForces(s, m, type, wp, al);
@@ -182,11 +182,11 @@ void TemperatureLoads(SolverState& s, SolverIo& io) {
         const float t = in.ReadReal();
         TableRowCheck(s, 5, heading, 5);
         if (m2 > 0)
-            Row(s, "    ####  - ####  ######.###", {double(m1), double(m2), double(t)});
+            Row(s, "    ####  - ####  ######.###", {double(m1), double(m2), Real4(t)});
         else if (m2 == 0)
-            Row(s, "       ####      ######.###", {double(m1), double(t)});
+            Row(s, "       ####      ######.###", {double(m1), Real4(t)});
         else
-            Row(s, "    ####  , ####  ######.###", {double(m1), double(-m2), double(t)});
+            Row(s, "    ####  , ####  ######.###", {double(m1), double(-m2), Real4(t)});
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, 503);
             TemperatureForces(s, m, t);
@@ -215,7 +215,7 @@ void PrestressLoads(SolverState& s, SolverIo& io) {
         std::vector<PictureItem> items{double(m1)};
         if (m2 != 0) items.emplace_back(double(m2 > 0 ? m2 : -m2));
         for (float f : v)
-            items.emplace_back(double(f));
+            items.emplace_back(Real4(f));
         const std::string pic = m2 > 0    ? std::string("    ####  - #### ") + six
                                 : m2 == 0 ? std::string("        ####     ") + six
                                           : std::string("    ####  , #### ") + six;

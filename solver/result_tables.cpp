@@ -15,9 +15,12 @@ namespace {
 
 using Six = std::array<float, 6>;
 
+constexpr const char* kCombNumberLabel = "    組合せ荷重番号";
+constexpr const char* kCombNameLabel = "    組合せ荷重名称　　　　　　:";
+
 void Row(SolverState& s, const std::string& picture, std::vector<PictureItem> head, const Six& v) {
     for (float f : v)
-        head.emplace_back(double(f));
+        head.emplace_back(Real4(f));
     s.rst.Line(FormatPicture(picture, head));
 }
 
@@ -39,9 +42,10 @@ void DisplacementPage(SolverState& s, int c) {
     s.rst.Line();
     s.rst.Line(FormString(s, 11, 1));
     s.rst.Line();
-    s.rst.Line((cases ? FormString(s, 7, 2) : std::string()) +
+    // A combination page carries the labels of the combination definitions.
+    s.rst.Line((cases ? FormString(s, 7, 2) : std::string(kCombNumberLabel)) +
                FormatPicture(FormString(s, 1, 1), {double(c)}));
-    s.rst.Line((cases ? FormString(s, 7, 3) : std::string()) +
+    s.rst.Line((cases ? FormString(s, 7, 3) : std::string(kCombNameLabel)) +
                FormatPicture(FormString(s, 1, 2), {cases ? s.case_names(c) : s.comb_names(c)}));
     s.rst.Line();
     s.rst.Line(FormString(s, 11, 2));
@@ -164,9 +168,8 @@ void ReadCombination(SolverState& s, int k) {
     if (s.lines_left < 8) NewPage(s);
     const std::string& count_picture = FormString(s, 1, 1);
     s.rst.Line();
-    s.rst.Line("    組合せ荷重番号" + FormatPicture(count_picture, {double(k)}));
-    s.rst.Line("    組合せ荷重名称　　　　　　:" +
-               FormatPicture(FormString(s, 1, 2), {s.comb_names(k)}));
+    s.rst.Line(kCombNumberLabel + FormatPicture(count_picture, {double(k)}));
+    s.rst.Line(kCombNameLabel + FormatPicture(FormString(s, 1, 2), {s.comb_names(k)}));
     s.rst.Line("    組合せる荷重ケ－ス数　　　:" +
                FormatPicture(count_picture, {double(s.comb_terms(k))}));
     s.rst.Line();
@@ -178,7 +181,7 @@ void ReadCombination(SolverState& s, int k) {
         const float factor = in.ReadReal();
         s.comb_case(k, t) = static_cast<int16_t>(lc);
         s.comb_factor(k, t) = factor;
-        s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), double(factor)}));
+        s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), Real4(factor)}));
         s.lines_left -= 1;
     }
 }

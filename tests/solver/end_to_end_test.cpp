@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "solver/support/run_fixture.h"
 
@@ -99,6 +100,13 @@ TEST_F(EndToEnd, CantileverMatchesBeamTheory) {
     for (std::size_t i = 0; i + 1 < r_.lines.size(); ++i)
         if (r_.lines[i] == "           2         -1.000") definition = true;
     EXPECT_TRUE(definition);
+    // The combination's displacement page names it with the definition's labels.
+    bool page = false;
+    for (const auto& pg : r_.pages)
+        page |= pg.size() > 4 && pg[1].rfind("    DISPLACEMENTS", 0) == 0 &&
+                pg[3] == "    組合せ荷重番号    1" &&
+                pg[4] == "    組合せ荷重名称　　　　　　:COMBINED                 ";
+    EXPECT_TRUE(page);
 }
 
 // Portal frame: fixed bases at nodes 1 (0, 0) and 4 (L, 0), top nodes 2 (0, h) and 3 (L, h),
@@ -159,6 +167,29 @@ TEST_F(EndToEnd, StoreTooSmallForTheProfileIs301) {
     Run(Cantilever(), 8 * (3000 + 21));
     EXPECT_EQ(r_.status, kRunDone);
     EXPECT_NE(r_.io.progress.find("- band Width= 21\r"), std::string::npos) << r_.io.progress;
+}
+
+TEST_F(EndToEnd, FactorisedStiffnessFileHoldsTheEquationCountAndPairs) {
+    Run(Cantilever());
+    ASSERT_EQ(r_.status, kRunDone);
+    // Six equations: 2 + 6 x (2 + 8) bytes; the count, then DIAG(1) = 1 and the pivot.
+    const std::string dss = ReadBytes("FRAME.DSS");
+    ASSERT_EQ(dss.size(), 62u);
+    EXPECT_EQ(dss[0], 6);
+    EXPECT_EQ(dss[1], 0);
+    EXPECT_EQ(dss[2], 1);
+    double pivot;
+    std::memcpy(&pivot, dss.data() + 4, 8);
+    EXPECT_NEAR(pivot, 2.05e8 * 0.01 / 4, 0.1); // EA / L with A = 0.01 as a 4-byte real
+    // Every DOF restrained: no equation, a file of 2 bytes, zero results.
+    std::string fixed = Cantilever();
+    fixed.replace(fixed.find("2,4,0,0,0,0"), 11, "2,4,0,0,111111,0");
+    r_ = test::RunResult{};
+    Run(fixed);
+    ASSERT_EQ(r_.status, kRunDone);
+    EXPECT_EQ(ReadBytes("FRAME.DSS"), std::string("\0\0", 2));
+    EXPECT_EQ(Disp(2, 2, 1), 0.0f);
+    EXPECT_NEAR(React(2, 2, 1), 10.0, 1e-4); // the load goes straight into the support
 }
 
 TEST_F(EndToEnd, ElasticSupportReactionIsListed) {

@@ -6,6 +6,7 @@
 
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
+#include "platform/program.h"
 #include "solver/kit_solver_io.h"
 #include "solver/support/run_fixture.h"
 
@@ -48,6 +49,29 @@ TEST_F(Korvex, SolvesTheFileChosenInTheSelector) {
     EXPECT_NEAR(test::RecordSlot(dsp, 1200, 2, 2, 1), -10.0 * 64 / (3 * 2050.0), 1e-6);
 }
 
+TEST_F(Korvex, NormalEndLeavesTheFullScreenWindowAndSwitchesTheKeyLineOn) {
+    WriteCrLf("FRAME.CDT", test::CantileverCdt());
+    auto fe = std::make_unique<HeadlessFrontEnd>("{RET}");
+    std::string at_end;
+    bool keys_on = false;
+    int status = -1;
+    Machine* machine = nullptr;
+    const int rc = RunProgram(std::move(fe), [&](Machine& m) {
+        machine = &m;
+        m.SetTimeOfDay([] { return std::string("09:30:00"); });
+        status = KorvexMain(m);
+        at_end = ScreenDump(m.text());
+    });
+    keys_on = machine && machine->function_key_line();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(keys_on);
+    EXPECT_NE(at_end.find("PATH ="), std::string::npos) << at_end;
+    EXPECT_NE(at_end.find("FILE =  FRAME.CDT"), std::string::npos);
+    // The progress window is closed: its lines are gone from the screen.
+    EXPECT_EQ(at_end.find("LOAD "), std::string::npos) << at_end;
+}
+
 TEST_F(Korvex, FatalErrorWindowWaitsForAKeyAndTheRunFails) {
     std::string text = test::CantileverCdt();
     text.replace(text.find("2,1,1,1,0,0"), 11, "2,1,1,1,0,21");
@@ -60,6 +84,16 @@ TEST_F(Korvex, FatalErrorWindowWaitsForAKeyAndTheRunFails) {
     const auto lines = test::CrLfLines(ReadBytes("FRAME.RST"));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "** エラ－  106 **");
+}
+
+TEST_F(Korvex, FatalErrorWithoutAKeyToComeStillWritesTheErrorLine) {
+    std::string text = test::CantileverCdt();
+    text.replace(text.find("2,1,1,1,0,0"), 11, "0,1,1,1,0,0");
+    WriteCrLf("FRAME.CDT", text);
+    EXPECT_NE(Run("{RET}"), 0);
+    const auto lines = test::CrLfLines(ReadBytes("FRAME.RST"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "** エラ－  101 **");
 }
 
 TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {

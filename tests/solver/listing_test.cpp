@@ -38,6 +38,13 @@ TEST(FormatPicture, NumberAndStringFields) {
         EXPECT_EQ(FormatPicture(c.picture, c.items), c.expected) << c.picture;
 }
 
+TEST(FormatPicture, FourByteRealsPrintTheirDecimalValue) {
+    EXPECT_EQ(FormatPicture("####.##########", {Real4(0.0118f)}), "   0.0118000000");
+    EXPECT_EQ(FormatPicture("####.##########", {double(0.0118f)}), "   0.0118000004");
+    EXPECT_EQ(FormatPicture("###########.###", {Real4(2.05e8f)}), "  205000000.000");
+    EXPECT_EQ(FormatPicture("##.###", {Real4(-1.25f)}), "-1.250");
+}
+
 TEST(FormatPicture, WrongItemKindIsTheErrorStop) {
     try {
         FormatPicture("####", {std::string("x")});

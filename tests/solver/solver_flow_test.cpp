@@ -366,8 +366,8 @@ TEST_F(SolverRun, InfluenceLineModeIsRefused) {
 }
 
 TEST_F(SolverRun, BundledSampleModelRuns) {
-    std::filesystem::copy_file(std::filesystem::path(KVX_SOURCE_DIR) / "data" / "samples" / "PORTAL.CDT",
-                               "PORTAL.CDT");
+    std::filesystem::copy_file(
+        std::filesystem::path(KVX_SOURCE_DIR) / "data" / "samples" / "PORTAL.CDT", "PORTAL.CDT");
     state_ = std::make_unique<SolverState>();
     test::RunSolver(*state_, r_, "PORTAL.CDT");
     EXPECT_EQ(r_.status, kRunDone) << (r_.io.error_stops.empty() ? "" : r_.io.error_stops[0]);
