@@ -26,7 +26,7 @@ const char kPortal[] = "PORTAL FRAME\r\n"
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0; // an empty map is no map here; the raw target covers that run
-    kvx::fuzz::RunSolverOn(kPortal, kvx::fuzz::Bytes(data, size));
+    const std::string rnm = kvx::fuzz::Bytes(data, size);
+    kvx::fuzz::RunSolverOn(kPortal, std::string_view(rnm.data(), rnm.size()));
     return 0;
 }

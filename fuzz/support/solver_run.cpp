@@ -13,7 +13,7 @@ int RunSolverOn(std::string_view cdt, std::string_view rnm, long free_memory) {
     FreshWorkDir();
     CopyForm();
     WriteFile("F.CDT", cdt);
-    if (!rnm.empty()) WriteFile("F.RNM", rnm);
+    if (rnm.data() != nullptr) WriteFile("F.RNM", rnm);
     kvx::solver::SolverState s;
     if (free_memory > 0) s.free_memory = free_memory;
     kvx::solver::HeadlessSolverIo io;

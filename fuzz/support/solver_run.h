@@ -8,7 +8,8 @@
 
 namespace kvx::fuzz {
 
-// Runs the solver headless on cdt (and rnm when not empty) in a fresh work directory.
+// Runs the solver headless on cdt, and on the node number map rnm unless rnm is a null view
+// (an empty map file is a case of its own), in a fresh work directory.
 // free_memory > 0 sets the free-memory figure. Returns the exit status.
 int RunSolverOn(std::string_view cdt, std::string_view rnm = {}, long free_memory = 0);
 

@@ -183,6 +183,8 @@ TEST_F(FuzzRegressions, SolverRunStopsOnNodeNumberMap) {
         {"solver_rnm/internal_number_beyond_table", 0, kErrSubscriptOutOfRange},
         {"solver_rnm/truncated", 0, kErrInputPastEnd},
         {"solver_rnm/integer_beyond_16_bits", 0, kErrOverflow},
+        // No line: no node has a number, so the load at node 2 names a missing node.
+        {"solver_rnm/empty", 501, 0},
     };
     CopyForm();
     WriteBytes("F.CDT", PortalLines(0));
