@@ -27,6 +27,16 @@ constexpr int kRecOriginCol = 0, kRecOriginRow = 1, kRecLastCol = 2, kRecLastRow
 int16_t S16(int v) {
     return static_cast<int16_t>(v);
 }
+
+// A rectangle of the current window: each corner clamped into the window, then ordered.
+void ClampRectToWindow(const WindowRecord& w, int& x0, int& y0, int& x1, int& y1) {
+    x0 = std::clamp<int>(S16(x0), 0, w.last_col);
+    x1 = std::clamp<int>(S16(x1), 0, w.last_col);
+    y0 = std::clamp<int>(S16(y0), 0, w.last_row);
+    y1 = std::clamp<int>(S16(y1), 0, w.last_row);
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+}
 long CellOf(int abs_col, int abs_row) {
     return 160L * abs_row + 2L * abs_col;
 }
@@ -365,12 +375,8 @@ void Kit::PutJunction(long cell, uint16_t arms, uint8_t attr) {
 }
 
 void Kit::WinBox(int x0_in, int y0_in, int x1_in, int y1_in, int frame) {
-    int x0 = std::clamp<int>(S16(x0_in), 0, win_.last_col);
-    int x1 = std::clamp<int>(S16(x1_in), 0, win_.last_col);
-    int y0 = std::clamp<int>(S16(y0_in), 0, win_.last_row);
-    int y1 = std::clamp<int>(S16(y1_in), 0, win_.last_row);
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
+    int x0 = x0_in, y0 = y0_in, x1 = x1_in, y1 = y1_in;
+    ClampRectToWindow(win_, x0, y0, x1, y1);
     const int w = x1 - x0, h = y1 - y0;
     int k = 0;
     switch ((frame >> 8) & 0xFF) {
@@ -463,12 +469,8 @@ void Kit::WinCursorForm(int visible, int top, int bottom) {
 }
 
 void Kit::WinPaint(int x0_in, int y0_in, int x1_in, int y1_in, int colour) {
-    int x0 = std::clamp<int>(S16(x0_in), 0, win_.last_col);
-    int x1 = std::clamp<int>(S16(x1_in), 0, win_.last_col);
-    int y0 = std::clamp<int>(S16(y0_in), 0, win_.last_row);
-    int y1 = std::clamp<int>(S16(y1_in), 0, win_.last_row);
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
+    int x0 = x0_in, y0 = y0_in, x1 = x1_in, y1 = y1_in;
+    ClampRectToWindow(win_, x0, y0, x1, y1);
     const uint8_t attr = ColourToAttr(colour);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
@@ -476,12 +478,8 @@ void Kit::WinPaint(int x0_in, int y0_in, int x1_in, int y1_in, int colour) {
 }
 
 void Kit::WinScroll(int x0_in, int y0_in, int x1_in, int y1_in, int dx_in, int dy_in) {
-    int x0 = std::clamp<int>(S16(x0_in), 0, win_.last_col);
-    int x1 = std::clamp<int>(S16(x1_in), 0, win_.last_col);
-    int y0 = std::clamp<int>(S16(y0_in), 0, win_.last_row);
-    int y1 = std::clamp<int>(S16(y1_in), 0, win_.last_row);
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
+    int x0 = x0_in, y0 = y0_in, x1 = x1_in, y1 = y1_in;
+    ClampRectToWindow(win_, x0, y0, x1, y1);
     const int dx = S16(dx_in), dy = S16(dy_in);
     TextScreen& t = machine_.text();
     auto cell = [&](int x, int y) { return CellOf(win_.origin_col + x, win_.origin_row + y); };
