@@ -334,6 +334,8 @@ class XvfbTest : public ::testing::Test {
                     why = "window " + std::to_string(shot.width) + "x" +
                           std::to_string(shot.height) + " is no integer scale of 640x400";
                 if (diff == 0) return 0;
+                if (diff > 0)
+                    why = std::to_string(diff) + " pixels differ at scale " + std::to_string(scale);
             }
             SleepMs(100);
         }
