@@ -324,6 +324,7 @@ class XvfbTest : public ::testing::Test {
             if (demo_.Wait(0)) return why = "the demo ended: " + Slurp(dir_ / "demo.log"), -1;
             const fs::path dump = dir_ / "window.xwd";
             fs::remove(dump);
+            fs::remove(dir_ / "xwd.log");
             // xwd fails while no window of the name is mapped.
             Rgb shot;
             if (RunToEnd({xwd_, "-silent", "-name", "KVX", "-out", dump.string()}, ChildEnv(true),
@@ -339,7 +340,9 @@ class XvfbTest : public ::testing::Test {
             }
             SleepMs(100);
         }
-        if (why.empty()) why = "no window dump: " + Slurp(dir_ / "xwd.log");
+        if (why.empty())
+            why = "no window dump on :" + std::to_string(display_) + ": " +
+                  Slurp(dir_ / "xwd.log") + "demo: " + Slurp(dir_ / "demo.log");
         return diff;
     }
 
@@ -375,12 +378,18 @@ TEST_F(XvfbTest, WaitsForAKeyWithoutSpinningAndEndsOnEsc) {
         ASSERT_TRUE(st.has_value()) << "the demo did not end on SIGTERM";
         GTEST_SKIP() << "xdotool is needed to type ESC into the window";
     }
-    // No window manager: give the window the focus, then type through XTEST.
+    // No window manager: the window gets the focus, then ESC is typed through XTEST (as a
+    // person types; events sent to the window directly are not read as typed keys).
+    const fs::path ids = dir_ / "window.id", log = dir_ / "xdotool.log";
     ASSERT_EQ(
-        RunToEnd({xdotool_, "search", "--name", "^KVX$", "windowfocus", "--sync", "key", "Escape"},
-                 ChildEnv(true), dir_ / "xdotool.log"),
-        0)
-        << Slurp(dir_ / "xdotool.log");
+        RunToEnd({xdotool_, "search", "--onlyvisible", "--name", "^KVX$"}, ChildEnv(true), ids), 0)
+        << Slurp(ids);
+    std::string id;
+    std::ifstream(ids) >> id;
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(RunToEnd({xdotool_, "windowfocus", "--sync", id}, ChildEnv(true), log), 0)
+        << Slurp(log);
+    ASSERT_EQ(RunToEnd({xdotool_, "key", "Escape"}, ChildEnv(true), log), 0) << Slurp(log);
     const auto st = demo_.Wait(10000);
     ASSERT_TRUE(st.has_value()) << "the demo did not end on ESC";
     ASSERT_TRUE(WIFEXITED(*st)) << "status " << *st;
