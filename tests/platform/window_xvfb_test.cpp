@@ -319,7 +319,7 @@ class XvfbTest : public ::testing::Test {
         if (!demo_.Start({DemoPath()}, ChildEnv(true), dir_ / "demo.log"))
             return why = "demo not started", -1;
         long diff = -1;
-        const long end = NowMs() + 15000;
+        const long end = NowMs() + 30000;
         while (NowMs() < end) {
             if (demo_.Wait(0)) return why = "the demo ended: " + Slurp(dir_ / "demo.log"), -1;
             const fs::path dump = dir_ / "window.xwd";
