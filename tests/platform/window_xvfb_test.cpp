@@ -74,6 +74,7 @@ class Child {
         for (const auto& e : env)
             envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
+        status_.reset();
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
@@ -256,19 +257,20 @@ class XvfbTest : public ::testing::Test {
     }
 
     // The environment of a child: this one's without anything that picks another display,
-    // front end or temporary directory.
+    // front end, temporary or cache directory.
     std::vector<std::string> ChildEnv(bool with_display) const {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string s = *e;
             const std::string name = s.substr(0, s.find('='));
             if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" ||
-                name == "KVX_FRONTEND" || name == "TMPDIR")
+                name == "KVX_FRONTEND" || name == "TMPDIR" || name == "XDG_CACHE_HOME")
                 continue;
             env.push_back(s);
         }
         if (with_display) env.push_back("DISPLAY=:" + std::to_string(display_));
         env.push_back("TMPDIR=" + dir_.string());
+        env.push_back("XDG_CACHE_HOME=" + dir_.string()); // the GL driver's shader cache
         return env;
     }
 
