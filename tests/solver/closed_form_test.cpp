@@ -29,12 +29,8 @@ namespace {
 constexpr double kE = 2.05e8, kG = 7.9e7, kAlpha = 1.2e-5;
 constexpr double kRel = 1e-5;
 
-class ClosedForm : public test::TempDirTest {
+class ClosedForm : public test::SolverRunTest {
   protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        CopyForm();
-    }
     // Copies fixture `name` into the directory and runs the solver on it.
     void CopyFixture(const std::string& name) {
         std::filesystem::copy_file(std::filesystem::path(KVX_SOURCE_DIR) / "tests" / "solver" /
@@ -44,9 +40,8 @@ class ClosedForm : public test::TempDirTest {
     void Run(const std::string& name, long free_memory = 0) {
         CopyFixture(name);
         base_ = name.substr(0, name.rfind('.'));
-        state_ = std::make_unique<SolverState>();
         r_ = test::RunResult{};
-        test::RunSolver(*state_, r_, name, free_memory);
+        RunOn(name, free_memory);
         ASSERT_TRUE(r_.io.error_stops.empty()) << r_.io.error_stops[0];
         dsp_ = ReadBytes(base_ + ".DSP");
         frc_ = ReadBytes(base_ + ".FRC");
@@ -72,8 +67,6 @@ class ClosedForm : public test::TempDirTest {
             EXPECT_LE(r_.pages[p].size(), 66u) << "page " << p + 1;
     }
     std::string base_, dsp_, frc_, rac_;
-    std::unique_ptr<SolverState> state_;
-    test::RunResult r_;
 };
 
 // |actual - expected| within 1E-5 of |expected|, or of `scale` where the expected value is

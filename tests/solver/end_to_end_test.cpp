@@ -10,16 +10,11 @@
 namespace kvx::solver {
 namespace {
 
-class EndToEnd : public test::TempDirTest {
+class EndToEnd : public test::SolverRunTest {
   protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        CopyForm();
-    }
     void Run(const std::string& text, long free_memory = 0) {
         WriteCrLf("FRAME.CDT", text);
-        state_ = std::make_unique<SolverState>();
-        test::RunSolver(*state_, r_, "FRAME.CDT", free_memory);
+        RunOn("FRAME.CDT", free_memory);
         ASSERT_TRUE(r_.io.error_stops.empty()) << r_.io.error_stops[0];
     }
     float Disp(int node, int k, int c) {
@@ -31,8 +26,6 @@ class EndToEnd : public test::TempDirTest {
     float React(int record, int k, int c) {
         return test::RecordSlot(ReadBytes("FRAME.RAC"), 1202, record, k, c, 2);
     }
-    std::unique_ptr<SolverState> state_;
-    test::RunResult r_;
 };
 
 // Cantilever of length L = 4 along X, fixed at node 1; E = 2.05E+08, A = 0.01,

@@ -12,17 +12,12 @@
 namespace kvx::solver {
 namespace {
 
-class Influence : public test::TempDirTest {
+class Influence : public test::SolverRunTest {
   protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        CopyForm();
-    }
     void Run(const std::string& name, const std::string& text) {
         WriteCrLf(name, text);
-        state_ = std::make_unique<SolverState>();
         r_ = test::RunResult{};
-        test::RunSolver(*state_, r_, name);
+        RunOn(name);
         ASSERT_TRUE(r_.io.error_stops.empty()) << r_.io.error_stops[0];
         ASSERT_EQ(r_.status, kRunDone);
     }
@@ -36,8 +31,6 @@ class Influence : public test::TempDirTest {
         std::memcpy(&v, bytes.data() + 4 * i, 4);
         return v;
     }
-    std::unique_ptr<SolverState> state_;
-    test::RunResult r_;
 };
 
 // Portal frame in the X-Y plane: node 1 fixed at (0, 0, 0), nodes 2 (0, 3, 0) and 3 (6, 3, 0)

@@ -126,25 +126,18 @@ TEST_F(CaseInput, PrescribedDisplacementsAreListedAndStored) {
 }
 
 // Whole runs of the cantilever (L = 4, EI = 2050, EA = 2.05E+06) with other load sections.
-class CaseRun : public test::TempDirTest {
+class CaseRun : public test::SolverRunTest {
   protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        CopyForm();
-    }
     void Run(const std::string& counts, const std::string& records) {
         std::string text = test::CantileverCdt();
         text = text.substr(0, text.find("1,0,0,0,0\n")) + counts + "\n" + records;
         WriteCrLf("FRAME.CDT", text);
-        state_ = std::make_unique<SolverState>();
         r_ = test::RunResult{};
-        test::RunSolver(*state_, r_, "FRAME.CDT");
+        RunOn("FRAME.CDT");
     }
     float Disp(int node, int k) {
         return test::RecordSlot(ReadBytes("FRAME.DSP"), 1200, node, k, 1);
     }
-    std::unique_ptr<SolverState> state_;
-    test::RunResult r_;
 };
 
 TEST_F(CaseRun, EveryLoadRecordCheckStopsWithItsCode) {

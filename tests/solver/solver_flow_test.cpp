@@ -13,17 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::RunResult;
 
-class SolverRun : public test::TempDirTest {
+class SolverRun : public test::SolverRunTest {
   protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        CopyForm();
-    }
     // Runs on "FRAME.CDT" holding text.
     void Run(const std::string& text, long free_memory = 0) {
         WriteCrLf("FRAME.CDT", text);
-        state_ = std::make_unique<SolverState>();
-        test::RunSolver(*state_, r_, "FRAME.CDT", free_memory);
+        RunOn("FRAME.CDT", free_memory);
     }
     // The run ended through the fatal error window with code: the error line closes the
     // listing and every file is closed.
@@ -37,8 +32,6 @@ class SolverRun : public test::TempDirTest {
         EXPECT_EQ(state_->cdt, nullptr);
         EXPECT_TRUE(r_.io.error_stops.empty());
     }
-    std::unique_ptr<SolverState> state_;
-    RunResult r_;
 };
 
 // Replaces line n (1-based) of a text of LF lines.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,22 @@ struct RunResult {
     std::vector<std::vector<std::string>> pages; // split at form feed lines
 };
 void RunSolver(SolverState& s, RunResult& r, const std::string& cdt_path, long free_memory = 0);
+
+// A whole run in a fresh directory that holds FORM.dat: RunOn solves the analysis data
+// file at path on a fresh state; r_ keeps what the caller set in its io (keys, choice).
+class SolverRunTest : public TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        CopyForm();
+    }
+    void RunOn(const std::string& path, long free_memory = 0) {
+        state_ = std::make_unique<SolverState>();
+        RunSolver(*state_, r_, path, free_memory);
+    }
+    std::unique_ptr<SolverState> state_;
+    RunResult r_;
+};
 
 // Splits CR LF text into lines (no trailing empty line after the last CR LF).
 std::vector<std::string> CrLfLines(const std::string& text);
