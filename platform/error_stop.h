@@ -27,19 +27,36 @@ enum ErrorNumber : int {
     kErrPathNotFound = 76,
 };
 
-class ErrorStop : public std::runtime_error {
+// Exit statuses of the programs.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitFailed = 1;  // a failure stop: general error, the solver's fatal error
+inline constexpr int kExitStopped = 2; // stopped by the user, or keys that can no longer come
+
+// How a program ends before its end: the exit status and what the user is told once the
+// screen is given back (CP932, may be empty). Thrown through the program to its frame,
+// which closes files, runs the exit list and restores the terminal first.
+class ProgramStop : public std::runtime_error {
+  public:
+    ProgramStop(int exit_status, std::string message, const std::string& what);
+    int exit_status() const { return exit_status_; }
+    const std::string& message() const { return message_; }
+
+  private:
+    int exit_status_;
+    std::string message_;
+};
+
+// The general error stop: exit status 1, the message ending in "(ERR=n)".
+class ErrorStop : public ProgramStop {
   public:
     ErrorStop(int number, std::string detail);
     int number() const { return number_; }
-    // What the user sees: a CP932 text ending in "(ERR=n)".
-    const std::string& message() const { return message_; }
     // Where it happened (file name, record), for logs and tests; may be empty.
     const std::string& detail() const { return detail_; }
 
   private:
     int number_;
     std::string detail_;
-    std::string message_;
 };
 
 // The Japanese text for an error number, ending in "(ERR=n)" (CP932).

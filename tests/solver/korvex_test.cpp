@@ -98,8 +98,11 @@ TEST_F(Korvex, FatalErrorWithoutAKeyToComeStillWritesTheErrorLine) {
 }
 
 TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {
-    // The selector is left with ESC: nothing is solved, a stop status.
+    // The selector is left with ESC: nothing is solved, a stop status and why.
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run("{ESC}"), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "korvex: no analysis data file chosen; nothing was solved\n");
     EXPECT_FALSE(fs::exists("DRIVE"));
     // A truncated file: the general error stop, status 1.
     WriteCrLf("FRAME.CDT", "CANTILEVER\n2,1,1\n");
