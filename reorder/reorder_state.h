@@ -12,21 +12,14 @@ namespace kvx::reorder {
 
 inline constexpr int kEdgeCapacity = 200; // members plus dependent-node links
 
-struct ReorderState {
+// The frame name and the structure counts are the model file's header.
+struct ReorderState : StructureHeader {
     // Files of the run.
     std::string data_directory;
     std::string model_file_name;
     std::string analysis_file_name;
     std::string map_file_name;
     std::string reserved_setting;
-
-    std::string frame_name;
-    int node_count = 0;
-    int material_count = 0;
-    int section_count = 0;
-    int member_count = 0;
-    int elastic_support_count = 0;
-    int inclined_node_count = 0;
 
     // Records under their numbers, and the numbers in file order.
     Table<NodeRecord> nodes{1, kMaxNodes};

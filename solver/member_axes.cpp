@@ -179,22 +179,23 @@ void MatTVec(int n, const Table2<double>& a, const Table<double>& b, Table<doubl
 void CheckMemberGeometry(SolverState& s, SolverIo& io) {
     for (int m = 1; m <= s.nmem; ++m) {
         const int ni = s.start_node(m), nj = s.end_node(m);
-        if (!NodeInRange(s, ni) || !NodeInRange(s, nj)) io.Fatal(s, 204);
+        if (!NodeInRange(s, ni) || !NodeInRange(s, nj)) io.Fatal(s, kFatalMemberRecord);
         const double v = s.angle(m);
         const long ref = MemberReferenceNode(v);
-        if (v < 0 && !NodeInRange(s, ref)) io.Fatal(s, 204);
+        if (v < 0 && !NodeInRange(s, ref)) io.Fatal(s, kFatalMemberRecord);
         DirectionCosines r;
         const Vec3 reference = v < 0 ? NodePoint(s, ref) : Vec3{};
         if (MemberAxes(NodePoint(s, ni), NodePoint(s, nj), v, reference, r) != AxesStatus::kOk)
-            io.Fatal(s, 204);
+            io.Fatal(s, kFatalMemberRecord);
     }
     for (int k = 1; k <= s.ninclined; ++k) {
         const int n = s.inclined(k, 1), xn = s.inclined(k, 2), yn = s.inclined(k, 3);
-        if (!NodeInRange(s, n) || !NodeInRange(s, xn) || !NodeInRange(s, yn)) io.Fatal(s, 206);
+        if (!NodeInRange(s, n) || !NodeInRange(s, xn) || !NodeInRange(s, yn))
+            io.Fatal(s, kFatalInclinedNodeRecord);
         AxisMatrix a;
         if (InclinedNodeAxes(NodePoint(s, n), NodePoint(s, xn), NodePoint(s, yn), a) !=
             AxesStatus::kOk)
-            io.Fatal(s, 206);
+            io.Fatal(s, kFatalInclinedNodeRecord);
     }
 }
 

@@ -34,15 +34,15 @@ std::string BandWidthText(long v) {
 void CheckStructure(SolverState& s, SolverIo& io) {
     for (int k = 1; k <= 6 * s.nn; ++k) {
         const int f = s.restraint(k);
-        if (f != 0 && f != 1) io.Fatal(s, 201);
+        if (f != 0 && f != 1) io.Fatal(s, kFatalNodeRecord);
     }
     for (int n = 1; n <= s.nn; ++n) {
-        if (s.master(n) > s.nn) io.Fatal(s, 201);
+        if (s.master(n) > s.nn) io.Fatal(s, kFatalNodeRecord);
         // A chain of masters longer than the node count runs in a circle.
         int cur = n, steps = 0;
         while (s.master(cur) > 0) {
             cur = s.master(cur);
-            if (++steps > s.nn) io.Fatal(s, 201);
+            if (++steps > s.nn) io.Fatal(s, kFatalNodeRecord);
         }
     }
     CheckMemberGeometry(s, io);
@@ -92,7 +92,7 @@ void SkylineSetup(SolverState& s, SolverIo& io) {
     for (int k = 2; k <= neq; ++k)
         s.diag(k + 1) = static_cast<int32_t>(s.diag(k) + h[k] + 1);
     s.nprof = s.diag(neq + 1) - s.diag(1);
-    if (static_cast<double>(s.nprof) > s.store_size) io.Fatal(s, 301);
+    if (static_cast<double>(s.nprof) > s.store_size) io.Fatal(s, kFatalStoreTooSmall);
     io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
 }
 
