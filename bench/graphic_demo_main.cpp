@@ -13,7 +13,7 @@
 #include "platform/headless_front_end.h"
 #include "platform/png_writer.h"
 #include "platform/program.h"
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 
 namespace {
 

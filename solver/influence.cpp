@@ -17,7 +17,7 @@ namespace kvx::solver {
 namespace {
 
 std::string RunFile(const SolverState& s, const char* ext) {
-    return DosDataPath(s.data_dir, ChangeExtension(s.file_name, ext));
+    return DosDataPath(s.data_directory, ChangeExtension(s.file_name, ext));
 }
 
 void PutBytes(std::vector<char>& out, std::uint64_t u, int n) {

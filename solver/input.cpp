@@ -52,7 +52,7 @@ void TableRowCheck(SolverState& s, int threshold, std::initializer_list<std::str
 }
 
 void ReadNodeNumberMap(SolverState& s) {
-    const std::string map = DosDataPath(s.data_dir, ChangeExtension(s.file_name, "RNM"));
+    const std::string map = DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RNM"));
     if (DosFileExists(map)) {
         kvx::ValueStream in = kvx::ValueStream::FromFile(map);
         while (!in.AtEnd()) {

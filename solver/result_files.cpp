@@ -8,7 +8,7 @@ namespace kvx::solver {
 using Mode = RecordFile::Mode;
 
 std::string ResultPath(const SolverState& s, const ResultLayout& layout) {
-    return DosDataPath(s.data_dir, ChangeExtension(s.file_name, layout.extension));
+    return DosDataPath(s.data_directory, ChangeExtension(s.file_name, layout.extension));
 }
 
 void CreateResultFiles(SolverState& s) {

@@ -155,21 +155,21 @@ void Run(SolverState& s, SolverIo& io) {
     ReadFormFile(s, DosDataPath("", "FORM.dat"));
     {
         const DriveSettings drive = ReadDriveSettings(DosDataPath("", kDriveSettingsFileName));
-        s.data_dir = drive.data_directory;
-        s.reserved = drive.reserved_setting;
+        s.data_directory = drive.data_directory;
+        s.reserved_setting = drive.reserved_setting;
     }
     io.OpenMainWindow(FormString(s, 10, 2));
-    std::string path = Trimmed(io.SelectFile(s.data_dir, "*.CDT"));
+    std::string path = Trimmed(io.SelectFile(s.data_directory, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
     if (path.empty()) StopRun(s, "no analysis data file chosen; nothing was solved");
-    SplitPath(s.data_dir, path);
+    SplitPath(s.data_directory, path);
     s.file_name = path;
-    io.ShowRunFile(FormString(s, 10, 2), s.data_dir, s.file_name);
+    io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);
     io.OpenProgressWindow();
-    WriteDriveSettings(s.data_dir, s.reserved, DosDataPath("", kDriveSettingsFileName));
+    WriteDriveSettings(s.data_directory, s.reserved_setting, DosDataPath("", kDriveSettingsFileName));
     s.cdt = std::make_unique<kvx::ValueStream>(
-        kvx::ValueStream::FromFile(DosDataPath(s.data_dir, s.file_name)));
-    s.rst.Open(DosDataPath(s.data_dir, ChangeExtension(s.file_name, "RST")));
+        kvx::ValueStream::FromFile(DosDataPath(s.data_directory, s.file_name)));
+    s.rst.Open(DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RST")));
     ReadStructureCounts(s);
     ListStructureCounts(s);
     CheckStructureCounts(s, io);

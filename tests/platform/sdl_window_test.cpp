@@ -3,7 +3,7 @@
 #include "platform/sdl_window.h"
 
 #include "platform/graphic_console.h"
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 
 #include <cstdlib>
 #include <unistd.h>
