@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "common/stop_number.h"
+#include "common/temp_dir.h"
 #include "model/model_file.h"
-#include "model/support/temp_dir.h"
 #include "model/text_file.h"
 #include "platform/error_stop.h"
 

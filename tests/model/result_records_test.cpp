@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/temp_dir.h"
 #include "model/result_records.h"
-#include "model/support/temp_dir.h"
 #include "platform/error_stop.h"
 
 namespace kvx {
