@@ -125,15 +125,19 @@ struct StructureHeader {
     int inclined_node_count = 0;
 };
 
-// One model: the structure, the load control values, the load case names, the current load
-// case and the combinations. Row i of a group's table is its i-th record in file order.
-struct ModelData : StructureHeader {
+// The structure: the header and a table of each record group at its capacity.
+struct StructureData : StructureHeader {
     Table<NodeRecord> nodes{1, kMaxNodes};
     Table<MaterialRecord> materials{1, kMaxMaterials};
     Table<SectionRecord> sections{1, kMaxSections};
     Table<MemberRecord> members{1, kMaxMembers};
     Table<ElasticSupportRecord> elastic_supports{1, kMaxElasticSupports};
     Table<InclinedNodeRecord> inclined_nodes{1, kMaxInclinedNodes};
+};
+
+// One model: the structure, the load control values, the load case names, the current load
+// case and the combinations. Row i of a group's table is its i-th record in file order.
+struct ModelData : StructureData {
 
     int load_case_count = 0;
     int combination_count = 0;
