@@ -49,9 +49,7 @@ void CheckStructure(SolverState& s, SolverIo& io) {
     CheckEndConnectionCodes(s, io);
 }
 
-void SkylineSetup(SolverState& s, SolverIo& io) {
-    CheckStructure(s, io);
-    io.Progress("BANDW " + io.TimeOfDay());
+SkylineStatus NumberEquations(SolverState& s) {
     const int nn = s.nn, ndof = 6 * nn;
     std::vector<long> h(static_cast<std::size_t>(ndof) + 1, 0);
     s.eq.Create(1, 6, 1, nn);
@@ -92,7 +90,14 @@ void SkylineSetup(SolverState& s, SolverIo& io) {
     for (int k = 2; k <= neq; ++k)
         s.diag(k + 1) = static_cast<int32_t>(s.diag(k) + h[k] + 1);
     s.nprof = s.diag(neq + 1) - s.diag(1);
-    if (static_cast<double>(s.nprof) > s.store_size) io.Fatal(s, kFatalStoreTooSmall);
+    return static_cast<double>(s.nprof) > s.store_size ? SkylineStatus::kStoreTooSmall
+                                                       : SkylineStatus::kOk;
+}
+
+void SkylineSetup(SolverState& s, SolverIo& io) {
+    CheckStructure(s, io);
+    io.Progress("BANDW " + io.TimeOfDay());
+    if (NumberEquations(s) != SkylineStatus::kOk) io.Fatal(s, kFatalStoreTooSmall);
     io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
 }
 
