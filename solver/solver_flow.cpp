@@ -166,7 +166,8 @@ void Run(SolverState& s, SolverIo& io) {
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);
     io.OpenProgressWindow();
-    WriteDriveSettings(s.data_directory, s.reserved_setting, DosDataPath("", kDriveSettingsFileName));
+    WriteDriveSettings(s.data_directory, s.reserved_setting,
+                       DosDataPath("", kDriveSettingsFileName));
     s.cdt = std::make_unique<kvx::ValueStream>(
         kvx::ValueStream::FromFile(DosDataPath(s.data_directory, s.file_name)));
     s.rst.Open(DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RST")));
