@@ -27,19 +27,41 @@ enum ErrorNumber : int {
     kErrPathNotFound = 76,
 };
 
-class ErrorStop : public std::runtime_error {
+// The exit status of every program.
+enum ExitStatus : int {
+    kExitDone = 0,    // normal end: the work done, its files written
+    kExitFailed = 1,  // a failure: a general error stop, the solver's fatal error window,
+                      // a file that cannot be written, any other failure
+    kExitStopped = 2, // ended early without a failure: ESC in the program's file selector,
+                      // a stop key (C, B), no more keys (input closed, key script used up)
+};
+// Killed by a signal (SIGTERM, SIGINT, SIGHUP): 128 + the signal number, as the shell tells.
+
+// How a program ends before its end: the exit status and what the user is told once the
+// screen is given back (CP932, may be empty). Thrown through the program to its frame,
+// which closes files, runs the exit list and restores the terminal first.
+class ProgramStop : public std::runtime_error {
+  public:
+    ProgramStop(int exit_status, std::string message, const std::string& what);
+    int exit_status() const { return exit_status_; }
+    const std::string& message() const { return message_; }
+
+  private:
+    int exit_status_;
+    std::string message_;
+};
+
+// The general error stop: exit status 1, the message ending in "(ERR=n)".
+class ErrorStop : public ProgramStop {
   public:
     ErrorStop(int number, std::string detail);
     int number() const { return number_; }
-    // What the user sees: a CP932 text ending in "(ERR=n)".
-    const std::string& message() const { return message_; }
     // Where it happened (file name, record), for logs and tests; may be empty.
     const std::string& detail() const { return detail_; }
 
   private:
     int number_;
     std::string detail_;
-    std::string message_;
 };
 
 // The Japanese text for an error number, ending in "(ERR=n)" (CP932).

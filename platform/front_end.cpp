@@ -7,7 +7,7 @@
 
 #include "platform/headless_front_end.h"
 #include "platform/terminal_front_end.h"
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 
 namespace kvx {
 

@@ -32,9 +32,9 @@ int RunProgram(Machine& machine, const std::function<void(Machine&)>& body) {
     try {
         body(machine);
         status = machine.end_status();
-    } catch (const ErrorStop& e) {
+    } catch (const ProgramStop& e) {
         message = e.message();
-        status = kExitFailed;
+        status = e.exit_status();
     } catch (const InputEnded& e) {
         message = e.what();
         status = kExitStopped;

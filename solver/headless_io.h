@@ -29,13 +29,10 @@ class HeadlessSolverIo : public SolverIo {
     bool progress_open = false;
     bool progress_closed = false;
     std::vector<int> fatal_codes;
-    std::vector<std::string> error_stops;
+    std::vector<std::string> error_stops; // messages of general error stops
+    std::string stop_message;             // why a run was stopped without an error
 
     [[noreturn]] void Fatal(SolverState& s, int code) override { FatalError(s, *this, code); }
-    [[noreturn]] void EndRun(SolverState& s) override {
-        CloseRunFiles(s);
-        throw UserStop{};
-    }
     void Progress(std::string_view text) override {
         progress += text;
         if (on_progress) on_progress(*this);
@@ -52,9 +49,7 @@ class HeadlessSolverIo : public SolverIo {
     }
     void CloseProgressWindow() override { progress_closed = true; }
     void FatalWindow(int code) override;
-    void ErrorStopWindow(const kvx::ErrorStop& stop) override {
-        error_stops.push_back(stop.message());
-    }
+    void Stopped(const ProgramStop& stop) override;
 };
 
 } // namespace kvx::solver

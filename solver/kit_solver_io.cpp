@@ -54,15 +54,15 @@ void KitSolverIo::FatalWindow(int code) {
 
 namespace {
 
-// The closing line of a run.
-std::string EndLine(const SolverState& s, const KitSolverIo& io, int status) {
+// The closing line of a run: the files written, or why it ended early.
+std::string EndLine(const SolverState& s, const KitSolverIo& io, const ProgramStop* stop) {
     const std::string listing = ChangeExtension(s.file_name, "RST");
-    const std::string where = " in " + ShownDirectory(s.data_dir);
-    if (status == kRunDone) return listing + ", .DSP, .FRC, .RAC, .DSS written" + where;
+    const std::string where = " in " + ShownDirectory(s.data_directory);
+    if (!stop) return listing + ", .DSP, .FRC, .RAC, .DSS written" + where;
     if (io.fatal_code() != 0)
         return "fatal error " + std::to_string(io.fatal_code()) + "; the listing " + listing +
                where + " ends with it";
-    return s.end_message;
+    return stop->message();
 }
 
 } // namespace
@@ -74,11 +74,16 @@ int KorvexMain(Machine& m) {
     KitSolverIo io(shell);
     SolverState state;
     state.free_memory = m.FreeMemory();
-    const int status = SolverMain(state, io);
-    // A general error stop goes on to the platform, which shows its message.
-    if (io.error_stop()) throw *io.error_stop();
-    m.SetEnd(status, EndLine(state, io, status));
-    return status;
+    try {
+        RunSolver(state, io);
+    } catch (const ErrorStop&) {
+        throw; // the platform shows the general error stop's message
+    } catch (const ProgramStop& stop) {
+        m.SetEnd(stop.exit_status(), EndLine(state, io, &stop));
+        return stop.exit_status();
+    }
+    m.SetEnd(kRunDone, EndLine(state, io, nullptr));
+    return kRunDone;
 }
 
 int KorvexProgram(std::unique_ptr<FrontEnd> front_end) {

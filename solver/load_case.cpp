@@ -78,7 +78,7 @@ void NodalLoads(SolverState& s, SolverIo& io) {
         double p[6];
         for (double& v : p)
             v = in.ReadReal();
-        if (a < 1 || a > s.nn || (b != 0 && std::abs(b) > s.nn)) io.Fatal(s, 501);
+        if (a < 1 || a > s.nn || (b != 0 && std::abs(b) > s.nn)) io.Fatal(s, kFatalNodeLoad);
         const int ua = s.user_number(a);
         const int ub = b > 0 ? s.user_number(b) : (b < 0 ? -s.user_number(-b) : 0);
         TableRowCheck(s, 5, heading, 5);
@@ -89,7 +89,7 @@ void NodalLoads(SolverState& s, SolverIo& io) {
         Row(s, FormString(s, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), items);
         for (int u : RangePairItems(ua, ub)) {
             const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
-            if (n < 1 || n > s.nn) io.Fatal(s, 501);
+            if (n < 1 || n > s.nn) io.Fatal(s, kFatalNodeLoad);
             NodeVector q = {p[0], p[1], p[2], p[3], p[4], p[5]};
             AxisMatrix a;
             if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
@@ -114,7 +114,7 @@ void PrescribedDisplacements(SolverState& s, SolverIo& io) {
         float v[6];
         for (float& f : v)
             f = in.ReadReal();
-        if (n < 1 || n > s.nn) io.Fatal(s, 5011);
+        if (n < 1 || n > s.nn) io.Fatal(s, kFatalPrescribedDisplacement);
         TableRowCheck(s, 5, heading, 5);
         std::vector<PictureItem> items{double(s.user_number(n))};
         for (float f : v)
@@ -150,7 +150,7 @@ void MemberLoads(SolverState& s, SolverIo& io) {
             Row(s, FormString(s, 9, 8),
                 {double(m1), double(-m2), double(type), Real4(wp), Real4(al)});
         for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, 502);
+            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalMemberLoad);
             MemberLoadForces(s, m, type, wp, al);
         }
     }
@@ -177,7 +177,7 @@ void TemperatureLoads(SolverState& s, SolverIo& io) {
         else
             Row(s, "    ####  , ####  ######.###", {double(m1), double(-m2), Real4(t)});
         for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, 503);
+            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalTemperatureLoad);
             TemperatureForces(s, m, t);
         }
     }
@@ -210,7 +210,7 @@ void PrestressLoads(SolverState& s, SolverIo& io) {
                                           : std::string("    ####  , #### ") + six;
         Row(s, pic, items);
         for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, 504);
+            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalPrestressLoad);
             PrestressForces(s, m, v[0], v[1], v[2], v[3], v[4], v[5]);
         }
     }

@@ -49,23 +49,8 @@ void AssembleLoadVector(SolverState& s) {
                                      Rot(s, 2, a) * s.end_force(m, 3 * b - 1) +
                                      Rot(s, 3, a) * s.end_force(m, 3 * b));
         const int ni = s.start_node(m), nj = s.end_node(m);
-        Table2<double>& t = s.wm3;
-        t.Clear();
-        for (int i = 1; i <= 12; ++i)
-            t(i, i) = 1.0;
-        bool found = false;
-        for (int k = 1; k <= s.ninclined; ++k) {
-            if (s.inclined(k, 1) == ni) {
-                InclinedBlockI(s, k);
-                found = true;
-            }
-            if (s.inclined(k, 1) == nj) {
-                InclinedBlockJ(s, k);
-                found = true;
-            }
-        }
-        if (found) {
-            MatTVec(12, t, q, s.wv2);
+        if (InclinedTransform(s, m)) {
+            MatTVec(12, s.wm3, q, s.wv2);
             for (int i = 1; i <= 12; ++i)
                 q(i) = s.wv2(i);
         }

@@ -183,7 +183,7 @@ void ReadCombination(SolverState& s, SolverIo& io, int k) {
         s.comb_factor(k, t) = factor;
         s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), Real4(factor)}));
         s.lines_left -= 1;
-        if (lc < 1 || lc > s.nlc) io.Fatal(s, 107);
+        if (lc < 1 || lc > s.nlc) io.Fatal(s, kFatalCombinationTerm);
     }
 }
 

@@ -34,24 +34,22 @@ std::string BandWidthText(long v) {
 void CheckStructure(SolverState& s, SolverIo& io) {
     for (int k = 1; k <= 6 * s.nn; ++k) {
         const int f = s.restraint(k);
-        if (f != 0 && f != 1) io.Fatal(s, 201);
+        if (f != 0 && f != 1) io.Fatal(s, kFatalNodeRecord);
     }
     for (int n = 1; n <= s.nn; ++n) {
-        if (s.master(n) > s.nn) io.Fatal(s, 201);
+        if (s.master(n) > s.nn) io.Fatal(s, kFatalNodeRecord);
         // A chain of masters longer than the node count runs in a circle.
         int cur = n, steps = 0;
         while (s.master(cur) > 0) {
             cur = s.master(cur);
-            if (++steps > s.nn) io.Fatal(s, 201);
+            if (++steps > s.nn) io.Fatal(s, kFatalNodeRecord);
         }
     }
     CheckMemberGeometry(s, io);
     CheckEndConnectionCodes(s, io);
 }
 
-void SkylineSetup(SolverState& s, SolverIo& io) {
-    CheckStructure(s, io);
-    io.Progress("BANDW " + io.TimeOfDay());
+SkylineStatus NumberEquations(SolverState& s) {
     const int nn = s.nn, ndof = 6 * nn;
     std::vector<long> h(static_cast<std::size_t>(ndof) + 1, 0);
     s.eq.Create(1, 6, 1, nn);
@@ -92,12 +90,18 @@ void SkylineSetup(SolverState& s, SolverIo& io) {
     for (int k = 2; k <= neq; ++k)
         s.diag(k + 1) = static_cast<int32_t>(s.diag(k) + h[k] + 1);
     s.nprof = s.diag(neq + 1) - s.diag(1);
-    if (static_cast<double>(s.nprof) > s.store_size) io.Fatal(s, 301);
+    return static_cast<double>(s.nprof) > s.store_size ? SkylineStatus::kStoreTooSmall
+                                                       : SkylineStatus::kOk;
+}
+
+void SkylineSetup(SolverState& s, SolverIo& io) {
+    CheckStructure(s, io);
+    io.Progress("BANDW " + io.TimeOfDay());
+    if (NumberEquations(s) != SkylineStatus::kOk) io.Fatal(s, kFatalStoreTooSmall);
     io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
 }
 
-void SkylineDecompose(SolverState& s, SolverIo& io) {
-    io.Progress("DECOM " + io.TimeOfDay());
+SkylineStatus SkylineDecompose(SolverState& s) {
     Table<double>& a = s.a;
     const Table<int32_t>& diag = s.diag;
     // A one-equation system gets the same pivot test as every other.
@@ -133,12 +137,16 @@ void SkylineDecompose(SolverState& s, SolverIo& io) {
             }
             a(kn) = a(kn) - b;
         }
-        if (!(a(kn) > 0)) io.Fatal(s, 401);
+        if (!(a(kn) > 0)) return SkylineStatus::kNonPositivePivot;
     }
-    io.Progress("-" + io.TimeOfDay() + "\r");
+    return SkylineStatus::kOk;
 }
 
-void SkylineSolve(SolverState& s, SolverIo& io) {
+StopRequest KeyBStops(SolverIo& io) {
+    return [&io] { return IsStopKey(io.PollKey(), 'B'); };
+}
+
+SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested) {
     Table<double>& a = s.a;
     Table<double>& v = s.eq_load;
     const Table<int32_t>& diag = s.diag;
@@ -161,12 +169,10 @@ void SkylineSolve(SolverState& s, SolverIo& io) {
             --k;
             v(k) = v(k) - a(kk) * v(n);
         }
-        if (IsStopKey(io.PollKey(), 'B')) {
-            s.end_message = "stopped with the key B during a solve";
-            io.EndRun(s);
-        }
+        if (stop_requested()) return SkylineStatus::kStopped;
         --n;
     }
+    return SkylineStatus::kOk;
 }
 
 } // namespace kvx::solver

@@ -2,6 +2,8 @@
 // in-place L D L' factorisation and the solve of one load vector.
 #pragma once
 
+#include <functional>
+
 #include "solver/solver_io.h"
 #include "solver/solver_state.h"
 
@@ -12,15 +14,28 @@ namespace kvx::solver {
 // codes (204, 206).
 void CheckStructure(SolverState& s, SolverIo& io);
 
-// Equation numbers EQ, the member equation table, DIAG, NEQ and NPROF; fatal error 301
-// when the profile does not fit into the store size. Runs CheckStructure first.
+enum class SkylineStatus {
+    kOk,
+    kStoreTooSmall,    // the profile does not fit into the store size (fatal error 301)
+    kNonPositivePivot, // the factorisation met a pivot that is not positive (fatal error 401)
+    kStopped,          // the solve was asked to stop
+};
+
+// Equation numbers EQ, the member equation table, DIAG, NEQ and NPROF.
+SkylineStatus NumberEquations(SolverState& s);
+// The phase around it: CheckStructure, the progress line, fatal error 301 when the profile
+// does not fit into the store size.
 void SkylineSetup(SolverState& s, SolverIo& io);
 
-// Factorises the profile store in place; fatal error 401 on a pivot that is not positive.
-void SkylineDecompose(SolverState& s, SolverIo& io);
+// Factorises the profile store in place; stops at the first pivot that is not positive.
+SkylineStatus SkylineDecompose(SolverState& s);
+
+// Asked once per row of the back substitution whether the solve is to stop.
+using StopRequest = std::function<bool()>;
+// The run's stop request: the key "B" waiting.
+StopRequest KeyBStops(SolverIo& io);
 
 // Solves with the factorised store: the equation load vector 1..NEQ becomes the solution.
-// A waiting key "B" during the back substitution ends the run.
-void SkylineSolve(SolverState& s, SolverIo& io);
+SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested);
 
 } // namespace kvx::solver

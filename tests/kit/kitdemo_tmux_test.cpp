@@ -72,7 +72,7 @@ class Tmux : public ::testing::Test {
         dir_ = tmpl;
         socket_ = "kvxtest" + std::to_string(getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        demo_ = std::string(KVX_BIN_DIR) + "/kit/kitdemo";
+        demo_ = std::string(KVX_BIN_DIR) + "/bench/kitdemo";
     }
     void TearDown() override {
         if (!socket_.empty()) Tmux_("kill-server 2>/dev/null");
@@ -363,7 +363,7 @@ TEST_F(Tmux, SigtstpGivesTheTerminalBackAndSigcontRedrawsIt) {
 
 // Without a terminal the platform runs the demo headless, typing the keys of KVX_KEYS.
 TEST(KitdemoHeadless, ExitStatusFollowsHowTheRunEnds) {
-    const std::string demo = std::string(KVX_BIN_DIR) + "/kit/kitdemo";
+    const std::string demo = std::string(KVX_BIN_DIR) + "/bench/kitdemo";
     auto status = [&](const std::string& keys) {
         const std::string cmd =
             "KVX_FRONTEND=headless KVX_KEYS='" + keys + "' " + demo + " </dev/null >/dev/null 2>&1";

@@ -4,7 +4,7 @@
 
 #include "platform/graphic_console.h"
 #include "platform/outside_program.h"
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 
 #include <cstdlib>
 #include <unistd.h>

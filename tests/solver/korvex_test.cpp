@@ -2,6 +2,7 @@
 // screen, files and exit status out.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/headless_front_end.h"
@@ -98,8 +99,12 @@ TEST_F(Korvex, FatalErrorWithoutAKeyToComeStillWritesTheErrorLine) {
 }
 
 TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {
-    // The selector is left with ESC: nothing is solved, a stop status.
+    // The selector is left with ESC: nothing is solved, a stop status and why.
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run("{ESC}"), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string(program_invocation_short_name) +
+                  ": no analysis data file chosen; nothing was solved\n");
     EXPECT_FALSE(fs::exists("DRIVE"));
     // A truncated file: the general error stop, status 1.
     WriteCrLf("FRAME.CDT", "CANTILEVER\n2,1,1\n");

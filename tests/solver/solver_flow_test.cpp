@@ -252,7 +252,7 @@ TEST_F(SolverRun, SelectorLeftWithoutChoiceEndsWithoutRewritingDrive) {
     state_ = std::make_unique<SolverState>();
     r_.io.selected_path = "";
     EXPECT_EQ(SolverMain(*state_, r_.io), kRunStopped);
-    EXPECT_NE(state_->end_message.find("no analysis data file"), std::string::npos);
+    EXPECT_NE(r_.io.stop_message.find("no analysis data file"), std::string::npos);
     EXPECT_EQ(ReadBytes("DRIVE"), "\"data\",\"X\"\r\n");
 }
 

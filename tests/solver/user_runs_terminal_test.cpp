@@ -25,14 +25,14 @@ class UserRun : public test::TempDirTest {
         if (!kvx::test::TmuxPane::Available()) GTEST_SKIP() << "tmux not installed";
         test::TempDirTest::SetUp();
         CopyForm();
-        models_ = dir_ / "models";
+        models_ = dir_.path() / "models";
         fs::create_directory(models_);
         Drive(models_);
     }
     void Drive(const fs::path& data) { WriteBytes("DRIVE", "\"" + data.string() + "\",\"R\"\r\n"); }
     // Runs the programs one after the other in the pane, each followed by its status.
     void Start(kvx::test::TmuxPane& pane, const std::vector<std::string>& programs, int rows = 25) {
-        std::string line = "cd " + kvx::test::ShellQuote(dir_.string());
+        std::string line = "cd " + kvx::test::ShellQuote(dir_.str());
         for (const auto& p : programs)
             line += " && { KVX_FRONTEND=terminal " + std::string(KVX_BIN_DIR) + "/" + p +
                     "; echo EXIT=$?; }";
@@ -108,7 +108,7 @@ TEST_F(UserRun, ASelectorThatCannotListEveryModelSaysHowManyItShowsAndEscEndsWit
     EXPECT_NE(pane.History().find("krvxrnm: no model file chosen; nothing was written\nEXIT=2"),
               std::string::npos)
         << pane.History();
-    EXPECT_FALSE(fs::exists(dir_ / "DRIVE.new"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "DRIVE.new"));
 }
 
 // The stop key typed in lower case stops the solver between load cases: status 2, the

@@ -1,4 +1,4 @@
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 
 #include <algorithm>
 #include <cstdlib>
