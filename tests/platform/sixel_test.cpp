@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sixel.h"
-#include "support/sixel_decoder.h"
+#include "platform/support/sixel_decoder.h"
 
 namespace kvx {
 namespace {

@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tmux.h"
 #include "platform/machine.h"
+#include "platform/support/sixel_decoder.h"
 #include "platform/terminal_front_end.h"
-#include "support/sixel_decoder.h"
 
 namespace kvx {
 namespace {
@@ -148,6 +149,19 @@ TEST(TerminalPicture, AskedAndAnsweredWithoutSixelTheTerminalGetsTheNotice) {
     EXPECT_EQ(test::CountSixelImages(out), 0);
     EXPECT_EQ(Count(out, TerminalFrontEnd::kNoPictureNotice), 1);
     EXPECT_FALSE(m.BiosKeySense()); // the answer is no key
+}
+
+// The real program in a real terminal: tmux (3.3) answers the query without sixel graphics.
+TEST(TerminalPicture, GraphicProgramInTmuxSaysOnceThatPicturesNeedSixelAndGoesOn) {
+    if (!test::TmuxPane::Available()) GTEST_SKIP() << "tmux is not installed";
+    test::TmuxPane pane("picture");
+    const std::string demo = std::string(KVX_BIN_DIR) + "/bench/graphic_demo";
+    pane.Start("KVX_FRONTEND=terminal " + test::ShellQuote(demo) + "; echo EXIT=$?; sleep 30");
+    ASSERT_TRUE(pane.WaitFor(TerminalFrontEnd::kNoPictureNotice)) << pane.Screen();
+    const std::string screen = pane.Screen();
+    EXPECT_NE(screen.find("NODE 6  MEMBER 5"), std::string::npos) << screen; // the text is there
+    pane.Keys("x");
+    EXPECT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
 }
 
 } // namespace

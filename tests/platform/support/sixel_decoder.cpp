@@ -1,4 +1,4 @@
-#include "sixel_decoder.h"
+#include "platform/support/sixel_decoder.h"
 
 #include <map>
 
