@@ -7,10 +7,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
@@ -20,41 +23,115 @@ namespace kvx {
 
 namespace {
 
-// The terminal's saved mode, for the signal handlers and the exit hook (process-wide by
-// nature: there is one terminal).
-struct termios g_saved_mode;
+// The terminal's modes and state, for the signal handlers and the exit hook (process-wide
+// by nature: there is one terminal).
+struct termios g_saved_mode; // the user's mode, given back on every way out
+struct termios g_raw_mode;   // the program's mode
 volatile sig_atomic_t g_mode_saved = 0;
+volatile sig_atomic_t g_raw_active = 0;
 volatile sig_atomic_t g_screen_active = 0;
+volatile sig_atomic_t g_owned = 0;  // started, not stopped, not handed to an outside program
+volatile sig_atomic_t g_redraw = 0; // resized or continued: draw everything again
 int g_in_fd = 0;
 int g_out_fd = 1;
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[0;37;40m\x1b[2J";
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-struct sigaction g_old_actions[4];
+// The signals whose handlers keep the terminal right: ending, stopping, continuing, resize.
+constexpr int kHandled[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kHandledCount = static_cast<int>(std::size(kHandled));
+struct sigaction g_old_actions[kHandledCount];
 bool g_exit_hook = false;
-volatile sig_atomic_t g_resized = 0;
-struct sigaction g_old_winch;
 
-void OnResize(int) {
-    g_resized = 1;
+void WriteAll(const char* s, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(g_out_fd, s, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        s += w;
+        n -= static_cast<std::size_t>(w);
+    }
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
-void RestoreTerminal() {
+// Async-signal-safe from here to the handlers: write(2) and tcsetattr(3) only.
+void LeaveTerminal() {
     if (g_screen_active) {
         g_screen_active = 0;
-        ssize_t r = write(g_out_fd, kLeaveScreen, sizeof kLeaveScreen - 1);
-        (void)r;
+        WriteAll(kLeaveScreen, sizeof kLeaveScreen - 1);
     }
-    if (g_mode_saved) {
-        g_mode_saved = 0;
+    if (g_raw_active) {
+        g_raw_active = 0;
         tcsetattr(g_in_fd, TCSANOW, &g_saved_mode);
     }
+}
+
+void EnterTerminal() {
+    if (g_mode_saved) {
+        tcsetattr(g_in_fd, TCSANOW, &g_raw_mode);
+        g_raw_active = 1;
+    }
+    WriteAll(kEnterScreen, sizeof kEnterScreen - 1);
+    g_screen_active = 1;
+    g_redraw = 1;
+}
+
+void RestoreTerminal() {
+    g_owned = 0;
+    LeaveTerminal();
 }
 
 void OnSignal(int sig) {
     RestoreTerminal();
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+void OnResize(int) {
+    g_redraw = 1;
+}
+
+// Stop: the terminal goes back to the user first; on continuing (OnContinue) it is taken
+// again. In an orphaned process group the stop is discarded and the program goes on.
+void OnStop(int) {
+    const int saved_errno = errno;
+    const bool owned = g_owned;
+    LeaveTerminal();
+    struct sigaction dfl, mine;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &mine);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    if (owned && g_owned && !g_screen_active) EnterTerminal();
+    errno = saved_errno;
+}
+
+void OnContinue(int) {
+    const int saved_errno = errno;
+    // Also after a SIGSTOP, which cannot be caught: the shell may have changed the mode.
+    if (g_owned) EnterTerminal();
+    errno = saved_errno;
+}
+
+using Handler = void (*)(int);
+Handler HandlerOf(int sig) {
+    switch (sig) {
+    case SIGTSTP:
+        return OnStop;
+    case SIGCONT:
+        return OnContinue;
+    case SIGWINCH:
+        return OnResize;
+    default:
+        return OnSignal;
+    }
 }
 
 void AtExitRestore() {
@@ -103,15 +180,7 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 }
 
 void TerminalFrontEnd::Write(const std::string& s) {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = write(out_fd_, s.data() + done, s.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (g_screen_active) WriteAll(s.data(), s.size());
 }
 
 void TerminalFrontEnd::Start(Machine&) {
@@ -120,30 +189,30 @@ void TerminalFrontEnd::Start(Machine&) {
     g_in_fd = in_fd_;
     g_out_fd = out_fd_;
     if (isatty(in_fd_) && tcgetattr(in_fd_, &g_saved_mode) == 0) {
-        struct termios raw = g_saved_mode;
-        raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        raw.c_cflag |= CS8;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
+        g_raw_mode = g_saved_mode;
+        g_raw_mode.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+        g_raw_mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        g_raw_mode.c_cflag |= CS8;
+        g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+        g_raw_mode.c_cc[VMIN] = 1;
+        g_raw_mode.c_cc[VTIME] = 0;
         g_mode_saved = 1;
-        tcsetattr(in_fd_, TCSANOW, &raw);
     }
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
-    for (int i = 0; i < 4; ++i)
-        sigaction(kSignals[i], &sa, &g_old_actions[i]);
-    sa.sa_handler = OnResize;
-    sigaction(SIGWINCH, &sa, &g_old_winch);
+    for (int sig : kHandled)
+        sigaddset(&sa.sa_mask, sig);
+    for (int i = 0; i < kHandledCount; ++i) {
+        sa.sa_handler = HandlerOf(kHandled[i]);
+        sigaction(kHandled[i], &sa, &g_old_actions[i]);
+    }
     if (!g_exit_hook) {
         g_exit_hook = true;
         std::atexit(AtExitRestore);
     }
-    g_screen_active = 1;
-    Write("\x1b[?1049h\x1b[?25l\x1b[0;37;40m\x1b[2J");
+    g_owned = 1;
+    EnterTerminal();
     shown_valid_ = false;
     shown_cursor_ = -2;
 }
@@ -152,18 +221,31 @@ void TerminalFrontEnd::Stop() {
     if (!started_ || stopped_) return;
     stopped_ = true;
     RestoreTerminal();
-    for (int i = 0; i < 4; ++i)
-        sigaction(kSignals[i], &g_old_actions[i], nullptr);
-    sigaction(SIGWINCH, &g_old_winch, nullptr);
+    for (int i = 0; i < kHandledCount; ++i)
+        sigaction(kHandled[i], &g_old_actions[i], nullptr);
+}
+
+bool TerminalFrontEnd::ReleaseTerminal(std::string&) {
+    if (!started_ || stopped_) return true;
+    g_owned = 0;
+    LeaveTerminal();
+    return true;
+}
+
+void TerminalFrontEnd::TakeTerminal(Machine& m) {
+    if (!started_ || stopped_) return;
+    g_owned = 1;
+    EnterTerminal();
+    Refresh(m);
 }
 
 void TerminalFrontEnd::Refresh(Machine& m) {
     if (!started_ || stopped_) return;
     const TextScreen& t = m.text();
     std::string out;
-    if (g_resized) {
-        // The terminal was resized: draw everything again.
-        g_resized = 0;
+    if (g_redraw) {
+        // Resized or continued: draw everything again.
+        g_redraw = 0;
         shown_valid_ = false;
         shown_cursor_ = -2;
         out += "\x1b[0;37;40m\x1b[2J";
@@ -190,13 +272,15 @@ void TerminalFrontEnd::Refresh(Machine& m) {
             any = any || changed[static_cast<std::size_t>(c)];
         }
         if (!any) continue;
-        // A glyph depends on its neighbours (the halves of a full-width character).
+        // A glyph depends on its neighbours (the halves of a full-width character); over a
+        // picture both halves hold ink, and a blank neighbour would cover the picture.
         std::array<bool, TextScreen::kCols> redraw{};
         for (int c = 0; c < TextScreen::kCols; ++c)
             redraw[static_cast<std::size_t>(c)] =
                 changed[static_cast<std::size_t>(c)] ||
-                (c > 0 && changed[static_cast<std::size_t>(c - 1)]) ||
-                (c + 1 < TextScreen::kCols && changed[static_cast<std::size_t>(c + 1)]);
+                (!over_picture &&
+                 ((c > 0 && changed[static_cast<std::size_t>(c - 1)]) ||
+                  (c + 1 < TextScreen::kCols && changed[static_cast<std::size_t>(c + 1)])));
         for (int c = 0; c < TextScreen::kCols; ++c) {
             if (!redraw[static_cast<std::size_t>(c)]) continue;
             CellGlyph g = CellGlyphAt(t, c, r);
@@ -250,7 +334,7 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
         const int r = poll(&p, 1, timeout_ms);
         if (r < 0) {
             if (errno != EINTR) throw InputEnded("terminal input failed");
-            if (g_resized) return false;
+            if (g_redraw) return false;
             continue;
         }
         if (r == 0) return false;
@@ -340,10 +424,114 @@ void TerminalFrontEnd::WaitForKeys(Machine& m) {
         } else {
             ReadAvailable(-1);
         }
-        if (g_resized) Refresh(m);
+        if (g_redraw) Refresh(m);
         if (Decode(m, false) > 0) return;
     }
 }
+
+namespace {
+
+// Terminal key sequences: ESC, an introducer ("[" CSI, "O" SS3, "[[" the Linux console's
+// function keys), optional parameters and a final byte. A "~" sequence names its key by
+// its first parameter; the second parameter of a CSI sequence is the modifier (SHIFT,
+// CTRL).
+enum class Intro { kCsi, kSs3, kLinux };
+struct Sequence {
+    Intro intro;
+    char final;
+    int number; // the first parameter of a "~" sequence, else 0
+    SpecialKey key;
+    uint8_t shift = 0; // always given with the key (Shift + Tab)
+};
+constexpr Sequence kSequences[] = {
+    {Intro::kCsi, 'A', 0, SpecialKey::kUp},
+    {Intro::kCsi, 'B', 0, SpecialKey::kDown},
+    {Intro::kCsi, 'C', 0, SpecialKey::kRight},
+    {Intro::kCsi, 'D', 0, SpecialKey::kLeft},
+    {Intro::kCsi, 'H', 0, SpecialKey::kHome},
+    {Intro::kCsi, 'P', 0, SpecialKey::kF1},
+    {Intro::kCsi, 'Q', 0, SpecialKey::kF2},
+    {Intro::kCsi, 'R', 0, SpecialKey::kF3},
+    {Intro::kCsi, 'S', 0, SpecialKey::kF4},
+    {Intro::kCsi, 'Z', 0, SpecialKey::kTab, kShiftBit},
+    {Intro::kCsi, '~', 1, SpecialKey::kHome},
+    {Intro::kCsi, '~', 7, SpecialKey::kHome},
+    {Intro::kCsi, '~', 2, SpecialKey::kIns},
+    {Intro::kCsi, '~', 3, SpecialKey::kDel},
+    {Intro::kCsi, '~', 5, SpecialKey::kRollDown},
+    {Intro::kCsi, '~', 6, SpecialKey::kRollUp},
+    {Intro::kCsi, '~', 11, SpecialKey::kF1},
+    {Intro::kCsi, '~', 12, SpecialKey::kF2},
+    {Intro::kCsi, '~', 13, SpecialKey::kF3},
+    {Intro::kCsi, '~', 14, SpecialKey::kF4},
+    {Intro::kCsi, '~', 15, SpecialKey::kF5},
+    {Intro::kCsi, '~', 17, SpecialKey::kF6},
+    {Intro::kCsi, '~', 18, SpecialKey::kF7},
+    {Intro::kCsi, '~', 19, SpecialKey::kF8},
+    {Intro::kCsi, '~', 20, SpecialKey::kF9},
+    {Intro::kCsi, '~', 21, SpecialKey::kF10},
+    {Intro::kSs3, 'A', 0, SpecialKey::kUp},
+    {Intro::kSs3, 'B', 0, SpecialKey::kDown},
+    {Intro::kSs3, 'C', 0, SpecialKey::kRight},
+    {Intro::kSs3, 'D', 0, SpecialKey::kLeft},
+    {Intro::kSs3, 'H', 0, SpecialKey::kHome},
+    {Intro::kSs3, 'M', 0, SpecialKey::kReturn},
+    {Intro::kSs3, 'P', 0, SpecialKey::kF1},
+    {Intro::kSs3, 'Q', 0, SpecialKey::kF2},
+    {Intro::kSs3, 'R', 0, SpecialKey::kF3},
+    {Intro::kSs3, 'S', 0, SpecialKey::kF4},
+    {Intro::kLinux, 'A', 0, SpecialKey::kF1},
+    {Intro::kLinux, 'B', 0, SpecialKey::kF2},
+    {Intro::kLinux, 'C', 0, SpecialKey::kF3},
+    {Intro::kLinux, 'D', 0, SpecialKey::kF4},
+    {Intro::kLinux, 'E', 0, SpecialKey::kF5},
+};
+
+// The shift state of a CSI modifier parameter (1 + bits: 1 SHIFT, 4 CTRL).
+uint8_t ModifierShift(int mod) {
+    if (mod < 2) return 0;
+    uint8_t s = 0;
+    if ((mod - 1) & 1) s |= kShiftBit;
+    if ((mod - 1) & 4) s |= kCtrlBit;
+    return s;
+}
+
+// One escape sequence at the start of in (which starts with ESC): its length, or 0 when it
+// is not finished yet; key is set when it names one of ours.
+std::size_t ParseSequence(std::string_view in, const Sequence*& key, uint8_t& shift) {
+    key = nullptr;
+    shift = 0;
+    if (in.size() < 3) return 0;
+    Intro intro = Intro::kCsi;
+    std::size_t j = 2;
+    if (in[1] == 'O') {
+        intro = Intro::kSs3;
+    } else if (in[2] == '[') {
+        intro = Intro::kLinux;
+        j = 3;
+        if (in.size() < 4) return 0;
+    }
+    int params[2] = {0, 0};
+    int n = 0;
+    if (intro == Intro::kCsi)
+        for (; j < in.size() && !(in[j] >= 0x40 && in[j] <= 0x7E); ++j) {
+            if (in[j] == ';')
+                ++n;
+            else if (std::isdigit(static_cast<unsigned char>(in[j])) && n < 2)
+                params[n] = std::min(params[n] * 10 + (in[j] - '0'), 9999);
+        }
+    if (j >= in.size()) return 0;
+    const char final = in[j];
+    const int number = final == '~' ? params[0] : 0;
+    for (const Sequence& s : kSequences)
+        if (s.intro == intro && s.final == final && s.number == number) {
+            key = &s;
+            shift = s.shift ? s.shift : ModifierShift(params[1]);
+        }
+    return j + 1;
+}
+
+} // namespace
 
 int TerminalFrontEnd::Decode(Machine& m, bool flush) {
     std::size_t i = 0;
@@ -352,189 +540,29 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
         m.FeedKey(k);
         ++fed;
     };
-    auto special = [&](SpecialKey k, uint8_t shift) { feed(SpecialKeyEvent(k, shift)); };
-    auto modifier = [](int mod) -> uint8_t {
-        if (mod < 2) return 0;
-        uint8_t s = 0;
-        if ((mod - 1) & 1) s |= kShiftBit;
-        if ((mod - 1) & 4) s |= kCtrlBit;
-        return s;
-    };
     while (i < input_.size()) {
         const uint8_t b = static_cast<uint8_t>(input_[i]);
         if (b == 0x1B) {
-            if (i + 1 >= input_.size()) {
-                if (!flush) break;
-                special(SpecialKey::kEsc, 0);
+            const std::string_view rest = std::string_view(input_).substr(i);
+            if (rest.size() >= 2 && rest[1] != '[' && rest[1] != 'O') {
+                // ESC followed by something else: the ESC key, then that.
+                feed(SpecialKeyEvent(SpecialKey::kEsc));
                 ++i;
                 continue;
             }
-            const char kind = input_[i + 1];
-            if (kind == 'O') {
-                if (i + 2 >= input_.size()) {
-                    if (!flush) break;
-                    special(SpecialKey::kEsc, 0);
-                    i += 2;
-                    continue;
-                }
-                const char f = input_[i + 2];
-                i += 3;
-                switch (f) {
-                case 'A':
-                    special(SpecialKey::kUp, 0);
-                    break;
-                case 'B':
-                    special(SpecialKey::kDown, 0);
-                    break;
-                case 'C':
-                    special(SpecialKey::kRight, 0);
-                    break;
-                case 'D':
-                    special(SpecialKey::kLeft, 0);
-                    break;
-                case 'H':
-                    special(SpecialKey::kHome, 0);
-                    break;
-                case 'M':
-                    special(SpecialKey::kReturn, 0);
-                    break;
-                case 'P':
-                    special(SpecialKey::kF1, 0);
-                    break;
-                case 'Q':
-                    special(SpecialKey::kF2, 0);
-                    break;
-                case 'R':
-                    special(SpecialKey::kF3, 0);
-                    break;
-                case 'S':
-                    special(SpecialKey::kF4, 0);
-                    break;
-                default:
-                    break;
-                }
+            const Sequence* key = nullptr;
+            uint8_t shift = 0;
+            const std::size_t n = ParseSequence(rest, key, shift);
+            if (n == 0) {
+                if (!flush) break;
+                // Cut short: a lone ESC (or ESC O) is the ESC key, other leftovers no key.
+                const bool lone = rest.size() == 1 || (rest.size() == 2 && rest[1] == 'O');
+                if (lone) feed(SpecialKeyEvent(SpecialKey::kEsc));
+                i = lone ? i + rest.size() : input_.size();
                 continue;
             }
-            if (kind == '[') {
-                std::size_t j = i + 2;
-                if (j < input_.size() && input_[j] == '[') {
-                    // Linux console F1-F5: ESC [ [ A..E
-                    if (j + 1 >= input_.size()) {
-                        if (!flush) break;
-                        i = input_.size();
-                        continue;
-                    }
-                    const char f = input_[j + 1];
-                    if (f >= 'A' && f <= 'E')
-                        special(
-                            static_cast<SpecialKey>(static_cast<int>(SpecialKey::kF1) + (f - 'A')),
-                            0);
-                    i = j + 2;
-                    continue;
-                }
-                while (j < input_.size() && !(static_cast<uint8_t>(input_[j]) >= 0x40 &&
-                                              static_cast<uint8_t>(input_[j]) <= 0x7E))
-                    ++j;
-                if (j >= input_.size()) {
-                    if (!flush) break;
-                    i = input_.size();
-                    continue;
-                }
-                const std::string params = input_.substr(i + 2, j - i - 2);
-                const char f = input_[j];
-                i = j + 1;
-                int p1 = 0, p2 = 0;
-                {
-                    std::size_t k = 0;
-                    while (k < params.size() && std::isdigit(static_cast<unsigned char>(params[k])))
-                        p1 = p1 * 10 + (params[k++] - '0');
-                    if (k < params.size() && params[k] == ';') {
-                        ++k;
-                        while (k < params.size() &&
-                               std::isdigit(static_cast<unsigned char>(params[k])))
-                            p2 = p2 * 10 + (params[k++] - '0');
-                    }
-                }
-                const uint8_t sh = modifier(p2);
-                switch (f) {
-                case 'A':
-                    special(SpecialKey::kUp, sh);
-                    break;
-                case 'B':
-                    special(SpecialKey::kDown, sh);
-                    break;
-                case 'C':
-                    special(SpecialKey::kRight, sh);
-                    break;
-                case 'D':
-                    special(SpecialKey::kLeft, sh);
-                    break;
-                case 'H':
-                    special(SpecialKey::kHome, sh);
-                    break;
-                case 'Z':
-                    special(SpecialKey::kTab, kShiftBit);
-                    break;
-                case 'P':
-                    special(SpecialKey::kF1, sh);
-                    break;
-                case 'Q':
-                    special(SpecialKey::kF2, sh);
-                    break;
-                case 'R':
-                    special(SpecialKey::kF3, sh);
-                    break;
-                case 'S':
-                    special(SpecialKey::kF4, sh);
-                    break;
-                case '~':
-                    switch (p1) {
-                    case 1:
-                    case 7:
-                        special(SpecialKey::kHome, sh);
-                        break;
-                    case 2:
-                        special(SpecialKey::kIns, sh);
-                        break;
-                    case 3:
-                        special(SpecialKey::kDel, sh);
-                        break;
-                    case 5:
-                        special(SpecialKey::kRollDown, sh);
-                        break;
-                    case 6:
-                        special(SpecialKey::kRollUp, sh);
-                        break;
-                    case 11:
-                    case 12:
-                    case 13:
-                    case 14:
-                    case 15:
-                        special(
-                            static_cast<SpecialKey>(static_cast<int>(SpecialKey::kF1) + p1 - 11),
-                            sh);
-                        break;
-                    case 17:
-                    case 18:
-                    case 19:
-                    case 20:
-                    case 21:
-                        special(
-                            static_cast<SpecialKey>(static_cast<int>(SpecialKey::kF6) + p1 - 17),
-                            sh);
-                        break;
-                    default:
-                        break;
-                    }
-                    break;
-                default:
-                    break; // unknown sequence: no key
-                }
-                continue;
-            }
-            // ESC followed by something else: the ESC key, then that.
-            special(SpecialKey::kEsc, 0);
-            ++i;
+            if (key) feed(SpecialKeyEvent(key->key, shift));
+            i += n;
             continue;
         }
         if (b == 0x00) {
@@ -542,7 +570,7 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
             continue;
         }
         if (b == 0x0A) {
-            special(SpecialKey::kReturn, 0);
+            feed(SpecialKeyEvent(SpecialKey::kReturn));
             ++i;
             continue;
         }
@@ -561,12 +589,11 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
             i = input_.size();
             continue;
         }
-        const std::string sj = Utf8ToCp932(std::string_view(input_).substr(i, n));
+        std::vector<KeyEvent> keys;
+        AppendCp932Keys(Utf8ToCp932(std::string_view(input_).substr(i, n)), keys);
         i += n;
-        if (sj.size() == 2)
-            feed(DoubleByteKeyEvent(static_cast<uint8_t>(sj[0]), static_cast<uint8_t>(sj[1])));
-        else if (sj.size() == 1)
-            feed(KeyEvent{scan::kUnknown, 0, 1, {static_cast<uint8_t>(sj[0]), 0}});
+        for (const KeyEvent& k : keys)
+            feed(k);
     }
     input_.erase(0, i);
     if (fed > 0 && notice_on_last_row_) {

@@ -87,10 +87,12 @@ TEST(TerminalPicture, SixelTerminalGetsEachNewPictureWithTheTextOverIt) {
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 640; ++x)
             ASSERT_EQ(pic.At(x, y), m.graphics().Pixel(1, x, y)) << x << "," << y;
-    // The text is drawn over the image, the blank cells are not.
+    // The text is drawn over the image, word by word: the blank cells are not.
     const std::string after = out.substr(out.find("\x1b\\"));
-    EXPECT_NE(after.find("HIT KEY TO MENU"), std::string::npos);
-    EXPECT_EQ(after.find("  "), std::string::npos);
+    EXPECT_NE(after.find("\x1b[1;1H\x1b[0;37;40mHIT\x1b[1;5HKEY\x1b[1;9HTO\x1b[1;12HMENU"),
+              std::string::npos)
+        << testing::PrintToString(after);
+    EXPECT_EQ(after.find(' '), std::string::npos);
     EXPECT_EQ(out.find(TerminalFrontEnd::kNoPictureNotice), std::string::npos);
 
     // The key typed before the answer still arrives.
