@@ -1,6 +1,5 @@
 #include "editor/skeleton_view.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "kit/helpers_screen.h"
 #include "model/picture.h"
 #include "platform/graphic_console.h"
+#include "platform/key_script.h"
 
 namespace kvx {
 
@@ -19,7 +19,6 @@ namespace {
 constexpr int16_t kFarOff = 10000;
 constexpr int kCentreX = 320, kCentreY = 200;
 constexpr int kColour = 7;
-constexpr uint8_t kScanRollUp = 0x36, kScanRollDown = 0x37;
 
 constexpr std::string_view kStatusPicture =
     "#####.## #####.## #####.## (###.###) S=####.#### M=####.####";
@@ -35,13 +34,14 @@ constexpr std::array<std::string_view, 8> kFormLabels = {
 struct FieldPlace {
     int col, row, width;
 };
+// Fields 1-3 the eye point, 4-6 the view point, 7 the scale, then the flags and the kind.
 constexpr std::array<FieldPlace, 11> kFormFields = {{
-    {24, 1, 8},
-    {34, 1, 8},
-    {44, 1, 8}, // eye x, y, z
-    {24, 2, 8},
-    {34, 2, 8},
-    {44, 2, 8}, // view point x, y, z
+    {24, 1, 8}, // eye x
+    {34, 1, 8}, // eye y
+    {44, 1, 8}, // eye z
+    {24, 2, 8}, // view point x
+    {34, 2, 8}, // view point y
+    {44, 2, 8}, // view point z
     {24, 3, 8}, // scale
     {24, 4, 3}, // node numbers
     {24, 5, 3}, // member numbers
@@ -51,9 +51,10 @@ constexpr std::array<FieldPlace, 11> kFormFields = {{
 
 // The console's key: a special key is 100h + its PC code, any other its first byte.
 constexpr int kSpecial = 0x100;
+// f1 .. f10 are the PC codes 59 .. 68.
 constexpr int KeyF(int n) {
     return kSpecial + 58 + n;
-} // f1 59 .. f10 68
+}
 enum Key : int {
     kKeyBs = 0x08,
     kKeyReturn = 0x0D,
@@ -96,29 +97,54 @@ Then MoveAhead(ViewCall& c, float step) {
     return Then::kDraw;
 }
 
+// What a key changes, by INC (INC itself by 1), and what comes after it.
+enum class Change { kNothing, kAhead, kScale, kM, kInc, kEyeX, kEyeY, kEyeZ };
 struct KeyAction {
     int key;
-    Then (*act)(ViewCall&);
+    Change change;
+    float sign;
+    Then then;
 };
 
 constexpr KeyAction kKeyActions[] = {
-    {KeyF(1), [](ViewCall& c) { return MoveAhead(c, c.s.inc); }},
-    {KeyF(2), [](ViewCall& c) { return MoveAhead(c, -c.s.inc); }},
-    {KeyF(7), [](ViewCall& c) { return c.s.scale -= c.s.inc, Then::kKeys; }},
-    {KeyF(8), [](ViewCall& c) { return c.s.scale += c.s.inc, Then::kKeys; }},
-    {KeyF(9), [](ViewCall& c) { return c.m -= c.s.inc, Then::kKeys; }},
-    {KeyF(10), [](ViewCall& c) { return c.m += c.s.inc, Then::kKeys; }},
-    {kKeyBs, [](ViewCall& c) { return c.s.inc += 1, Then::kKeys; }},
-    {kKeyDel, [](ViewCall& c) { return c.s.inc -= 1, Then::kKeys; }},
-    {kKeyLeft, [](ViewCall& c) { return c.s.eye.x -= c.s.inc, Then::kDraw; }},
-    {kKeyRight, [](ViewCall& c) { return c.s.eye.x += c.s.inc, Then::kDraw; }},
-    {kKeyRollUp, [](ViewCall& c) { return c.s.eye.y += c.s.inc, Then::kDraw; }},
-    {kKeyRollDown, [](ViewCall& c) { return c.s.eye.y -= c.s.inc, Then::kDraw; }},
-    {kKeyUp, [](ViewCall& c) { return c.s.eye.z += c.s.inc, Then::kDraw; }},
-    {kKeyDown, [](ViewCall& c) { return c.s.eye.z -= c.s.inc, Then::kDraw; }},
-    {kKeyReturn, [](ViewCall&) { return Then::kDraw; }},
-    {kKeyEsc, [](ViewCall&) { return Then::kLeave; }},
+    {KeyF(1), Change::kAhead, 1, Then::kDraw},      {KeyF(2), Change::kAhead, -1, Then::kDraw},
+    {KeyF(7), Change::kScale, -1, Then::kKeys},     {KeyF(8), Change::kScale, 1, Then::kKeys},
+    {KeyF(9), Change::kM, -1, Then::kKeys},         {KeyF(10), Change::kM, 1, Then::kKeys},
+    {kKeyBs, Change::kInc, 1, Then::kKeys},         {kKeyDel, Change::kInc, -1, Then::kKeys},
+    {kKeyLeft, Change::kEyeX, -1, Then::kDraw},     {kKeyRight, Change::kEyeX, 1, Then::kDraw},
+    {kKeyRollUp, Change::kEyeY, 1, Then::kDraw},    {kKeyRollDown, Change::kEyeY, -1, Then::kDraw},
+    {kKeyUp, Change::kEyeZ, 1, Then::kDraw},        {kKeyDown, Change::kEyeZ, -1, Then::kDraw},
+    {kKeyReturn, Change::kNothing, 0, Then::kDraw}, {kKeyEsc, Change::kNothing, 0, Then::kLeave},
 };
+
+float& Target(ViewCall& c, Change change) {
+    switch (change) {
+    case Change::kScale:
+        return c.s.scale;
+    case Change::kM:
+        return c.m;
+    case Change::kInc:
+        return c.s.inc;
+    case Change::kEyeX:
+        return c.s.eye.x;
+    case Change::kEyeY:
+        return c.s.eye.y;
+    default:
+        return c.s.eye.z;
+    }
+}
+
+// Acts on a key; what comes after it (another key for a key the view does not use).
+Then ActOnKey(ViewCall& c, int key) {
+    for (const KeyAction& k : kKeyActions) {
+        if (k.key != key) continue;
+        const float step = k.change == Change::kInc ? 1.0f : c.s.inc;
+        if (k.change == Change::kAhead) return MoveAhead(c, k.sign * step);
+        if (k.change != Change::kNothing) Target(c, k.change) += k.sign * step;
+        return k.then;
+    }
+    return Then::kKeys;
+}
 
 void ApplyDefaults(SkeletonSettings& s) {
     if (s.inc == 0) s.inc = 10;
@@ -182,7 +208,7 @@ bool ParameterForm(Kit& kit, SkeletonSettings& s) {
             kit.WinClose();
             return false;
         }
-        if (exit == kFldReturn || sc == kScanRollUp || sc == kScanRollDown) break;
+        if (exit == kFldReturn || sc == scan::kRollUp || sc == scan::kRollDown) break;
     }
     s.eye = {FieldReal(kit, 1), FieldReal(kit, 2), FieldReal(kit, 3)};
     s.view = {FieldReal(kit, 4), FieldReal(kit, 5), FieldReal(kit, 6)};
@@ -273,10 +299,7 @@ Then KeyLoop(Machine& machine, ViewCall& c) {
     for (;;) {
         ConsolePrintAt(machine, 23, 1, SkeletonStatusLine(c.s, c.m));
         ConsolePrintAt(machine, 24, 1, kKeyLine);
-        const int key = ReadKey(machine);
-        Then then = Then::kKeys;
-        for (const KeyAction& k : kKeyActions)
-            if (k.key == key) then = k.act(c);
+        const Then then = ActOnKey(c, ReadKey(machine));
         if (then != Then::kKeys) return then;
     }
 }
