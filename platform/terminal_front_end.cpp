@@ -239,6 +239,22 @@ void TerminalFrontEnd::TakeTerminal(Machine& m) {
     Refresh(m);
 }
 
+void TerminalFrontEnd::ShowLastScreen(const TextScreen& screen) {
+    if (!started_) return;
+    std::vector<std::string> rows = ScreenText(screen);
+    for (auto& row : rows)
+        row.erase(row.find_last_not_of(' ') + 1);
+    std::size_t first = 0, last = rows.size();
+    while (first < last && rows[first].empty())
+        ++first;
+    while (last > first && rows[last - 1].empty())
+        --last;
+    std::string out;
+    for (std::size_t r = first; r < last; ++r)
+        out += rows[r] + "\n";
+    WriteAll(out.data(), out.size());
+}
+
 void TerminalFrontEnd::Refresh(Machine& m) {
     if (!started_ || stopped_) return;
     const TextScreen& t = m.text();

@@ -32,6 +32,7 @@ class TerminalFrontEnd : public FrontEnd {
     void Stop() override;
     bool ReleaseTerminal(std::string& why) override;
     void TakeTerminal(Machine& m) override;
+    void ShowLastScreen(const TextScreen& screen) override;
     const char* name() const override { return "terminal"; }
 
     // Decodes terminal input bytes into keys; bytes of an unfinished sequence stay pending.
