@@ -412,10 +412,10 @@ bool TerminalFrontEnd::ShowGraphicPage(Machine& m, bool text_cleared, std::strin
         }
     }
     if (!sixel_ || (!changed && shown_valid_ && !text_cleared)) return false;
-    // At the top-left corner, without scrolling the screen (sixel display mode).
-    out += "\x1b[H\x1b[?80h";
+    // From the top-left corner. The sixel display mode (DECSDM) is left alone: terminals
+    // disagree on which of its settings stops the image from scrolling the screen.
+    out += "\x1b[H";
     out += EncodeSixel(g);
-    out += "\x1b[?80l";
     return true;
 }
 
