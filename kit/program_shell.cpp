@@ -28,7 +28,7 @@ void ProgramShell::OpenMainWindow() {
     kit_.WinCls();
 }
 
-void ProgramShell::CloseMainWindow() {
+void ProgramShell::CloseLastWindow() {
     machine().KeepLastScreen();
     kit_.WinClose();
 }

@@ -36,8 +36,9 @@ class ProgramShell {
     void StartScreen();
     // The full-screen window, cleared.
     void OpenMainWindow();
-    // Closes the current window; what it showed stays as the program's last screen.
-    void CloseMainWindow();
+    // Closes the program's last window at its end: the screen as it was before stays as
+    // the program's last screen (Machine::KeepLastScreen).
+    void CloseLastWindow();
     // The file selector on directory ("" = current) and wildcard: the chosen path, or
     // nothing when the user left with ESC.
     std::optional<std::string> ChooseFile(std::string_view directory, std::string_view wildcard);

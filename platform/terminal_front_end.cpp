@@ -239,6 +239,29 @@ void TerminalFrontEnd::TakeTerminal(Machine& m) {
     Refresh(m);
 }
 
+void TerminalFrontEnd::WaitForRoom() {
+    std::string told;
+    for (;;) {
+        struct winsize ws {};
+        if (ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0 ||
+            (ws.ws_col >= TextScreen::kCols && ws.ws_row >= TextScreen::kRows))
+            return;
+        const std::string line = std::string(program_invocation_short_name) +
+                                 " needs a terminal of " + std::to_string(TextScreen::kCols) +
+                                 " x " + std::to_string(TextScreen::kRows) + "; this one is " +
+                                 std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) +
+                                 ": enlarge it to go on";
+        if (line != told) {
+            Write("\x1b[0m\x1b[2J\x1b[H" + line);
+            told = line;
+        }
+        g_redraw = 1;
+        // A resize (SIGWINCH) ends the sleep; the timeout only covers one that came just
+        // before it.
+        poll(nullptr, 0, 1000);
+    }
+}
+
 void TerminalFrontEnd::ShowLastScreen(const TextScreen& screen) {
     if (!started_) return;
     std::vector<std::string> rows = ScreenText(screen);
@@ -257,6 +280,7 @@ void TerminalFrontEnd::ShowLastScreen(const TextScreen& screen) {
 
 void TerminalFrontEnd::Refresh(Machine& m) {
     if (!started_ || stopped_) return;
+    if (g_redraw || !shown_valid_) WaitForRoom();
     const TextScreen& t = m.text();
     std::string out;
     if (g_redraw) {

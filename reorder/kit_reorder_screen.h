@@ -21,7 +21,7 @@ class KitReorderScreen : public ReorderScreen {
     void OpenProgress() override { shell_.OpenProgress(kProgressWidth, kProgressHeight); }
     void ProgressPrint(std::string_view text) override { shell_.Print(text); }
     void CloseProgress() override { shell_.CloseWindow(); }
-    void CloseMainWindow() override { shell_.CloseMainWindow(); }
+    void CloseMainWindow() override { shell_.CloseLastWindow(); }
     std::string TimeOfDay() override { return shell_.TimeOfDay(); }
 
   private:

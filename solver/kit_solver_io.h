@@ -27,7 +27,9 @@ class KitSolverIo : public SolverIo {
     void ShowRunFile(std::string_view title, std::string_view dir, std::string_view file) override;
     void OpenProgressWindow() override { shell_.OpenProgressAt(15, 8, 65, 25); }
     void ClearProgress() override { kit_.WinCls(); }
-    void CloseProgressWindow() override { shell_.CloseWindow(); }
+    // The progress window closes at the end of the run; its lines stay readable on the
+    // terminal.
+    void CloseProgressWindow() override { shell_.CloseLastWindow(); }
     void FatalWindow(int code) override;
     void ErrorStopWindow(const kvx::ErrorStop& stop) override { stop_ = stop; }
     // The general error stop that ended the run, if one did.
