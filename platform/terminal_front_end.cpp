@@ -17,6 +17,7 @@
 
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
+#include "platform/sixel.h"
 
 namespace kvx {
 
@@ -149,6 +150,19 @@ void Sgr(std::string& out, uint8_t attr) {
     out += 'm';
 }
 
+// A cell that shows something over the graphic page: a character, or a reverse, underlined
+// or vertical-line attribute (attribute bit 0 clear hides the cell).
+bool CellHasInk(uint16_t code, uint8_t attr) {
+    return (attr & 0x01) && ((code != 0 && code != 0x20) || (attr & 0x1C));
+}
+
+bool PageBlank(const GraphicScreen& g) {
+    for (int p = 0; p < 3; ++p)
+        for (uint8_t b : g.plane(g.shown_page(), p))
+            if (b != 0) return false;
+    return true;
+}
+
 void Cup(std::string& out, int row, int col) {
     out += "\x1b[";
     out += std::to_string(row + 1);
@@ -276,6 +290,13 @@ void TerminalFrontEnd::Refresh(Machine& m) {
         shown_cursor_ = -2;
         out += "\x1b[0;37;40m\x1b[2J";
     }
+    bool text_cleared = false; // text over a picture gives way to blanks
+    if (sixel_ && shown_valid_)
+        for (int i = 0; i < TextScreen::kCells && !text_cleared; ++i)
+            text_cleared = CellHasInk(shown_code_[static_cast<std::size_t>(i)],
+                                      shown_attr_[static_cast<std::size_t>(i)]) &&
+                           !CellHasInk(t.CodeAt(i % 80, i / 80), t.AttrAt(i % 80, i / 80));
+    const bool over_picture = ShowGraphicPage(m, text_cleared, out);
     int cur_row = -1, cur_col = -1;
     int sgr = -1;
     std::array<bool, TextScreen::kCols> changed{};
@@ -284,18 +305,22 @@ void TerminalFrontEnd::Refresh(Machine& m) {
         for (int c = 0; c < TextScreen::kCols; ++c) {
             const int i = r * TextScreen::kCols + c;
             changed[static_cast<std::size_t>(c)] =
-                !shown_valid_ || shown_code_[static_cast<std::size_t>(i)] != t.CodeAt(c, r) ||
-                shown_attr_[static_cast<std::size_t>(i)] != t.AttrAt(c, r);
+                over_picture
+                    ? CellHasInk(t.CodeAt(c, r), t.AttrAt(c, r))
+                    : !shown_valid_ || shown_code_[static_cast<std::size_t>(i)] != t.CodeAt(c, r) ||
+                          shown_attr_[static_cast<std::size_t>(i)] != t.AttrAt(c, r);
             any = any || changed[static_cast<std::size_t>(c)];
         }
         if (!any) continue;
-        // A glyph depends on its neighbours (the halves of a full-width character).
+        // A glyph depends on its neighbours (the halves of a full-width character); over a
+        // picture both halves hold ink, and a blank neighbour would cover the picture.
         std::array<bool, TextScreen::kCols> redraw{};
         for (int c = 0; c < TextScreen::kCols; ++c)
             redraw[static_cast<std::size_t>(c)] =
                 changed[static_cast<std::size_t>(c)] ||
-                (c > 0 && changed[static_cast<std::size_t>(c - 1)]) ||
-                (c + 1 < TextScreen::kCols && changed[static_cast<std::size_t>(c + 1)]);
+                (!over_picture &&
+                 ((c > 0 && changed[static_cast<std::size_t>(c - 1)]) ||
+                  (c + 1 < TextScreen::kCols && changed[static_cast<std::size_t>(c + 1)])));
         for (int c = 0; c < TextScreen::kCols; ++c) {
             if (!redraw[static_cast<std::size_t>(c)]) continue;
             CellGlyph g = CellGlyphAt(t, c, r);
@@ -327,6 +352,8 @@ void TerminalFrontEnd::Refresh(Machine& m) {
         shown_attr_[static_cast<std::size_t>(i)] = t.AttrAt(i % 80, i / 80);
     }
     shown_valid_ = true;
+    out += pending_notice_;
+    pending_notice_.clear();
     const int cursor =
         t.cursor_shown() && t.cursor_address() < TextScreen::kCells ? t.cursor_address() : -1;
     if (cursor >= 0) {
@@ -370,6 +397,51 @@ long NowMs() {
     return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
 } // namespace
+
+bool TerminalFrontEnd::AskSixel() {
+    Write("\x1b[c");
+    const long until = NowMs() + kDeviceAttributesTimeoutMs;
+    bool sixel = false;
+    try {
+        while (!TakeDeviceAttributes(input_, sixel)) {
+            const long left = until - NowMs();
+            if (left <= 0) return false;
+            ReadAvailable(static_cast<int>(left));
+        }
+    } catch (const InputEnded&) {
+        return false; // the next wait for a key meets it again
+    }
+    return sixel;
+}
+
+bool TerminalFrontEnd::ShowGraphicPage(Machine& m, bool text_cleared, std::string& out) {
+    const GraphicScreen& g = m.graphics();
+    const bool changed = g.version() != picture_version_;
+    picture_version_ = g.version();
+    if (!picture_shown_) {
+        // Nothing to ask or say before a program shows a picture.
+        if (!changed || PageBlank(g)) return false;
+        picture_shown_ = true;
+        sixel_ = AskSixel();
+        if (!sixel_) {
+            struct winsize ws {};
+            const bool below =
+                ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > TextScreen::kRows;
+            Cup(pending_notice_, below ? TextScreen::kRows : TextScreen::kRows - 1, 0);
+            pending_notice_ += "\x1b[0;33;40m";
+            pending_notice_ += kNoPictureNotice;
+            pending_notice_ += "\x1b[K";
+            notice_on_last_row_ = !below;
+            return false;
+        }
+    }
+    if (!sixel_ || (!changed && shown_valid_ && !text_cleared)) return false;
+    // From the top-left corner. The sixel display mode (DECSDM) is left alone: terminals
+    // disagree on which of its settings stops the image from scrolling the screen.
+    out += "\x1b[H";
+    out += EncodeSixel(g);
+    return true;
+}
 
 void TerminalFrontEnd::PollKeys(Machine& m) {
     if (!started_ || stopped_) return;
@@ -564,6 +636,13 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
             feed(k);
     }
     input_.erase(0, i);
+    if (fed > 0 && notice_on_last_row_) {
+        // The notice on the last row gives way to the program's text again.
+        notice_on_last_row_ = false;
+        for (int c = 0; c < TextScreen::kCols; ++c)
+            shown_code_[static_cast<std::size_t>((TextScreen::kRows - 1) * TextScreen::kCols + c)] =
+                0xFFFF;
+    }
     return fed;
 }
 
