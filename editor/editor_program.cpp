@@ -1,0 +1,197 @@
+#include "editor/editor_program.h"
+
+#include <array>
+#include <cstdio>
+
+#include "editor/control_screens.h"
+#include "editor/dialogs.h"
+#include "editor/load_cases.h"
+#include "editor/model_io.h"
+#include "editor/work_files.h"
+#include "kit/form.h"
+#include "kit/helpers_screen.h"
+#include "model/drive_settings.h"
+#include "platform/error_stop.h"
+#include "platform/key_script.h"
+#include "platform/program.h"
+#include "platform/window_frontend.h"
+
+namespace kvx::editor {
+
+namespace {
+
+constexpr int kStoreKbytes = 48;
+
+using MenuAction = void (*)(EditorRun&);
+
+void ControlDataAction(EditorRun& r) {
+    ControlDataScreen(r.kit, r.state.model);
+}
+void LoadControlAction(EditorRun& r) {
+    LoadControlScreen(r.kit, r.state.model);
+}
+void LoadCaseAction(EditorRun& r) {
+    LoadCaseSelector(r.kit, r.state);
+}
+
+// Entry n of the menu runs action n - 1; a screen not built yet is nullptr and returns to
+// the menu at once. Entry 15 (Quit) leaves the loop.
+constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
+    ControlDataAction, // 1
+    nullptr,           // 2 nodes
+    nullptr,           // 3 materials
+    nullptr,           // 4 sections
+    nullptr,           // 5 members
+    nullptr,           // 6 elastic supports
+    nullptr,           // 7 inclined nodes
+    LoadControlAction, // 8
+    LoadCaseAction,    // 9
+    nullptr,           // 10 combinations
+    LinearDataHandler, // 11
+    nullptr,           // 12 skeleton view
+    nullptr,           // 13 command interpreter
+    nullptr,           // 14 text editor
+    nullptr,           // 15 quit
+};
+
+void TitleWindow(Kit& kit) {
+    PopupAtCursor(kit, 80, 20, kPopupFlags, kPopupFrame);
+    kit.WinCls();
+    kit.WinColor(7);
+    static constexpr struct {
+        int col, row;
+        const char* text;
+    } kTitle[] = {
+        {0, 0, "  立体骨組モデル応力解析プログラム(従属･傾斜接点考慮)"},
+        {15, 3, "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊"},
+        {15, 4, "＊                            ＊"},
+        {15, 5, "＊  立体骨組の変位・応力解析  ＊"},
+        {15, 6, "＊   （従属・傾斜接点考慮）   ＊"},
+        {15, 7, "＊                            ＊"},
+        {15, 8, "＊    （デ－タの作成・修正）  ＊"},
+        {15, 9, "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊"},
+        {5, 11, "データーＤＩＳＫのドライブ番号をセットして下さい。"},
+        {15, 12, "ドライブ番号 :"},
+        {5, 14, "入力装置を選択して下さい。       :"},
+        {15, 15, "キー・ボード = 0"},
+        {15, 16, "ＦＩＬＥ入力 = 1"},
+    };
+    for (const auto& t : kTitle)
+        PrintAt(kit, t.col, t.row, t.text);
+}
+
+// The quit's last steps and the end of a run that stops before the menu: the title window
+// closed and the screen cleared.
+void CloseTitle(Kit& kit) {
+    kit.WinClose();
+    kit.WinColor(7);
+    kit.WinCls();
+}
+
+} // namespace
+
+void LinearDataHandler(EditorRun&) {}
+
+void DriveForm(Kit& kit, EditorState& state) {
+    FldClear(kit);
+    FldDefine(kit, 30, 12, 47);
+    FldDefine(kit, 40, 14, 5);
+    FldSet(kit, 1, state.data_directory);
+    FldSet(kit, 2, FieldInteger(state.input_device));
+    int16_t field = 1, code = 0, key = 0, scan = 0;
+    for (;;) {
+        FldEdit(kit, kFldEditMode, field, code, key, scan);
+        std::string text;
+        FldGet(kit, 1, text);
+        state.data_directory = NormaliseDirectory(text);
+        FldSet(kit, 1, state.data_directory);
+        if (code != kFldReturn) continue;
+        int16_t device = 0;
+        FldGetInt(kit, 2, device);
+        if (device == kInputKeyboard || device == kInputFile) {
+            state.input_device = device;
+            return;
+        }
+    }
+}
+
+int EditorMain(Machine& machine, GraphicScreen& graphic, EditorState& state,
+               std::string* end_message) {
+    auto fail = [&](int status, const std::string& why) {
+        if (end_message) *end_message = why;
+        return status;
+    };
+    machine.ConsoleWrite("\x1b[>1h");
+    machine.AddExitRoutine([&machine] { machine.ConsoleWrite("\x1b[>1l"); });
+    Kit kit(machine);
+    kit.WinCls();
+    kit.WinInit(1, kStoreKbytes);
+    graphic.SelectMode();
+    graphic.ClearPage();
+    LoadGlyphCache(graphic, state.glyphs);
+
+    const DriveSettings drive = ReadDriveSettings();
+    state.data_directory = drive.data_directory;
+    state.reserved_setting = drive.reserved_setting;
+    state.input_device = drive.existed ? kInputFile : kInputKeyboard;
+
+    TitleWindow(kit);
+    DriveForm(kit, state);
+    if (!ClaimDataDirectory(kit, state)) {
+        CloseTitle(kit);
+        return fail(kEditorBusy, state.data_directory + ": in use by another kvxinp");
+    }
+    if (state.input_device == kInputFile) {
+        std::string failure;
+        switch (ReadModelFile(kit, state, &failure)) {
+        case ReadResult::kBusy:
+            CloseTitle(kit);
+            return fail(kEditorBusy, state.data_directory + ": in use by another kvxinp");
+        case ReadResult::kFailed:
+            CloseTitle(kit);
+            return fail(kEditorFailed, failure);
+        default:
+            break;
+        }
+    }
+
+    EditorRun run{kit, graphic, state};
+    for (;;) {
+        int16_t item = 0;
+        EditorMenu(kit, state.menu_item, item);
+        if (item == kMenuQuit) break;
+        if (item == 6 && state.model.elastic_support_count <= 0) continue;
+        if (item == 7 && state.model.inclined_node_count <= 0) continue;
+        if (MenuAction action = kMenuActions.at(static_cast<std::size_t>(item - 1))) action(run);
+    }
+
+    std::string written_to;
+    WriteModelFile(kit, state, written_to);
+    int status = kEditorDone;
+    try {
+        WriteDriveSettings(written_to, state.reserved_setting);
+    } catch (const ErrorStop& e) {
+        FileErrorWindow(kit, kDriveSettingsFileName, e);
+        status = fail(kEditorFailed, std::string(kDriveSettingsFileName) + ": " + e.message());
+    }
+    RemoveWorkFiles(state.data_directory);
+    state.work_lock.Release();
+    CloseTitle(kit);
+    return status;
+}
+
+int KvxinpProgram(std::unique_ptr<FrontEnd> front_end, GraphicScreen& graphic) {
+    int status = kEditorDone;
+    std::string end_message;
+    auto state = std::make_unique<EditorState>();
+    if (!front_end) front_end = MakeGraphicFrontEnd(graphic);
+    const int rc = RunProgram(std::move(front_end), [&](Machine& m) {
+        status = EditorMain(m, graphic, *state, &end_message);
+    });
+    // Said once the screen is given back, so that it stays readable.
+    if (!end_message.empty())
+        std::fprintf(stderr, "kvxinp: %s\n", Cp932ToUtf8(end_message).c_str());
+    return rc != 0 ? rc : status;
+}
+
+} // namespace kvx::editor

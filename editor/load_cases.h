@@ -1,0 +1,33 @@
+// The load-case selector (menu item 9) and the load-case header form: a case is taken from
+// its work file into the current load case, edited, and written back.
+#pragma once
+
+#include "editor/editor_state.h"
+#include "kit/kit.h"
+
+namespace kvx::editor {
+
+// The selector lists cases 1 to the load case count in three columns of 17 and returns on
+// ESC. A case whose work file cannot be read is not opened; one whose work file cannot be
+// written stays in memory (EditorState::unsaved_case) until it can be written.
+void LoadCaseSelector(Kit& kit, EditorState& state);
+
+// Name and five counts of case c in the current load case; TAB on a count above 0 opens
+// that count's table, SHIFT+TAB the one two fields above. A count above its table's
+// capacity keeps the cursor on its field.
+void LoadCaseHeaderForm(Kit& kit, EditorState& state, int c);
+
+// The five count fields of the header form, from field 2.
+inline constexpr int kLoadKinds = 5;
+int& LoadCount(LoadCase& lc, int kind); // kind 0..4
+
+// The tables TAB opens (kind 0..4: node loads, prescribed displacements, member loads,
+// temperature loads, prestress loads); a table not built yet is nullptr and opens nothing.
+using LoadTableRoutine = void (*)(Kit& kit, ModelData& model, int c);
+extern const LoadTableRoutine kLoadTables[kLoadKinds];
+
+// Takes case c from its work file into the model, or, without a work file, empties it.
+// A file that does not read leaves the model as it was and ends in the error stop.
+void OpenLoadCase(EditorState& state, int c);
+
+} // namespace kvx::editor
