@@ -67,6 +67,12 @@ int& LoadCount(LoadCase& lc, int kind) {
     }
 }
 
+int TableAfterTab(int field, LoadCase& lc) {
+    const int kind = field - kHeaderField0 - 1;
+    if (kind < 0 || kind >= kLoadKinds || LoadCount(lc, kind) <= 0) return -1;
+    return kind;
+}
+
 void OpenLoadCase(EditorState& state, int c) {
     ModelData& model = state.model;
     if (!WorkFileExists(state.data_directory, c)) {
@@ -159,10 +165,8 @@ void LoadCaseHeaderForm(Kit& kit, EditorState& state, int c) {
 
         if (code == kFldEsc) break;
         if ((scan & 0xFF) == scan::kTab) {
-            // The field TAB moved to names the count before it: fields 3..7 open tables 0..4.
-            const int kind = field - kHeaderField0 - 1;
-            if (kind >= 0 && kind < kLoadKinds && LoadCount(lc, kind) > 0 && kLoadTables[kind])
-                kLoadTables[kind](kit, model, c);
+            const int kind = TableAfterTab(field, lc);
+            if (kind >= 0 && kLoadTables[kind]) kLoadTables[kind](kit, model, c);
         }
     }
     kit.WinClose();

@@ -26,6 +26,10 @@ int& LoadCount(LoadCase& lc, int kind); // kind 0..4
 using LoadTableRoutine = void (*)(Kit& kit, ModelData& model, int c);
 extern const LoadTableRoutine kLoadTables[kLoadKinds];
 
+// The table a TAB or SHIFT+TAB that moved the cursor to field opens: the count field before
+// field (fields 2..6 are the counts of kinds 0..4) when that count is above 0; else -1.
+int TableAfterTab(int field, LoadCase& lc);
+
 // Takes case c from its work file into the model, or, without a work file, empties it.
 // A file that does not read leaves the model as it was and ends in the error stop.
 void OpenLoadCase(EditorState& state, int c);
