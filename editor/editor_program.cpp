@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "editor/control_screens.h"
 #include "editor/dialogs.h"
@@ -13,8 +15,8 @@
 #include "model/drive_settings.h"
 #include "platform/error_stop.h"
 #include "platform/key_script.h"
+#include "platform/outside_program.h"
 #include "platform/program.h"
-#include "platform/window_frontend.h"
 
 namespace kvx::editor {
 
@@ -37,21 +39,21 @@ void LoadCaseAction(EditorRun& r) {
 // Entry n of the menu runs action n - 1; a screen not built yet is nullptr and returns to
 // the menu at once. Entry 15 (Quit) leaves the loop.
 constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
-    ControlDataAction, // 1
-    nullptr,           // 2 nodes
-    nullptr,           // 3 materials
-    nullptr,           // 4 sections
-    nullptr,           // 5 members
-    nullptr,           // 6 elastic supports
-    nullptr,           // 7 inclined nodes
-    LoadControlAction, // 8
-    LoadCaseAction,    // 9
-    nullptr,           // 10 combinations
-    LinearDataHandler, // 11
-    nullptr,           // 12 skeleton view
-    nullptr,           // 13 command interpreter
-    nullptr,           // 14 text editor
-    nullptr,           // 15 quit
+    ControlDataAction,  // 1
+    nullptr,            // 2 nodes
+    nullptr,            // 3 materials
+    nullptr,            // 4 sections
+    nullptr,            // 5 members
+    nullptr,            // 6 elastic supports
+    nullptr,            // 7 inclined nodes
+    LoadControlAction,  // 8
+    LoadCaseAction,     // 9
+    nullptr,            // 10 combinations
+    LinearDataHandler,  // 11
+    nullptr,            // 12 skeleton view
+    CommandInterpreter, // 13
+    TextEditor,         // 14
+    nullptr,            // 15 quit
 };
 
 void TitleWindow(Kit& kit) {
@@ -88,9 +90,35 @@ void CloseTitle(Kit& kit) {
     kit.WinCls();
 }
 
+void RunOutside(EditorRun& run, const std::vector<std::string>& argv) {
+    PopupAtCursor(run.kit, 80, 25, kPopupFlags, 0);
+    const OutsideRun r = RunOutsideProgram(run.kit.machine(), argv);
+    run.kit.WinClose();
+    if (!r.started) FileErrorWindow(run.kit, argv.front(), r.why);
+}
+
 } // namespace
 
 void LinearDataHandler(EditorRun&) {}
+
+std::vector<std::string> CommandOf(const char* value, const char* fallback) {
+    std::vector<std::string> argv;
+    std::istringstream words(value ? value : "");
+    for (std::string w; words >> w;)
+        argv.push_back(w);
+    if (argv.empty()) argv.push_back(fallback);
+    return argv;
+}
+
+void CommandInterpreter(EditorRun& run) {
+    RunOutside(run, CommandOf(std::getenv("SHELL"), "/bin/sh"));
+}
+
+void TextEditor(EditorRun& run) {
+    const char* visual = std::getenv("VISUAL");
+    const char* editor = visual && *visual ? visual : std::getenv("EDITOR");
+    RunOutside(run, CommandOf(editor, "vi"));
+}
 
 void DriveForm(Kit& kit, EditorState& state) {
     FldClear(kit);
@@ -115,8 +143,7 @@ void DriveForm(Kit& kit, EditorState& state) {
     }
 }
 
-int EditorMain(Machine& machine, GraphicScreen& graphic, EditorState& state,
-               std::string* end_message) {
+int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
     auto fail = [&](int status, const std::string& why) {
         if (end_message) *end_message = why;
         return status;
@@ -124,6 +151,7 @@ int EditorMain(Machine& machine, GraphicScreen& graphic, EditorState& state,
     machine.ConsoleWrite("\x1b[>1h");
     machine.AddExitRoutine([&machine] { machine.ConsoleWrite("\x1b[>1l"); });
     Kit kit(machine);
+    GraphicScreen& graphic = machine.graphics();
     kit.WinCls();
     kit.WinInit(1, kStoreKbytes);
     graphic.SelectMode();
@@ -180,14 +208,13 @@ int EditorMain(Machine& machine, GraphicScreen& graphic, EditorState& state,
     return status;
 }
 
-int KvxinpProgram(std::unique_ptr<FrontEnd> front_end, GraphicScreen& graphic) {
+int KvxinpProgram(std::unique_ptr<FrontEnd> front_end) {
     int status = kEditorDone;
     std::string end_message;
     auto state = std::make_unique<EditorState>();
-    if (!front_end) front_end = MakeGraphicFrontEnd(graphic);
-    const int rc = RunProgram(std::move(front_end), [&](Machine& m) {
-        status = EditorMain(m, graphic, *state, &end_message);
-    });
+    const auto body = [&](Machine& m) { status = EditorMain(m, *state, &end_message); };
+    const int rc =
+        front_end ? RunProgram(std::move(front_end), body) : RunProgram(body, Display::kGraphics);
     // Said once the screen is given back, so that it stays readable.
     if (!end_message.empty())
         std::fprintf(stderr, "kvxinp: %s\n", Cp932ToUtf8(end_message).c_str());

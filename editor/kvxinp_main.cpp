@@ -2,6 +2,5 @@
 #include "editor/editor_program.h"
 
 int main() {
-    kvx::GraphicScreen graphic;
-    return kvx::editor::KvxinpProgram(nullptr, graphic);
+    return kvx::editor::KvxinpProgram();
 }

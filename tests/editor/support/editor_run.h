@@ -3,6 +3,7 @@
 // screen kept at each step.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "editor/editor_state.h"
 #include "kit/kit.h"
 #include "model/support/temp_dir.h"
-#include "platform/graphic_screen.h"
 #include "platform/headless_front_end.h"
 #include "platform/machine.h"
 
@@ -45,18 +45,25 @@ class InDirectory {
 // screen just before it.
 struct EditorRunner {
     kvx::test::TempDir dir;
-    GraphicScreen graphic;
     std::unique_ptr<EditorState> state;
     std::vector<std::string> screens;
     std::string end_screen;
     std::string end_message;
     bool function_keys_on = false;
+    // Called with the step's index just before its keys are typed.
+    std::function<void(std::size_t)> on_step;
 
     int Run(const std::vector<std::string>& steps);
-    // A data directory under dir with the given files from the fixtures.
+    // A directory under dir for the model files.
     std::string DataDir(const std::string& name = "data");
     void WriteDrive(const std::string& data_dir, const std::string& reserved = "");
 };
+
+// n screen cells of a screen row (UTF-8) from cell col: a full-width character takes two.
+std::string Cells(const std::string& row, int col, int n);
+
+// The names in a directory, sorted, each followed by a blank.
+std::string Names(const std::string& dir);
 
 // The fixture file's bytes (tests/<path>).
 std::string Fixture(const std::string& path);
