@@ -34,8 +34,8 @@ class PagedTableTest : public ::testing::Test {
 };
 
 TEST(PageCountTest, FifteenRowsAPageAndOneEmptyPage) {
-    const std::vector<std::pair<int, int>> cases = {
-        {0, 1}, {1, 1}, {15, 1}, {16, 2}, {30, 2}, {31, 3}, {200, 14}};
+    const std::vector<std::pair<int, int>> cases = {{0, 1},  {1, 1},  {15, 1},  {16, 2},
+                                                    {30, 2}, {31, 3}, {200, 14}};
     for (auto [rows, pages] : cases)
         EXPECT_EQ(PageCount(rows), pages) << rows;
 }
@@ -102,8 +102,7 @@ TEST_F(PagedTableTest, PagesTurnAndWrapAroundBothWays) {
     ASSERT_EQ(s.size(), 6u);
     EXPECT_EQ(RowNumbers(s[0]).front(), "   1");
     EXPECT_EQ(RowNumbers(s[0]).size(), 15u);
-    EXPECT_EQ(RowNumbers(s[1]),
-              (std::vector<std::string>{" 196", " 197", " 198", " 199", " 200"}));
+    EXPECT_EQ(RowNumbers(s[1]), (std::vector<std::string>{" 196", " 197", " 198", " 199", " 200"}));
     EXPECT_EQ(RowNumbers(s[2]).front(), "   1");
     EXPECT_EQ(RowNumbers(s[3]).front(), "  16");
     EXPECT_EQ(RowNumbers(s[4]).front(), "  31");
@@ -160,11 +159,21 @@ struct ReadCase {
 
 TEST_F(PagedTableTest, FieldsAreReadAsNumbersRoundedToTheirKind) {
     const std::vector<ReadCase> cases = {
-        {"12.5", 1, 12},      {"13.5", 1, 14},   {"-2.5", 1, -2},     {"abc", 1, 1},
-        {"   7xyz", 1, 7},    {"32767", 1, 32767}, {"-32768", 1, -32768},
-        {"1.5E2", 2, 150},    {"abc", 2, 0},     {"-.25", 2, -0.25},  {"3e-2", 2, 0.03f},
+        {"12.5", 1, 12},
+        {"13.5", 1, 14},
+        {"-2.5", 1, -2},
+        {"abc", 1, 1},
+        {"   7xyz", 1, 7},
+        {"32767", 1, 32767},
+        {"-32768", 1, -32768},
+        {"1.5E2", 2, 150},
+        {"abc", 2, 0},
+        {"-.25", 2, -0.25},
+        {"3e-2", 2, 0.03f},
         // Beyond the field's kind: refused, the old value stays.
-        {"32768", 1, 9},      {"-99999", 1, 9},  {"1E39", 2, 4.5f},
+        {"32768", 1, 9},
+        {"-99999", 1, 9},
+        {"1E39", 2, 4.5f},
     };
     for (const ReadCase& c : cases) {
         ModelData m;
