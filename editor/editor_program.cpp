@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "editor/combination_tables.h"
 #include "editor/control_screens.h"
 #include "editor/dialogs.h"
 #include "editor/load_cases.h"
 #include "editor/model_io.h"
+#include "editor/structure_tables.h"
 #include "editor/work_files.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
@@ -35,25 +37,46 @@ void LoadControlAction(EditorRun& r) {
 void LoadCaseAction(EditorRun& r) {
     LoadCaseSelector(r.kit, r.state);
 }
+void NodeAction(EditorRun& r) {
+    NodeTable(r.kit, r.state.model);
+}
+void MaterialAction(EditorRun& r) {
+    MaterialTable(r.kit, r.state.model);
+}
+void SectionAction(EditorRun& r) {
+    SectionTable(r.kit, r.state.model);
+}
+void MemberAction(EditorRun& r) {
+    MemberTable(r.kit, r.state.model);
+}
+void ElasticSupportAction(EditorRun& r) {
+    if (r.state.model.elastic_support_count > 0) ElasticSupportTable(r.kit, r.state.model);
+}
+void InclinedNodeAction(EditorRun& r) {
+    if (r.state.model.inclined_node_count > 0) InclinedNodeTable(r.kit, r.state.model);
+}
+void CombinationAction(EditorRun& r) {
+    CombinationList(r.kit, r.state.model);
+}
 
 // Entry n of the menu runs action n - 1; a screen not built yet is nullptr and returns to
 // the menu at once. Entry 15 (Quit) leaves the loop.
 constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
-    ControlDataAction,  // 1
-    nullptr,            // 2 nodes
-    nullptr,            // 3 materials
-    nullptr,            // 4 sections
-    nullptr,            // 5 members
-    nullptr,            // 6 elastic supports
-    nullptr,            // 7 inclined nodes
-    LoadControlAction,  // 8
-    LoadCaseAction,     // 9
-    nullptr,            // 10 combinations
-    LinearDataHandler,  // 11
-    nullptr,            // 12 skeleton view
-    CommandInterpreter, // 13
-    TextEditor,         // 14
-    nullptr,            // 15 quit
+    ControlDataAction,    // 1
+    NodeAction,           // 2
+    MaterialAction,       // 3
+    SectionAction,        // 4
+    MemberAction,         // 5
+    ElasticSupportAction, // 6, only with elastic supports
+    InclinedNodeAction,   // 7, only with inclined nodes
+    LoadControlAction,    // 8
+    LoadCaseAction,       // 9
+    CombinationAction,    // 10
+    LinearDataHandler,    // 11
+    nullptr,              // 12 skeleton view
+    CommandInterpreter,   // 13
+    TextEditor,           // 14
+    nullptr,              // 15 quit
 };
 
 void TitleWindow(Kit& kit) {
@@ -188,8 +211,6 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
         int16_t item = 0;
         EditorMenu(kit, state.menu_item, item);
         if (item == kMenuQuit) break;
-        if (item == 6 && state.model.elastic_support_count <= 0) continue;
-        if (item == 7 && state.model.inclined_node_count <= 0) continue;
         if (MenuAction action = kMenuActions.at(static_cast<std::size_t>(item - 1))) action(run);
     }
 

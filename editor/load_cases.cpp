@@ -5,6 +5,7 @@
 
 #include "editor/control_screens.h"
 #include "editor/dialogs.h"
+#include "editor/load_tables.h"
 #include "editor/work_files.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
@@ -16,7 +17,9 @@
 
 namespace kvx::editor {
 
-const LoadTableRoutine kLoadTables[kLoadKinds] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+const LoadTableRoutine kLoadTables[kLoadKinds] = {NodeLoadTable, PrescribedDisplacementTable,
+                                                  MemberLoadTable, TemperatureLoadTable,
+                                                  PrestressLoadTable};
 
 namespace {
 
@@ -166,7 +169,7 @@ void LoadCaseHeaderForm(Kit& kit, EditorState& state, int c) {
         if (code == kFldEsc) break;
         if ((scan & 0xFF) == scan::kTab) {
             const int kind = TableAfterTab(field, lc);
-            if (kind >= 0 && kLoadTables[kind]) kLoadTables[kind](kit, model, c);
+            if (kind >= 0) kLoadTables[kind](kit, lc, c, model.load_case_names(c));
         }
     }
     kit.WinClose();

@@ -2,6 +2,8 @@
 // its work file into the current load case, edited, and written back.
 #pragma once
 
+#include <string>
+
 #include "editor/editor_state.h"
 #include "kit/kit.h"
 
@@ -22,8 +24,9 @@ inline constexpr int kLoadKinds = 5;
 int& LoadCount(LoadCase& lc, int kind); // kind 0..4
 
 // The tables TAB opens (kind 0..4: node loads, prescribed displacements, member loads,
-// temperature loads, prestress loads); a table not built yet is nullptr and opens nothing.
-using LoadTableRoutine = void (*)(Kit& kit, ModelData& model, int c);
+// temperature loads, prestress loads).
+using LoadTableRoutine = void (*)(Kit& kit, LoadCase& load_case, int case_number,
+                                  const std::string& case_name);
 extern const LoadTableRoutine kLoadTables[kLoadKinds];
 
 // The table a TAB or SHIFT+TAB that moved the cursor to field opens: the count field before
