@@ -266,6 +266,21 @@ TEST(EditorProgram, AModelFileThatCannotBeWrittenIsToldAndAnotherPlaceAsked) {
     EXPECT_EQ(test::Names(data), "full.kmd y.kmd ");
 }
 
+TEST(EditorProgram, ACaseWhoseWorkFileCannotBeWrittenStillReachesTheModelFile) {
+    EditorRunner r;
+    const std::string saved = r.DataDir("saved");
+    const std::string gone = r.dir.File("gone"); // the directory typed does not exist
+    ASSERT_EQ(r.Run({gone + "{RET}{RET}", "8", "1{RET}0{RET}0{RET}", "9", "{RET}", "Kept{RET}{ESC}",
+                     "{SPACE}", "{ESC}", "q", saved + "{RET}m{RET}"}),
+              0)
+        << r.end_message;
+    EXPECT_NE(r.screens.at(6).find(gone + "/Load1.tmp"), std::string::npos) << r.screens.at(6);
+    const std::string model = ReadWholeFile(saved + "/m.kmd");
+    EXPECT_NE(model.find("\r\n1,0,0\r\nKept" + std::string(21, ' ') + "\r\n0,0,0,0,0\r\n"),
+              std::string::npos)
+        << model;
+}
+
 TEST(EditorProgram, MenuItemsWithoutAScreenReturnToTheMenuOnTheirEntry) {
     EditorRunner r;
     ASSERT_EQ(r.Run({"{RET}", "6", "7", "b", "{RET}", "q", "{TAB}m{RET}"}), 0) << r.end_message;
