@@ -1,14 +1,16 @@
-// One skeleton picture of a full model: 200 nodes projected in perspective, 200 members
-// drawn with node marks and member numbers into the hidden page, then the pages flipped.
-// Prints the mean time of one picture; the aim is under 2 ms.
-#include <cmath>
+// One redraw of the skeleton view of a full model, from key to page shown: 200 nodes in
+// perspective, 200 members with node marks and node and member numbers, on the headless
+// machine. Then the time of encoding the shown page as one sixel image for the terminal.
+// Prints the mean times; the aim for a redraw is under 2 ms.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
-#include "model/glyph.h"
-#include "model/projection.h"
+#include "editor/skeleton_view.h"
+#include "platform/headless_front_end.h"
+#include "platform/sixel.h"
 
 // <chrono> cannot be used with the CP932 execution character set.
 static double NowMs() {
@@ -20,54 +22,58 @@ static double NowMs() {
 int main(int argc, char** argv) {
     using namespace kvx;
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 500;
-    GraphicScreen g;
-    GlyphTables t;
-    LabelHistory h;
+    Machine m(std::make_unique<HeadlessFrontEnd>());
+    Kit kit(m);
+    kit.WinInit(0, 48);
+    GlyphTables glyphs;
     const auto cache = std::filesystem::temp_directory_path() / "kvx_bench_FONTGDR.DAT";
-    LoadGlyphCache(g, t, cache.string());
+    LoadGlyphCache(m.graphics(), glyphs, cache.string());
     std::filesystem::remove(cache);
 
     // A 10 x 20 grid of nodes on a tower; members join neighbours.
-    Point3f node[201];
-    int mi[201], mj[201];
+    ModelData model;
+    model.node_count = 200;
+    model.member_count = 200;
     for (int n = 1; n <= 200; ++n)
-        node[n] = {static_cast<float>((n - 1) % 10) * 40.0f,
-                   static_cast<float>((n - 1) / 10) * 30.0f,
-                   static_cast<float>(((n - 1) % 10) * 7 % 13) * 10.0f};
-    for (int m = 1; m <= 200; ++m) {
-        mi[m] = m;
-        mj[m] = m % 10 == 0 || m > 190 ? (m + 10 <= 200 ? m + 10 : m - 9) : m + 1;
+        model.nodes(n) = {n, static_cast<float>((n - 1) % 10) * 40.0f,
+                          static_cast<float>((n - 1) / 10) * 30.0f,
+                          static_cast<float>(((n - 1) % 10) * 7 % 13) * 10.0f};
+    for (int i = 1; i <= 200; ++i) {
+        MemberRecord& r = model.members(i);
+        r.number = i;
+        r.start = i;
+        r.end = i % 10 == 0 || i > 190 ? (i + 10 <= 200 ? i + 10 : i - 9) : i + 1;
     }
-    int page_a = 0, page_b = 1;
-    g.SetDrawPage(page_a);
-    g.SetShownPage(page_b);
-    g.SetWindow(0, 0, 639, 399);
-    float sx[201], sy[201];
-    const double start = NowMs();
-    for (int r = 0; r < rounds; ++r) {
-        const EyeView v = MakeEyeView({1000.0f + r, 1000, 1000}, {100, 0, 0});
-        g.ClearPage();
-        for (int n = 1; n <= 200; ++n) {
-            const PicturePoint p = ProjectEyePoint(v, node[n].x, node[n].y, node[n].z, true);
-            sx[n] = std::nearbyint(p.x + 320);
-            sy[n] = std::nearbyint(p.y + 200);
-        }
-        float rx = 0, ry = 0;
-        PlaceNumberLabel(g, t, h, rx, ry, 0, 1, 0, -999);
-        for (int m = 1; m <= 200; ++m) {
-            const int i = mi[m], j = mj[m];
-            g.Line(sx[i], sy[i], sx[j], sy[j], 7);
-            g.Box(sx[i] - 1, sy[i] - 1, sx[i] + 1, sy[i] + 1, 7);
-            g.Box(sx[j] - 1, sy[j] - 1, sx[j] + 1, sy[j] + 1, 7);
-            float x = (sx[i] + sx[j]) / 2, y = (sy[i] + sy[j]) / 2;
-            PlaceNumberLabel(g, t, h, x, y, m, 1, 0, 7);
-        }
-        page_a = 1 - page_a;
-        page_b = 1 - page_b;
-        g.SetDrawPage(page_a);
-        g.SetShownPage(page_b);
-    }
-    const double ms = (NowMs() - start) / rounds;
-    std::printf("one picture (200 nodes, 200 members, 200 labels, page flip): %.3f ms\n", ms);
-    return ms < 2.0 ? 0 : 1;
+    SkeletonSettings s;
+    s.eye = {1000, 1000, 1000};
+    s.view = {100, 0, 0};
+    s.scale = 0.5f;
+    s.node_numbers = s.member_numbers = s.node_marks = 1;
+    s.kind = "B ";
+    s.inc = 1;
+
+    // The form is accepted with ROLL UP; every key after it draws a picture.
+    HeadlessFrontEnd& fe = *m.headless();
+    fe.AddKeys("{PGDN}");
+    int waits = 0;
+    double start = 0;
+    fe.SetOnWait([&](Machine&) {
+        if (++waits == 2) start = NowMs(); // the first picture is shown
+        fe.AddKeys(waits <= rounds + 1 ? "{RIGHT}" : "{ESC}");
+    });
+    DrawSkeletonView(kit, glyphs, model, s);
+    const double redraw = (NowMs() - start) / rounds;
+
+    const int encodes = 50;
+    std::size_t bytes = 0;
+    const double t0 = NowMs();
+    for (int k = 0; k < encodes; ++k)
+        bytes = EncodeSixel(m.graphics()).size();
+    const double encode = (NowMs() - t0) / encodes;
+
+    std::printf("one redraw from key to page shown (200 nodes, 200 members, marks, numbers): "
+                "%.3f ms\n",
+                redraw);
+    std::printf("one sixel picture of the shown page: %.3f ms, %zu bytes\n", encode, bytes);
+    return redraw < 2.0 ? 0 : 1;
 }

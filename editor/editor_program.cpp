@@ -55,6 +55,9 @@ void ElasticSupportAction(EditorRun& r) {
 void InclinedNodeAction(EditorRun& r) {
     if (r.state.model.inclined_node_count > 0) InclinedNodeTable(r.kit, r.state.model);
 }
+void SkeletonAction(EditorRun& r) {
+    DrawSkeletonView(r.kit, r.state.glyphs, r.state.model, r.state.skeleton);
+}
 void CombinationAction(EditorRun& r) {
     CombinationList(r.kit, r.state.model);
 }
@@ -73,7 +76,7 @@ constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
     LoadCaseAction,       // 9
     CombinationAction,    // 10
     LinearDataHandler,    // 11
-    nullptr,              // 12 skeleton view
+    SkeletonAction,       // 12
     CommandInterpreter,   // 13
     TextEditor,           // 14
     nullptr,              // 15 quit

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/skeleton_view.h"
 #include "editor/work_files.h"
 #include "model/glyph.h"
 #include "model/model_data.h"
@@ -47,6 +48,7 @@ struct EditorState {
     int input_device = kInputKeyboard;
     int16_t menu_item = 0; // the entry the menu opens on (0 before the first call)
     GlyphTables glyphs;
+    SkeletonSettings skeleton; // the skeleton view's settings, kept for the run
 
     // The work files of this run live in data_directory while the lock is held.
     WorkDirectoryLock work_lock;

@@ -3,6 +3,11 @@
 // The terminal is restored on every way out: Stop(), the destructor, exit(), and the
 // signals SIGTERM, SIGINT, SIGHUP and SIGQUIT. SIGTSTP gives it back to the user before the
 // program stops; SIGCONT takes it again and redraws the whole screen, as a resize does.
+// The graphic page: the first time a program shows a picture, the terminal is asked whether
+// it draws sixel images (primary device attributes, a short time-out). Where it does, every
+// new picture is sent as an image under the text, and the cells that hold text are drawn
+// over it; where it does not, a line below the screen (or on its last row) says once that
+// pictures need a sixel terminal or a display.
 #pragma once
 
 #include <array>
@@ -34,8 +39,17 @@ class TerminalFrontEnd : public FrontEnd {
     int Decode(Machine& m, bool flush); // returns the number of keys fed
     void AddInput(std::string_view bytes) { input_ += bytes; }
 
+    // How long the terminal may take to answer whether it draws sixel images.
+    static constexpr int kDeviceAttributesTimeoutMs = 300;
+    static constexpr const char* kNoPictureNotice =
+        "Pictures need a sixel terminal or a display (set DISPLAY, KVX_FRONTEND=window)";
+
   private:
     bool ReadAvailable(int timeout_ms);
+    bool AskSixel();
+    // Appends a new picture as a sixel image when one is due; true when it did, so that the
+    // cells holding text are drawn over it.
+    bool ShowGraphicPage(Machine& m, bool text_cleared, std::string& out);
     void Write(const std::string& s);
 
     int in_fd_;
@@ -48,6 +62,12 @@ class TerminalFrontEnd : public FrontEnd {
     std::array<uint8_t, 2000> shown_attr_{};
     bool shown_valid_ = false;
     int shown_cursor_ = -1; // -1 hidden
+    // The graphic page as last shown.
+    uint64_t picture_version_ = 0;
+    bool picture_shown_ = false; // a picture was shown (or the notice given)
+    bool sixel_ = false;
+    bool notice_on_last_row_ = false; // row 25 holds the notice until the next key
+    std::string pending_notice_;
 };
 
 } // namespace kvx

@@ -281,7 +281,24 @@ TEST(EditorProgram, ACaseWhoseWorkFileCannotBeWrittenStillReachesTheModelFile) {
         << model;
 }
 
-TEST(EditorProgram, MenuItemsWithoutAScreenReturnToTheMenuOnTheirEntry) {
+TEST(EditorProgram, DrawSkeletonShowsTheModelReadAndKeepsItsSettingsForTheRun) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    ASSERT_EQ(r.Run({"{RET}", "{RET}", "d", "{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}3{PGDN}", "{ESC}", "d",
+                     "{ESC}", "q", "{RIGHT}{RET}"}),
+              0)
+        << r.end_message;
+    EXPECT_NE(r.screens.at(3).find("EYE  POINT X,Y,Z"), std::string::npos) << r.screens.at(3);
+    EXPECT_NE(r.screens.at(4).find("HIT KEY TO MENU"), std::string::npos) << r.screens.at(4);
+    EXPECT_TRUE(Has(r.screens.at(5), u8"入力 / 修正デ－タ")) << r.screens.at(5);
+    EXPECT_NE(r.screens.at(6).find("SCALE FACTOR         :  3"), std::string::npos)
+        << r.screens.at(6);
+    EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Canonical(Fixture(kFull)));
+}
+
+TEST(EditorProgram, MenuItemsWithNothingToShowReturnToTheMenuOnTheirEntry) {
     EditorRunner r;
     ASSERT_EQ(r.Run({"{RET}", "6", "7", "b", "{RET}", "q", "{TAB}m{RET}"}), 0) << r.end_message;
     // Each item came back to the menu at once, which reopened on it: the RETURN after

@@ -1,0 +1,353 @@
+#include "editor/skeleton_view.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "kit/form.h"
+#include "kit/helpers_screen.h"
+#include "model/picture.h"
+#include "platform/graphic_console.h"
+#include "platform/key_script.h"
+
+namespace kvx {
+
+namespace {
+
+// Screen positions of a node the view cannot draw (at or behind the eye, or far off).
+constexpr int16_t kFarOff = 10000;
+constexpr int kCentreX = 320, kCentreY = 200;
+constexpr int kColour = 7;
+
+constexpr std::string_view kStatusPicture =
+    "#####.## #####.## #####.## (###.###) S=####.#### M=####.####";
+constexpr std::string_view kKeyLine =
+    "AHEAD:f1/2 ZOOM:f7/8 SC:f9/10 INC:BS/DEL XE:LEFT/RIGHT YE:RLUP/DN ZE:UP/DN";
+
+// The parameter form: its labels (column 1, rows 1 to 8) and fields.
+constexpr std::array<std::string_view, 8> kFormLabels = {
+    "EYE  POINT X,Y,Z     :", "VIEW POINT X,Y,Z     :",         "SCALE FACTOR         :",
+    "NODE NO  DRAW  (1/0) :", "MEMBER NO  DRAW(1/0) :",         "Isome/Bird     (I/B) :",
+    "NODE  DRAW     (1/0) :", "QUIT                 : [ESC]  ",
+};
+struct FieldPlace {
+    int col, row, width;
+};
+// Fields 1-3 the eye point, 4-6 the view point, 7 the scale, then the flags and the kind.
+constexpr std::array<FieldPlace, 11> kFormFields = {{
+    {24, 1, 8}, // eye x
+    {34, 1, 8}, // eye y
+    {44, 1, 8}, // eye z
+    {24, 2, 8}, // view point x
+    {34, 2, 8}, // view point y
+    {44, 2, 8}, // view point z
+    {24, 3, 8}, // scale
+    {24, 4, 3}, // node numbers
+    {24, 5, 3}, // member numbers
+    {24, 6, 3}, // projection kind
+    {24, 7, 3}, // node marks
+}};
+
+// The console's key: a special key is 100h + its PC code, any other its first byte.
+constexpr int kSpecial = 0x100;
+// f1 .. f10 are the PC codes 59 .. 68.
+constexpr int KeyF(int n) {
+    return kSpecial + 58 + n;
+}
+enum Key : int {
+    kKeyBs = 0x08,
+    kKeyReturn = 0x0D,
+    kKeyEsc = 0x1B,
+    kKeyUp = kSpecial + 72,
+    kKeyRollDown = kSpecial + 73,
+    kKeyLeft = kSpecial + 75,
+    kKeyRight = kSpecial + 77,
+    kKeyDown = kSpecial + 80,
+    kKeyRollUp = kSpecial + 81,
+    kKeyDel = kSpecial + 83,
+};
+
+int KeyCode(const std::string& bytes) {
+    if (bytes.empty()) return -1;
+    if (bytes[0] == '\0') return bytes.size() > 1 ? kSpecial + static_cast<uint8_t>(bytes[1]) : -1;
+    return static_cast<uint8_t>(bytes[0]);
+}
+
+// What comes after a key.
+enum class Then { kDraw, kKeys, kLeave };
+
+// One call of the view: M, the pages and the nodes' screen positions.
+struct ViewCall {
+    SkeletonSettings& s;
+    float m = 0;
+    int a = 0, b = 1; // drawing and shown page
+    Table<int16_t> sx{1, kMaxNodes}, sy{1, kMaxNodes};
+};
+
+// Both points move INC along the line of sight; refused when E and V coincide.
+Then MoveAhead(ViewCall& c, float step) {
+    SkeletonSettings& s = c.s;
+    const float dx = s.view.x - s.eye.x, dy = s.view.y - s.eye.y, dz = s.view.z - s.eye.z;
+    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (d == 0) return Then::kKeys;
+    const float kx = step * dx / d, ky = step * dy / d, kz = step * dz / d;
+    s.eye = {s.eye.x + kx, s.eye.y + ky, s.eye.z + kz};
+    s.view = {s.view.x + kx, s.view.y + ky, s.view.z + kz};
+    return Then::kDraw;
+}
+
+// What a key changes, by INC (INC itself by 1), and what comes after it.
+enum class Change { kNothing, kAhead, kScale, kM, kInc, kEyeX, kEyeY, kEyeZ };
+struct KeyAction {
+    int key;
+    Change change;
+    float sign;
+    Then then;
+};
+
+constexpr KeyAction kKeyActions[] = {
+    {KeyF(1), Change::kAhead, 1, Then::kDraw},      {KeyF(2), Change::kAhead, -1, Then::kDraw},
+    {KeyF(7), Change::kScale, -1, Then::kKeys},     {KeyF(8), Change::kScale, 1, Then::kKeys},
+    {KeyF(9), Change::kM, -1, Then::kKeys},         {KeyF(10), Change::kM, 1, Then::kKeys},
+    {kKeyBs, Change::kInc, 1, Then::kKeys},         {kKeyDel, Change::kInc, -1, Then::kKeys},
+    {kKeyLeft, Change::kEyeX, -1, Then::kDraw},     {kKeyRight, Change::kEyeX, 1, Then::kDraw},
+    {kKeyRollUp, Change::kEyeY, 1, Then::kDraw},    {kKeyRollDown, Change::kEyeY, -1, Then::kDraw},
+    {kKeyUp, Change::kEyeZ, 1, Then::kDraw},        {kKeyDown, Change::kEyeZ, -1, Then::kDraw},
+    {kKeyReturn, Change::kNothing, 0, Then::kDraw}, {kKeyEsc, Change::kNothing, 0, Then::kLeave},
+};
+
+float& Target(ViewCall& c, Change change) {
+    switch (change) {
+    case Change::kScale:
+        return c.s.scale;
+    case Change::kM:
+        return c.m;
+    case Change::kInc:
+        return c.s.inc;
+    case Change::kEyeX:
+        return c.s.eye.x;
+    case Change::kEyeY:
+        return c.s.eye.y;
+    default:
+        return c.s.eye.z;
+    }
+}
+
+// Acts on a key; what comes after it (another key for a key the view does not use).
+Then ActOnKey(ViewCall& c, int key) {
+    for (const KeyAction& k : kKeyActions) {
+        if (k.key != key) continue;
+        const float step = k.change == Change::kInc ? 1.0f : c.s.inc;
+        if (k.change == Change::kAhead) return MoveAhead(c, k.sign * step);
+        if (k.change != Change::kNothing) Target(c, k.change) += k.sign * step;
+        return k.then;
+    }
+    return Then::kKeys;
+}
+
+void ApplyDefaults(SkeletonSettings& s) {
+    if (s.inc == 0) s.inc = 10;
+    if (s.eye.x + s.eye.y + s.eye.z == 0) {
+        s.eye = {1000, 1000, 1000};
+        s.view = {100, 0, 0};
+    }
+    if (s.scale == 0) s.scale = 1;
+}
+
+// A real in its shortest text, with a leading blank when it is not negative.
+std::string RealText(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return (v < 0 ? "" : " ") + std::string(buf, r.ptr);
+}
+
+std::string FlagText(int16_t v) {
+    return (v < 0 ? "" : " ") + std::to_string(v);
+}
+
+// The kind as typed: its first two characters, trimmed, in upper case, padded to two.
+std::string KindOf(const std::string& field) {
+    std::string k = field.substr(0, 2);
+    const auto first = k.find_first_not_of(' ');
+    k = first == std::string::npos ? "" : k.substr(first, k.find_last_not_of(' ') - first + 1);
+    for (char& ch : k)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    k.resize(2, ' ');
+    return k;
+}
+
+float FieldReal(Kit& kit, int n) {
+    std::string text;
+    FldGet(kit, n, text);
+    return static_cast<float>(ReadFieldNumber(text));
+}
+
+// The parameter form; false when it was left with ESC (nothing stored).
+bool ParameterForm(Kit& kit, SkeletonSettings& s) {
+    PopupAtCursor(kit, 60, 10, kWinSave | kWinClear, 37);
+    FldClear(kit);
+    for (std::size_t r = 0; r < kFormLabels.size(); ++r)
+        PrintAt(kit, 1, static_cast<int>(r) + 1, kFormLabels[r]);
+    for (const FieldPlace& f : kFormFields)
+        FldDefine(kit, f.col, f.row, f.width);
+    const float reals[7] = {s.eye.x, s.eye.y, s.eye.z, s.view.x, s.view.y, s.view.z, s.scale};
+    for (int n = 1; n <= 7; ++n)
+        FldSet(kit, n, RealText(reals[n - 1]));
+    FldSet(kit, 8, FlagText(s.node_numbers));
+    FldSet(kit, 9, FlagText(s.member_numbers));
+    FldSet(kit, 10, s.kind);
+    FldSet(kit, 11, FlagText(s.node_marks));
+
+    int16_t field = 1, code = 0, key = 0, scan = 0;
+    for (;;) {
+        FldEdit(kit, kFldEditMode, field, code, key, scan);
+        const int exit = code % kFldTyped;
+        const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
+        if (exit == kFldEsc) {
+            kit.WinClose();
+            return false;
+        }
+        if (exit == kFldReturn || sc == scan::kRollUp || sc == scan::kRollDown) break;
+    }
+    s.eye = {FieldReal(kit, 1), FieldReal(kit, 2), FieldReal(kit, 3)};
+    s.view = {FieldReal(kit, 4), FieldReal(kit, 5), FieldReal(kit, 6)};
+    s.scale = FieldReal(kit, 7);
+    FldGetInt(kit, 8, s.node_numbers);
+    FldGetInt(kit, 9, s.member_numbers);
+    std::string kind;
+    FldGet(kit, 10, kind);
+    s.kind = KindOf(kind);
+    FldGetInt(kit, 11, s.node_marks);
+    kit.WinClose();
+    return true;
+}
+
+// A picture coordinate on the screen: centred and rounded, or 10000 with its sign when it
+// lies 10000 or more from the centre (also for a value that is not a number).
+int16_t ScreenCoordinate(float picture, float scale, int centre) {
+    const float v = picture * scale;
+    if (std::fabs(v) < kFarOff) return RoundHalfEven(v + static_cast<float>(centre));
+    return picture < 0 ? -kFarOff : kFarOff;
+}
+
+void ProjectNodes(const ModelData& model, ViewCall& c) {
+    const SkeletonSettings& s = c.s;
+    const EyeView view = MakeEyeView(s.eye, s.view);
+    const bool perspective = s.perspective();
+    for (int i = 1; i <= model.node_count; ++i) {
+        const NodeRecord& n = model.nodes(i);
+        const PicturePoint p = ProjectEyePoint(view, n.x, n.y, n.z, perspective);
+        c.sx(i) = ScreenCoordinate(p.x, s.scale, kCentreX);
+        c.sy(i) = ScreenCoordinate(p.y, s.scale, kCentreY);
+    }
+}
+
+void DrawingPass(Kit& kit, GraphicScreen& g, const GlyphTables& glyphs, const ModelData& model,
+                 ViewCall& c) {
+    SkeletonSettings& s = c.s;
+    g.SetWindow(0, 0, 639, 399);
+    g.ClearPage();
+    ProjectNodes(model, c);
+    g.ClearPage();
+    float rx = 0, ry = 0;
+    PlaceNumberLabel(g, glyphs, s.labels, rx, ry, 0, 1, 0, -999);
+    std::array<int16_t, 6> px{}, py{};
+    auto label = [&](float x, float y, int value) {
+        PlaceNumberLabel(g, glyphs, s.labels, x, y, value, 1, 0, kColour);
+    };
+    for (int m = 1; m <= model.member_count; ++m) {
+        const MemberRecord& rec = model.members(m);
+        const int i = rec.start, j = rec.end;
+        // A member whose end is no node of the tables is left out.
+        if (!c.sx.InRange(i) || !c.sx.InRange(j)) continue;
+        if (c.sx(i) == kFarOff || c.sx(j) == kFarOff) continue;
+        int16_t n = 0;
+        ClipToScreen(c.sx(i), c.sy(i), c.sx(j), c.sy(j), px, py, n);
+        if (n < 2) continue;
+        g.Line(px[0], py[0], px[1], py[1], kColour);
+        if (s.node_marks != 0)
+            for (int k = 0; k < 2; ++k)
+                g.Box(px[k] - 1, py[k] - 1, px[k] + 1, py[k] + 1, kColour);
+        if (s.node_numbers != 0) {
+            label(px[0], py[0], i);
+            label(px[1], py[1], j);
+        }
+        if (s.member_numbers != 0)
+            label(static_cast<float>(px[0] + px[1]) / 2, static_cast<float>(py[0] + py[1]) / 2, m);
+    }
+    c.a = 1 - c.a;
+    c.b = 1 - c.b;
+    g.SetDrawPage(c.a);
+    g.SetShownPage(c.b);
+    LocateCell(kit.machine(), 0, 0);
+    kit.machine().ConsoleWrite("HIT KEY TO MENU");
+}
+
+// Waits for a key, then drops every key typed after it.
+int ReadKey(Machine& m) {
+    std::string key;
+    while ((key = m.Inkey()).empty())
+        m.WaitForKey();
+    while (!m.Inkey().empty()) {
+    }
+    return KeyCode(key);
+}
+
+// The key loop; returns after a key that asks for a new picture, or ESC.
+Then KeyLoop(Machine& machine, ViewCall& c) {
+    for (;;) {
+        ConsolePrintAt(machine, 23, 1, SkeletonStatusLine(c.s, c.m));
+        ConsolePrintAt(machine, 24, 1, kKeyLine);
+        const Then then = ActOnKey(c, ReadKey(machine));
+        if (then != Then::kKeys) return then;
+    }
+}
+
+} // namespace
+
+std::string SkeletonStatusLine(const SkeletonSettings& s, float m) {
+    std::string line =
+        FormatPicture(kStatusPicture, {Real4(s.eye.x), Real4(s.eye.y), Real4(s.eye.z), Real4(s.inc),
+                                       Real4(s.scale), Real4(m)});
+    line.resize(TextScreen::kCols, ' ');
+    return line;
+}
+
+void LocateCell(Machine& machine, float col, float row) {
+    machine.ConsoleLocate(RoundHalfEven(col + 1.0f) - 1, RoundHalfEven(row + 1.0f) - 1);
+}
+
+void MemberLength(const ModelData& model, int16_t i, int16_t j, float& length) {
+    const NodeRecord& a = model.nodes(i);
+    const NodeRecord& b = model.nodes(j);
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, dz = double(b.z) - a.z;
+    length = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+void DrawSkeletonView(Kit& kit, const GlyphTables& glyphs, const ModelData& model,
+                      SkeletonSettings& settings) {
+    GraphicScreen& g = kit.machine().graphics();
+    ViewCall c{settings};
+    g.SetWindow(0, 0, 639, 399);
+    ApplyDefaults(settings);
+    PopupAtCursor(kit, 80, 25, kWinSave | kWinClear, 0);
+    g.DefaultPalette();
+
+    g.SetDrawPage(1);
+    g.SetShownPage(0);
+    g.ClearPage();
+    g.SetDrawPage(0);
+    g.SetShownPage(1);
+    g.ClearPage();
+    if (ParameterForm(kit, settings)) {
+        while (true) {
+            DrawingPass(kit, g, glyphs, model, c);
+            if (KeyLoop(kit.machine(), c) == Then::kLeave) break;
+        }
+    }
+    g.ClearPage();
+    kit.WinClose();
+}
+
+} // namespace kvx
