@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/dialogs.h"
+#include "editor/editor_state.h"
 #include "editor/paged_table.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/format_field.h"
-#include "model/number_text.h"
 #include "platform/key_script.h"
 
 namespace kvx::editor {
@@ -42,16 +43,16 @@ void DefineHeaderFields(Kit& kit, const Combination& combination) {
     FldDefine(kit, 22, 4, kCombinationNameLength);
     FldDefine(kit, 22, 6, 5);
     FldSet(kit, kNameField, combination.name);
-    FldSet(kit, kTermCountField, IntegerTextWithBlank(combination.term_count));
+    FldSet(kit, kTermCountField, FieldInteger(combination.term_count));
 }
 
 } // namespace
 
 void CombinationList(Kit& kit, ModelData& m) {
     OpenFramedPopup(kit, 80, kTableHeight);
-    PrintAt(kit, 1, 0, "A 組合せ荷重デ－タ");
+    PrintAt(kit, 1, 0, MenuCaption(10));
     kit.WinColor(4);
-    PrintAt(kit, 1, 2, "組合せケ－ス番号 (MAX) =" + IntegerTextWithBlank(m.combination_count));
+    PrintAt(kit, 1, 2, "組合せケ－ス番号 (MAX) =" + FieldInteger(m.combination_count));
     kit.WinColor(7);
     PrintAt(kit, 62, 22, "   QUIT : [ESC]");
     // The load control screen keeps the count within the tables; never list beyond them.
@@ -74,8 +75,8 @@ void CombinationList(Kit& kit, ModelData& m) {
 void CombinationHeaderForm(Kit& kit, Combination& combination, int c) {
     OpenFramedPopup(kit, kHeaderWidth, kHeaderHeight);
     kit.WinColor(6);
-    PrintAt(kit, 0, 0, "1 コントロ－ル  デ－タ");
-    PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + IntegerTextWithBlank(c));
+    PrintAt(kit, 0, 0, MenuCaption(1));
+    PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + FieldInteger(c));
     kit.WinColor(7);
     PrintAt(kit, 0, 4, "１．組合せケ－ス名称      :");
     PrintAt(kit, 0, 6, "２．組合せる荷重数        :");
@@ -112,8 +113,8 @@ void CombinationHeaderForm(Kit& kit, Combination& combination, int c) {
 void CombinationTable(Kit& kit, Combination& combination, int c) {
     auto& terms = combination.terms;
     TableDescription t;
-    t.title = "Ｎｏ．８－１  荷重組合せデ－タ Combnation Case No. :" + IntegerTextWithBlank(c) +
-              " / " + combination.name;
+    t.title = "Ｎｏ．８－１  荷重組合せデ－タ Combnation Case No. :" + FieldInteger(c) + " / " +
+              combination.name;
     t.headings = {{0, 1, "        入力番号    荷重ケ－ス番号    倍率係数"}};
     t.row_count = combination.term_count;
     t.capacity = kMaxCombinationTerms;

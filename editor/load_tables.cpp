@@ -1,7 +1,8 @@
 #include "editor/load_tables.h"
 
+#include "editor/dialogs.h"
+#include "editor/editor_state.h"
 #include "editor/paged_table.h"
-#include "model/number_text.h"
 
 namespace kvx::editor {
 namespace {
@@ -10,7 +11,7 @@ constexpr int kTemperatureWindowWidth = 50;
 constexpr int kLegendColour = 4;
 
 std::string CaseTitle(std::string_view text, int case_number, const std::string& case_name) {
-    return std::string(text) + IntegerTextWithBlank(case_number) + " / " + case_name;
+    return std::string(text) + FieldInteger(case_number) + " / " + case_name;
 }
 
 // The range pair of a load record: its first and second item.
@@ -50,7 +51,7 @@ void NodeLoadTable(Kit& kit, LoadCase& lc, int case_number, const std::string& c
 
 void PrescribedDisplacementTable(Kit& kit, LoadCase& lc, int, const std::string&) {
     TableDescription t;
-    t.title = "2 節点  デ－タ";
+    t.title = MenuCaption(2);
     t.headings = {{0, 1, "入力番号 節点番号      dx       dy       dz       rx       ry       rz"}};
     t.row_count = lc.prescribed_displacement_count;
     t.capacity = kMaxLoadRows;

@@ -1,5 +1,6 @@
 #include "editor/structure_tables.h"
 
+#include "editor/editor_state.h"
 #include "editor/paged_table.h"
 
 namespace kvx::editor {
@@ -14,7 +15,7 @@ constexpr int kEndCodeDigits = 4;
 void NodeTable(Kit& kit, ModelData& m) {
     auto node = [&m](int i) -> NodeRecord& { return m.nodes(i); };
     TableDescription t;
-    t.title = "2 節点  デ－タ";
+    t.title = MenuCaption(2);
     t.headings = {
         {0, 1, "入力番号    節点番号    Ｘ－座標    Ｙ－座標    Ｚ－座標     拘束      MSTJ"},
         {61, 2, "F  R "},
@@ -40,7 +41,7 @@ void NodeTable(Kit& kit, ModelData& m) {
 void MaterialTable(Kit& kit, ModelData& m) {
     auto material = [&m](int i) -> MaterialRecord& { return m.materials(i); };
     TableDescription t;
-    t.title = "3 材料  デ－タ";
+    t.title = MenuCaption(3);
     t.headings = {
         {0, 1, "入力番号    材料番号        縦弾性係数    せん断弾性係数        線膨張係数"},
         {67, 2, "(1/ﾟC)"},
@@ -62,7 +63,7 @@ void MaterialTable(Kit& kit, ModelData& m) {
 void SectionTable(Kit& kit, ModelData& m) {
     auto section = [&m](int i) -> SectionRecord& { return m.sections(i); };
     TableDescription t;
-    t.title = "4 断面  デ－タ";
+    t.title = MenuCaption(4);
     t.headings = {
         {0, 1, "NO 断面    断面積      Ａｓｙ      Ａｓｚ        Ｉｘ        Ｉｙ        Ｉｚ"},
     };
@@ -87,7 +88,7 @@ void SectionTable(Kit& kit, ModelData& m) {
 void MemberTable(Kit& kit, ModelData& m) {
     auto member = [&m](int i) -> MemberRecord& { return m.members(i); };
     TableDescription t;
-    t.title = "5 部材  デ－タ";
+    t.title = MenuCaption(5);
     t.headings = {
         {0, 1, "番号    部材番号  始端節点  終端節点  材料番号  断面番号   アングル  接続条件"},
         {61, 2, "(ﾟ)       I J "},
@@ -115,7 +116,7 @@ void ElasticSupportTable(Kit& kit, ModelData& m) {
     if (m.elastic_support_count < 1) return;
     auto support = [&m](int i) -> ElasticSupportRecord& { return m.elastic_supports(i); };
     TableDescription t;
-    t.title = "6 弾性支承  デ－タ";
+    t.title = MenuCaption(6);
     t.headings = {
         {0, 1, "No. 節点 Ｋｘ剛性    Ｋｙ剛性    Ｋｚ剛性    Ｒｘ剛性    Ｒｙ剛性    Ｒｚ剛性"},
     };
@@ -134,7 +135,7 @@ void InclinedNodeTable(Kit& kit, ModelData& m) {
     auto inclined = [&m](int i) -> InclinedNodeRecord& { return m.inclined_nodes(i); };
     TableDescription t;
     t.window_width = kInclinedNodeWindowWidth;
-    t.title = "7 傾斜節点　データ";
+    t.title = MenuCaption(7);
     t.headings = {{0, 1, "入力番号    節点番号    Ｘ節点番号      Ｙ節点番号"}};
     t.row_count = m.inclined_node_count;
     t.capacity = kMaxInclinedNodes;

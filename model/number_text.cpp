@@ -56,8 +56,4 @@ std::string IntegerText(long v) {
     return std::to_string(v);
 }
 
-std::string IntegerTextWithBlank(long v) {
-    return (v >= 0 ? " " : "") + IntegerText(v);
-}
-
 } // namespace kvx

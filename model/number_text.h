@@ -14,7 +14,4 @@ std::string NumberText(float v);
 // An integer field: optional "-" and the digits without leading zeros.
 std::string IntegerText(long v);
 
-// An integer as the screens print it: a leading blank when it is not negative (" 3", "-2").
-std::string IntegerTextWithBlank(long v);
-
 } // namespace kvx

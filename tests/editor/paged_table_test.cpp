@@ -121,6 +121,17 @@ TEST_F(PagedTableTest, SixteenRowsMakeTwoPagesTheSecondHoldingRowSixteenAlone) {
     EXPECT_EQ(m_.nodes(17).x, 1.23456f);
 }
 
+TEST_F(PagedTableTest, ReturnAfterTypingMovesOnButOnThePagesLastFieldTurnsThePage) {
+    m_.node_count = 16;
+    // Page 2 (row 16 alone): RETURN after typing in field 5 moves on to field 6; typing
+    // there and RETURN on the page's last field turn to page 1 (wrapping).
+    auto s = Nodes({"{PGDN}", "{TAB}{TAB}{TAB}{TAB}1{RET}7{RET}", "{ESC}"});
+    EXPECT_EQ(RowNumbers(s[0]), std::vector<std::string>{"  16"});
+    EXPECT_EQ(RowNumbers(s[1]).front(), "   1");
+    EXPECT_EQ(m_.nodes(16).restraint, 1.0f);
+    EXPECT_EQ(m_.nodes(16).master, 7);
+}
+
 TEST_F(PagedTableTest, OneWaitingKeyOrATypeAheadRollStillPages) {
     m_.node_count = 20;
     // Both keys in the buffer at once: the ROLL UP's scan word has the waiting flag set.
