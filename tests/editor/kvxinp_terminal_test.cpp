@@ -21,6 +21,8 @@ using test::Fixture;
 using test::U8;
 namespace fs = std::filesystem;
 
+const std::string kMenuTitle = U8(u8"入力 / 修正デ－タ");
+
 class KvxinpTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -34,6 +36,27 @@ class KvxinpTerminal : public ::testing::Test {
                    " KVX_FRONTEND=terminal " + std::string(KVX_BIN_DIR) +
                    "/editor/kvxinp; echo EXIT=$?; sleep 60");
     }
+    // From the drive form (RETURN) to the menu, a file chosen first with file input.
+    void ToMenu(TmuxPane& pane, const std::string& file = "") {
+        ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
+        pane.Keys("Enter");
+        if (!file.empty()) {
+            ASSERT_TRUE(pane.WaitFor(file)) << pane.Screen();
+            pane.Keys("Enter");
+        }
+        ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    }
+    // Quit with a new model file in the models directory; the run ends with status 0.
+    void QuitAs(TmuxPane& pane, const std::string& name) {
+        pane.Type("q");
+        ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
+        pane.Type(data_);
+        pane.Keys("Enter");
+        pane.Type(name);
+        pane.Keys("Enter");
+        ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+        EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+    }
     std::string Script(const std::string& name, const std::string& body) {
         const std::string path = dir_.File(name);
         kvx::test::WriteBytes(path, "#!/bin/sh\n" + body);
@@ -43,8 +66,6 @@ class KvxinpTerminal : public ::testing::Test {
     kvx::test::TempDir dir_;
     std::string data_;
 };
-
-const std::string kMenuTitle = U8(u8"入力 / 修正デ－タ");
 
 // Waits until the pane no longer shows text (the outside program has the terminal).
 bool WaitGone(TmuxPane& pane, const std::string& text) {
@@ -58,17 +79,8 @@ bool WaitGone(TmuxPane& pane, const std::string& text) {
 TEST_F(KvxinpTerminal, ATypedModelIsSavedUnderTheNameGiven) {
     TmuxPane pane("kvxinp_new");
     Start(pane);
-    ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
-    pane.Type("q");
-    ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
-    pane.Type(data_);
-    pane.Keys("Enter");
-    pane.Type("Frame");
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
-    EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+    ToMenu(pane);
+    QuitAs(pane, "Frame");
     EXPECT_TRUE(fs::exists(data_ + "/Frame.kmd"));
     EXPECT_EQ(ReadWholeFile(dir_.File("DRIVE")), "\"" + data_ + "\",\"\"\r\n");
 }
@@ -77,9 +89,7 @@ TEST_F(KvxinpTerminal, TheShellAndTheEditorRunInTheNormalScreen) {
     const std::string editor = Script("fake-editor", "echo EDITOR-RAN \"$@\"\nread line\n");
     TmuxPane pane("kvxinp_tools");
     Start(pane, "SHELL=/bin/sh VISUAL=" + ShellQuote(editor + " --wait"));
-    ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    ToMenu(pane);
 
     pane.Type("m");
     ASSERT_TRUE(WaitGone(pane, kMenuTitle)) << pane.Screen();
@@ -100,35 +110,19 @@ TEST_F(KvxinpTerminal, TheShellAndTheEditorRunInTheNormalScreen) {
     pane.Keys("Enter");
     ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
     EXPECT_EQ(pane.Screen().find("EDITOR-RAN"), std::string::npos) << pane.Screen();
-
-    pane.Type("q");
-    ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
-    pane.Type(data_);
-    pane.Keys("Enter");
-    pane.Type("x");
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
-    EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+    QuitAs(pane, "x");
 }
 
 TEST_F(KvxinpTerminal, AnEditorThatCannotStartIsToldAndTheMenuComesBack) {
     TmuxPane pane("kvxinp_noeditor");
     Start(pane, "VISUAL=/nonexistent/editor");
-    ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    ToMenu(pane);
     pane.Type("e");
     ASSERT_TRUE(pane.WaitFor("/nonexistent/editor")) << pane.Screen();
     pane.Keys("Space");
     ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
     EXPECT_EQ(pane.Screen().find("/nonexistent/editor"), std::string::npos) << pane.Screen();
-    pane.Type("q");
-    ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
-    pane.Type(data_);
-    pane.Keys("Enter");
-    pane.Type("x");
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+    QuitAs(pane, "x");
 }
 
 TEST_F(KvxinpTerminal, AModelFileReadAndRewrittenAfterNo) {
@@ -136,11 +130,7 @@ TEST_F(KvxinpTerminal, AModelFileReadAndRewrittenAfterNo) {
     kvx::test::WriteBytes(dir_.File("DRIVE"), "\"" + data_ + "\",\"R\"\r\n");
     TmuxPane pane("kvxinp_read");
     Start(pane);
-    ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor("loads")) << pane.Screen();
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    ToMenu(pane, "loads");
     EXPECT_TRUE(fs::exists(data_ + "/Load3.tmp"));
     pane.Type("q");
     ASSERT_TRUE(pane.WaitFor(U8(u8"元のデ－タＦＩＬＥを保存しますか"))) << pane.Screen();
@@ -158,11 +148,7 @@ TEST_F(KvxinpTerminal, AMemberLoadOfCase2ChangedAndTheFileRewritten) {
     kvx::test::WriteBytes(dir_.File("DRIVE"), "\"" + data_ + "\",\"\"\r\n");
     TmuxPane pane("kvxinp_load");
     Start(pane);
-    ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor("loads")) << pane.Screen();
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    ToMenu(pane, "loads");
     pane.Type("9");
     ASSERT_TRUE(pane.WaitFor("2 : WIND")) << pane.Screen();
     pane.Keys("Down Enter");
