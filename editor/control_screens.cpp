@@ -35,14 +35,6 @@ constexpr int kCountWidth = 5;
 constexpr int kInfluenceMax = 1;
 constexpr int kInfluenceNodeLimit = 50; // one result column per unit-load node
 
-// Repeats form steps until RETURN on the last field or ESC.
-void EditUntilLeft(Kit& kit, int16_t& field) {
-    int16_t code = 0, key = 0, scan = 0;
-    do {
-        FldEdit(kit, kFldEditMode, field, code, key, scan);
-    } while (code != kFldReturn && code != kFldEsc);
-}
-
 int FieldCount(Kit& kit, int n) {
     int16_t v = 0;
     FldGetInt(kit, n, v);
@@ -74,9 +66,9 @@ void ControlDataScreen(Kit& kit, ModelData& model) {
     for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
         FldSet(kit, static_cast<int>(i) + 2, FieldInteger(model.*kStructureCounts[i].value));
 
-    int16_t field = 1;
+    int16_t field = 1, code = 0;
     for (;;) {
-        EditUntilLeft(kit, field);
+        EditUntilReturnOrEsc(kit, kFldEditMode, field, code);
         FldGet(kit, 1, model.frame_name);
         for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
             model.*kStructureCounts[i].value = FieldCount(kit, static_cast<int>(i) + 2);
@@ -127,9 +119,9 @@ void LoadControlScreen(Kit& kit, ModelData& model) {
     FldSet(kit, 2, FieldInteger(model.combination_count));
     FldSet(kit, 3, FieldInteger(model.influence_line));
 
-    int16_t field = 1;
+    int16_t field = 1, code = 0;
     for (;;) {
-        EditUntilLeft(kit, field);
+        EditUntilReturnOrEsc(kit, kFldEditMode, field, code);
         model.load_case_count = FieldCount(kit, 1);
         model.combination_count = FieldCount(kit, 2);
         model.influence_line = FieldCount(kit, 3);

@@ -64,6 +64,13 @@ int MenuEntryRow(int n) {
     return kMenuEntries.at(static_cast<std::size_t>(n - 1)).row;
 }
 
+void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code) {
+    int16_t key = 0, scan = 0;
+    do {
+        FldEdit(kit, mode, field, code, key, scan);
+    } while (code != kFldReturn && code != kFldEsc);
+}
+
 void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
     if (remembered == 0) remembered = 1;
     PopupAtCursor(kit, 41, 19, kPopupFlags, kPopupFrame);

@@ -24,6 +24,10 @@ inline constexpr int kMenuQuit = 15;
 std::string_view MenuEntryText(int n);
 int MenuEntryRow(int n);
 
+// Repeats form steps in mode until one ends with RETURN or ESC (code 1 or 2); field is the
+// current field after the last step.
+void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code);
+
 // Shows the menu on the entry chosen last (remembered, 1 at first) and returns the entry
 // chosen with RETURN or its first letter; the menu cannot be left otherwise.
 void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item);

@@ -102,10 +102,8 @@ void LoadCaseSelector(Kit& kit, EditorState& state) {
     int16_t entry = 1;
     for (;;) {
         ShowList(kit, model);
-        int16_t code = 0, key = 0, scan = 0;
-        do {
-            FldEdit(kit, kFldMenu, entry, code, key, scan);
-        } while (code != kFldReturn && code != kFldEsc);
+        int16_t code = 0;
+        EditUntilReturnOrEsc(kit, kFldMenu, entry, code);
         if (code == kFldEsc) break;
         const int n = entry;
         // The case held only in memory goes to its file before another one replaces it.
