@@ -174,6 +174,10 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
         if (end_message) *end_message = why;
         return status;
     };
+    auto busy = [&] {
+        const std::string dir = state.data_directory.empty() ? "." : state.data_directory;
+        return fail(kEditorBusy, dir + ": in use by another kvxinp");
+    };
     machine.ConsoleWrite("\x1b[>1h");
     machine.AddExitRoutine([&machine] { machine.ConsoleWrite("\x1b[>1l"); });
     Kit kit(machine);
@@ -193,14 +197,14 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
     DriveForm(kit, state);
     if (!ClaimDataDirectory(kit, state)) {
         CloseTitle(kit);
-        return fail(kEditorBusy, state.data_directory + ": in use by another kvxinp");
+        return busy();
     }
     if (state.input_device == kInputFile) {
         std::string failure;
         switch (ReadModelFile(kit, state, &failure)) {
         case ReadResult::kBusy:
             CloseTitle(kit);
-            return fail(kEditorBusy, state.data_directory + ": in use by another kvxinp");
+            return busy();
         case ReadResult::kFailed:
             CloseTitle(kit);
             return fail(kEditorFailed, failure);
