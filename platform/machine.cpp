@@ -144,6 +144,11 @@ Machine::~Machine() {
     front_end_->Stop();
 }
 
+void Machine::SetEnd(int status, std::string closing_line) {
+    end_status_ = status;
+    closing_line_ = std::move(closing_line);
+}
+
 HeadlessFrontEnd* Machine::headless() {
     return dynamic_cast<HeadlessFrontEnd*>(front_end_.get());
 }

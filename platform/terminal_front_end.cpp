@@ -239,8 +239,48 @@ void TerminalFrontEnd::TakeTerminal(Machine& m) {
     Refresh(m);
 }
 
+void TerminalFrontEnd::WaitForRoom() {
+    std::string told;
+    for (;;) {
+        struct winsize ws {};
+        if (ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0 ||
+            (ws.ws_col >= TextScreen::kCols && ws.ws_row >= TextScreen::kRows))
+            return;
+        const std::string line = std::string(program_invocation_short_name) +
+                                 " needs a terminal of " + std::to_string(TextScreen::kCols) +
+                                 " x " + std::to_string(TextScreen::kRows) + "; this one is " +
+                                 std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) +
+                                 ": enlarge it to go on";
+        if (line != told) {
+            Write("\x1b[0m\x1b[2J\x1b[H" + line);
+            told = line;
+        }
+        g_redraw = 1;
+        // A resize (SIGWINCH) ends the sleep; the timeout only covers one that came just
+        // before it.
+        poll(nullptr, 0, 1000);
+    }
+}
+
+void TerminalFrontEnd::ShowLastScreen(const TextScreen& screen) {
+    if (!started_) return;
+    std::vector<std::string> rows = ScreenText(screen);
+    for (auto& row : rows)
+        row.erase(row.find_last_not_of(' ') + 1);
+    std::size_t first = 0, last = rows.size();
+    while (first < last && rows[first].empty())
+        ++first;
+    while (last > first && rows[last - 1].empty())
+        --last;
+    std::string out;
+    for (std::size_t r = first; r < last; ++r)
+        out += rows[r] + "\n";
+    WriteAll(out.data(), out.size());
+}
+
 void TerminalFrontEnd::Refresh(Machine& m) {
     if (!started_ || stopped_) return;
+    if (g_redraw || !shown_valid_) WaitForRoom();
     const TextScreen& t = m.text();
     std::string out;
     if (g_redraw) {
@@ -396,10 +436,10 @@ bool TerminalFrontEnd::ShowGraphicPage(Machine& m, bool text_cleared, std::strin
         }
     }
     if (!sixel_ || (!changed && shown_valid_ && !text_cleared)) return false;
-    // At the top-left corner, without scrolling the screen (sixel display mode).
-    out += "\x1b[H\x1b[?80h";
+    // From the top-left corner. The sixel display mode (DECSDM) is left alone: terminals
+    // disagree on which of its settings stops the image from scrolling the screen.
+    out += "\x1b[H";
     out += EncodeSixel(g);
-    out += "\x1b[?80l";
     return true;
 }
 

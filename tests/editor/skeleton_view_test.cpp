@@ -130,6 +130,29 @@ TEST(SkeletonView, KeysMoveTheEyeOrChangeOnlyTheStatusLine) {
     EXPECT_EQ(run.settings.scale, 11.0f);
 }
 
+TEST(SkeletonView, StatusKeysChangeTheirValueAndNotThePicture) {
+    const struct {
+        const char* key;
+        const char* status; // INC, S and M after the key (INC 10, scale 1, M 0 before)
+    } cases[] = {
+        {"{F7}", "( 10.000) S=  -9.0000 M=   0.0000"},
+        {"{F8}", "( 10.000) S=  11.0000 M=   0.0000"},
+        {"{F9}", "( 10.000) S=   1.0000 M= -10.0000"},
+        {"{F10}", "( 10.000) S=   1.0000 M=  10.0000"},
+        {"{BS}", "( 11.000) S=   1.0000 M=   0.0000"},
+        {"{DEL}", "(  9.000) S=   1.0000 M=   0.0000"},
+        {"{INS}", "( 10.000) S=   1.0000 M=   0.0000"}, // a key the view does not use
+    };
+    for (const auto& c : cases) {
+        ViewRun run;
+        run.Cube();
+        run.Run({"{PGDN}", c.key, "{ESC}"});
+        ASSERT_EQ(run.shown.size(), 3u) << c.key;
+        EXPECT_EQ(Row(run.shown[2], 22).substr(27), c.status) << c.key;
+        EXPECT_EQ(run.shown[2].version, run.shown[1].version) << c.key;
+    }
+}
+
 TEST(SkeletonView, AheadAndBackMoveBothPointsAlongTheLineOfSight) {
     const struct {
         const char* keys;
