@@ -41,8 +41,14 @@ void KitSolverIo::FatalWindow(int code) {
     PopupAtCursor(kit_, 20, 5, 3, 38);
     PrintAt(kit_, 1, 2, "** エラ－ " + ShortNumber(code) + " **");
     PrintAt(kit_, 1, 4, "Hit any key to end");
+    // The window stays on the terminal as the program's last screen. With no key to come
+    // the run still ends as the fatal error it is.
+    shell_.machine().KeepLastScreen();
     int16_t key = 0, scan = 0;
-    kit_.KeyWait(key, scan);
+    try {
+        kit_.KeyWait(key, scan);
+    } catch (const InputEnded&) {
+    }
     kit_.WinClose();
 }
 

@@ -147,6 +147,29 @@ TEST_F(UserRun, AnErrorStopEndsWithStatus1AndItsMessageStays) {
     EXPECT_NE(all.find("FILE =  PORTAL.CDT"), std::string::npos) << all; // the last screen
 }
 
+// A fatal error: its window waits for a key, stays on the terminal with the closing line
+// after it, and the run ends with status 1.
+TEST_F(UserRun, AFatalErrorWindowStaysOnTheTerminalAndTheRunEndsWithStatus1) {
+    std::string text = test::CantileverCdt();
+    text.replace(text.find("2,1,1,1,0,0"), 11, "2,1,1,1,0,21");
+    WriteCrLf("models/FRAME.CDT", text);
+    kvx::test::TmuxPane pane("user_fatal");
+    Start(pane, {"solver/korvex"});
+    ASSERT_TRUE(pane.WaitFor("FRAME   .CDT")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("Hit any key to end")) << pane.Screen();
+    pane.Keys("x");
+    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+    const std::string all = pane.History();
+    const auto window = all.find(U8(u8"** エラ－  106 **"));
+    EXPECT_NE(window, std::string::npos) << all;
+    EXPECT_NE(all.find("korvex: fatal error 106; the listing FRAME.RST in " + models_.string() +
+                           " ends with it\nEXIT=1",
+                       window),
+              std::string::npos)
+        << all;
+}
+
 // An 80 x 24 terminal: the program says so in one line and waits; made 80 x 25, it draws
 // its whole screen.
 TEST_F(UserRun, ATerminalTooSmallWaitsUntilItIsResized) {
