@@ -14,6 +14,7 @@
 #include "editor/work_files.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "kit/program_shell.h"
 #include "model/drive_settings.h"
 #include "platform/error_stop.h"
 #include "platform/key_script.h"
@@ -175,12 +176,11 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
         return status;
     };
     auto busy = [&] {
-        const std::string dir = state.data_directory.empty() ? "." : state.data_directory;
-        return fail(kEditorBusy, dir + ": in use by another kvxinp");
+        return fail(kEditorBusy,
+                    ShownDirectory(state.data_directory) + ": in use by another kvxinp");
     };
-    machine.ConsoleWrite("\x1b[>1h");
-    machine.AddExitRoutine([&machine] { machine.ConsoleWrite("\x1b[>1l"); });
-    Kit kit(machine);
+    ProgramShell shell(machine);
+    Kit& kit = shell.kit();
     GraphicScreen& graphic = machine.graphics();
     kit.WinCls();
     kit.WinInit(1, kStoreKbytes);
@@ -201,7 +201,7 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
     }
     if (state.input_device == kInputFile) {
         std::string failure;
-        switch (ReadModelFile(kit, state, &failure)) {
+        switch (ReadModelFile(shell, state, &failure)) {
         case ReadResult::kBusy:
             CloseTitle(kit);
             return busy();

@@ -4,7 +4,6 @@
 
 #include "editor/dialogs.h"
 #include "editor/work_files.h"
-#include "kit/file_select.h"
 #include "kit/helpers_path.h"
 #include "model/model_file.h"
 #include "model/value_stream.h"
@@ -56,23 +55,21 @@ bool ClaimDataDirectory(Kit& kit, EditorState& state) {
     if (state.work_lock.held() && state.work_lock.directory() == state.data_directory) return true;
     const R r = state.work_lock.Acquire(state.data_directory);
     if (r == R::kBusy) {
-        FileErrorWindow(kit, state.data_directory.empty() ? "." : state.data_directory,
-                        kBusyMessage);
+        FileErrorWindow(kit, ShownDirectory(state.data_directory), kBusyMessage);
         return false;
     }
     RemoveWorkFiles(state.data_directory);
     return true;
 }
 
-ReadResult ReadModelFile(Kit& kit, EditorState& state, std::string* failure) {
-    int16_t result = 0;
-    std::string chosen;
-    FileSelect(kit, state.data_directory, "*.KMD", result, chosen);
-    if (result != 1) {
+ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* failure) {
+    Kit& kit = shell.kit();
+    const std::optional<std::string> picked = shell.ChooseFile(state.data_directory, "*.KMD");
+    if (!picked) {
         state.input_device = kInputKeyboard;
         return ReadResult::kEmpty;
     }
-    std::string dir;
+    std::string chosen = *picked, dir;
     SplitPath(dir, chosen);
     state.data_directory = dir;
     state.model_file_name = chosen;

@@ -6,6 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "kit/kit.h"
+#include "kit/program_shell.h"
 
 namespace kvx::editor {
 
@@ -24,7 +25,7 @@ enum class ReadResult {
 // Lets the user pick a model file ("*.KMD"), reads it whole and moves every load case to
 // its work file; the data directory becomes the file's directory. On kFailed, failure
 // holds the file's path and the cause.
-ReadResult ReadModelFile(Kit& kit, EditorState& state, std::string* failure = nullptr);
+ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* failure = nullptr);
 
 // Asks where to write (a file read at start: keep it, giving a new name, or rewrite it),
 // gathers the load cases from the work files and writes the whole model through a
