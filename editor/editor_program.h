@@ -15,7 +15,7 @@ namespace kvx::editor {
 // Exit status of a run that did not end in an error stop.
 inline constexpr int kEditorDone = 0;
 inline constexpr int kEditorFailed = 1; // the model file did not read, or DRIVE not written
-inline constexpr int kEditorBusy = 3;   // another editor works in the data directory
+inline constexpr int kEditorBusy = 2;   // ended early: another editor has the data directory
 
 // One run on a machine (drawing on its graphic screen); returns the exit status and, for a
 // status other than 0, what went wrong (CP932) in end_message.
