@@ -180,7 +180,7 @@ std::string KindOf(const std::string& field) {
 float FieldReal(Kit& kit, int n) {
     std::string text;
     FldGet(kit, n, text);
-    return static_cast<float>(ReadNumber(text));
+    return static_cast<float>(ReadFieldNumber(text));
 }
 
 // The parameter form; false when it was left with ESC (nothing stored).

@@ -60,26 +60,6 @@ long FieldCell(const Kit& kit, const FieldRecord& r) {
 
 } // namespace
 
-double ReadNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // A number starts with a digit, or a point and a digit: from_chars alone would also
-    // take "inf", "nan" and a second sign.
-    auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
-    if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return 0;
-    double v = 0;
-    const char* b = text.data() + i;
-    auto res = std::from_chars(b, text.data() + text.size(), v, std::chars_format::general);
-    if (res.ec != std::errc()) return 0;
-    return negative ? -v : v;
-}
-
 FieldRecord FieldRecordRead(const StoreView& s, int n) {
     uint32_t at = RecordAt(n);
     FieldRecord r;
@@ -413,6 +393,26 @@ float BlankSentinel() {
     return std::bit_cast<float>(uint32_t{1});
 }
 
+double ReadFieldNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // A number starts with a digit, or a point and a digit: from_chars alone would also
+    // take "inf", "nan" and a second sign.
+    auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return 0;
+    double v = 0;
+    const char* b = text.data() + i;
+    auto res = std::from_chars(b, text.data() + text.size(), v, std::chars_format::general);
+    if (res.ec != std::errc()) return 0;
+    return negative ? -v : v;
+}
+
 void FldPutInt(Kit& kit, int n, int value) {
     FldSet(kit, n, std::to_string(value));
 }
@@ -420,7 +420,7 @@ void FldPutInt(Kit& kit, int n, int value) {
 void FldGetInt(Kit& kit, int n, int16_t& value) {
     std::string text;
     FldGet(kit, n, text);
-    value = RoundHalfEven(ReadNumber(text));
+    value = RoundHalfEven(ReadFieldNumber(text));
 }
 
 void FldPutSng(Kit& kit, int n, float value) {
@@ -443,7 +443,7 @@ void FldGetSng(Kit& kit, int n, float& value) {
         value = BlankSentinel();
         return;
     }
-    value = static_cast<float>(ReadNumber(text));
+    value = static_cast<float>(ReadFieldNumber(text));
 }
 
 } // namespace kvx

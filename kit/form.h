@@ -63,9 +63,10 @@ int FieldNearest(Kit& kit, int current, int direction);
 // current with found clear.
 int FieldHotLetter(Kit& kit, int current, uint16_t key_pair, bool& found);
 
-// A decimal number at the start of text (blanks before it and characters after it ignored,
-// optional sign, point and exponent); 0 when there is none.
-double ReadNumber(std::string_view text);
+// The number a field's text holds: a decimal number (optional sign, digits with or without
+// a point, optional exponent) after leading blanks, characters after it ignored; 0 when
+// the text holds none.
+double ReadFieldNumber(std::string_view text);
 
 // Companion routines on fields (numbers as the old runtime wrote and read them).
 void KpanSpace(int n, std::string& text);

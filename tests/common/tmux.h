@@ -55,9 +55,9 @@ class TmuxPane {
     }
     // Keys in send-keys notation ("Enter", "Escape", "PageDown", "F1", "Up").
     void Keys(const std::string& keys) { RunCommand(Base() + " send-keys -t t " + keys); }
-    // Literal text, typed character by character.
+    // Literal text, typed character by character (a leading "-" too).
     void Type(const std::string& text) {
-        RunCommand(Base() + " send-keys -t t -l " + ShellQuote(text));
+        RunCommand(Base() + " send-keys -t t -l -- " + ShellQuote(text));
     }
     std::string Screen() { return RunCommand(Base() + " capture-pane -p -t t"); }
     // The pane's scrollback and screen, wrapped lines joined.

@@ -1,0 +1,150 @@
+#include "editor/control_screens.h"
+
+#include <array>
+#include <string>
+
+#include "editor/dialogs.h"
+#include "editor/editor_state.h"
+#include "kit/form.h"
+#include "kit/helpers_screen.h"
+
+namespace kvx::editor {
+
+namespace {
+
+// One count of a form: its value, label row and accepted range.
+struct CountField {
+    int ModelData::*value;
+    const char* label;
+    int low, high;
+};
+
+constexpr int kStructureRow0 = 4; // rows 4, 6, ... 14
+constexpr std::array<CountField, 6> kStructureCounts = {{
+    {&ModelData::node_count, "２．節点数     （最大=      ）    :", 1, kMaxNodes},
+    {&ModelData::material_count, "３．材料数     （最大=      ）    :", 1, kMaxMaterials},
+    {&ModelData::section_count, "４．断面数     （最大=      ）    :", 1, kMaxSections},
+    {&ModelData::member_count, "５．部材数     （最大=      ）    :", 1, kMaxMembers},
+    {&ModelData::elastic_support_count, "６．弾性支承数 （最大=      ）    :", 0,
+     kMaxElasticSupports},
+    {&ModelData::inclined_node_count, "７．傾斜節点数 （最大=      ）    :", 0, kMaxInclinedNodes},
+}};
+
+constexpr int kFieldColumn = 36;
+constexpr int kCountWidth = 5;
+constexpr int kInfluenceMax = 1;
+constexpr int kInfluenceNodeLimit = 50; // one result column per unit-load node
+
+int FieldCount(Kit& kit, int n) {
+    int16_t v = 0;
+    FldGetInt(kit, n, v);
+    return v;
+}
+
+} // namespace
+
+void ControlDataScreen(Kit& kit, ModelData& model) {
+    PopupAtCursor(kit, 70, 18, kPopupFlags, kPopupFrame);
+    kit.WinColor(6);
+    PrintAt(kit, 0, 0, MenuCaption(1));
+    kit.WinColor(7);
+    PrintAt(kit, 0, 2, "１．架構名称                      :");
+    for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
+        PrintAt(kit, 0, kStructureRow0 + 2 * static_cast<int>(i), kStructureCounts[i].label);
+    kit.WinColor(4);
+    PrintAt(kit, 0, 16, "                           QUIT : [ESC]");
+    kit.WinColor(7);
+    for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
+        PrintAt(kit, 22, kStructureRow0 + 2 * static_cast<int>(i),
+                FieldInteger(kStructureCounts[i].high));
+
+    FldClear(kit);
+    FldDefine(kit, kFieldColumn, 2, kFrameNameLength);
+    for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
+        FldDefine(kit, kFieldColumn, kStructureRow0 + 2 * static_cast<int>(i), kCountWidth);
+    FldSet(kit, 1, model.frame_name);
+    for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
+        FldSet(kit, static_cast<int>(i) + 2, FieldInteger(model.*kStructureCounts[i].value));
+
+    int16_t field = 1, code = 0;
+    for (;;) {
+        EditUntilReturnOrEsc(kit, kFldEditMode, field, code);
+        FldGet(kit, 1, model.frame_name);
+        for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
+            model.*kStructureCounts[i].value = FieldCount(kit, static_cast<int>(i) + 2);
+        int failing = 0;
+        for (std::size_t i = 0; i < kStructureCounts.size() && failing == 0; ++i) {
+            const CountField& c = kStructureCounts[i];
+            const int v = model.*c.value;
+            if (v < c.low || v > c.high) failing = static_cast<int>(i) + 2;
+        }
+        if (failing == 0) break;
+        field = static_cast<int16_t>(failing);
+    }
+    kit.WinClose();
+}
+
+int LoadControlFieldToFix(const ModelData& m) {
+    if (m.influence_line == 0) {
+        if (m.load_case_count < 1 || m.load_case_count > kMaxLoadCases) return 1;
+        if (m.combination_count < 0 || m.combination_count > kMaxCombinations) return 2;
+        return 0;
+    }
+    if (m.influence_line != kInfluenceMax) return 3;
+    if (m.load_case_count < 0 || m.load_case_count > kMaxLoadCases) return 1;
+    if (m.combination_count != 0) return 2;
+    if (m.node_count > kInfluenceNodeLimit) return 3;
+    return 0;
+}
+
+void LoadControlScreen(Kit& kit, ModelData& model) {
+    PopupAtCursor(kit, 70, 10, kPopupFlags, kPopupFrame);
+    kit.WinColor(6);
+    PrintAt(kit, 0, 0, MenuCaption(8));
+    kit.WinColor(7);
+    PrintAt(kit, 0, 2, "１．荷重ケ－ス数    (MAX=      )    :");
+    PrintAt(kit, 0, 4, "２．組合せ荷重数    (MAX=      )    :");
+    PrintAt(kit, 0, 6, "３．影響線解析　    (MAX=      )    :");
+    kit.WinColor(4);
+    PrintAt(kit, 0, 8, "                           QUIT : [ESC]");
+    kit.WinColor(7);
+    PrintAt(kit, 26, 2, FieldInteger(kMaxLoadCases));
+    PrintAt(kit, 26, 4, FieldInteger(kMaxCombinations));
+    PrintAt(kit, 26, 6, FieldInteger(kInfluenceMax));
+
+    FldClear(kit);
+    for (int row : {2, 4, 6})
+        FldDefine(kit, kFieldColumn, row, kCountWidth);
+    FldSet(kit, 1, FieldInteger(model.load_case_count));
+    FldSet(kit, 2, FieldInteger(model.combination_count));
+    FldSet(kit, 3, FieldInteger(model.influence_line));
+
+    int16_t field = 1, code = 0;
+    for (;;) {
+        EditUntilReturnOrEsc(kit, kFldEditMode, field, code);
+        model.load_case_count = FieldCount(kit, 1);
+        model.combination_count = FieldCount(kit, 2);
+        model.influence_line = FieldCount(kit, 3);
+        const int failing = LoadControlFieldToFix(model);
+        if (failing == 0) break;
+        field = static_cast<int16_t>(failing);
+    }
+    kit.WinClose();
+}
+
+void ClearLoadCase(ModelData& model, int c) {
+    model.load_case_names(c).clear();
+    LoadCase& lc = model.current_load_case;
+    lc.node_load_count = 0;
+    lc.prescribed_displacement_count = 0;
+    lc.member_load_count = 0;
+    lc.temperature_load_count = 0;
+    lc.prestress_load_count = 0;
+    lc.node_loads.Clear();
+    lc.prescribed_displacements.Clear();
+    lc.member_loads.Clear();
+    lc.temperature_loads.Clear();
+    lc.prestress_loads.Clear();
+}
+
+} // namespace kvx::editor

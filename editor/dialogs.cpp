@@ -1,0 +1,188 @@
+#include "editor/dialogs.h"
+
+#include <algorithm>
+#include <array>
+
+#include "editor/editor_state.h"
+#include "kit/form.h"
+#include "kit/helpers_screen.h"
+#include "platform/error_stop.h"
+
+namespace kvx::editor {
+
+namespace {
+
+struct MenuEntry {
+    std::string_view text;
+    int row;
+};
+
+// Entries 1 to 11 are the menu captions; row 14 stays empty between data and tools.
+constexpr std::array<MenuEntry, kMenuEntryCount> kMenuEntries = {{
+    {kMenuCaptions[0], 2},
+    {kMenuCaptions[1], 3},
+    {kMenuCaptions[2], 4},
+    {kMenuCaptions[3], 5},
+    {kMenuCaptions[4], 6},
+    {kMenuCaptions[5], 7},
+    {kMenuCaptions[6], 8},
+    {kMenuCaptions[7], 9},
+    {kMenuCaptions[8], 10},
+    {kMenuCaptions[9], 11},
+    {kMenuCaptions[10], 12},
+    {"Draw Skeleton", 13},
+    {"MS-DOS (COMMAND.COM)", 15},
+    {"Editor (MIFES)", 16},
+    {"Quit", 17},
+}};
+constexpr int kMenuFieldWidth = 40;
+
+std::string Trim(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// The last max bytes of text, starting on a character (a Shift-JIS pair is not split).
+std::string KeepEnd(std::string_view text, std::size_t max) {
+    std::size_t start = 0;
+    while (text.size() - start > max) {
+        const auto b = static_cast<uint8_t>(text[start]);
+        start += SjisIsLead(b) && start + 1 < text.size() ? 2 : 1;
+    }
+    return std::string(text.substr(start));
+}
+
+} // namespace
+
+std::string_view MenuEntryText(int n) {
+    return kMenuEntries.at(static_cast<std::size_t>(n - 1)).text;
+}
+
+int MenuEntryRow(int n) {
+    return kMenuEntries.at(static_cast<std::size_t>(n - 1)).row;
+}
+
+void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code) {
+    int16_t key = 0, scan = 0;
+    do {
+        FldEdit(kit, mode, field, code, key, scan);
+    } while (code != kFldReturn && code != kFldEsc);
+}
+
+void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
+    if (remembered == 0) remembered = 1;
+    PopupAtCursor(kit, 41, 19, kPopupFlags, kPopupFrame);
+    kit.WinColor(6);
+    PrintAt(kit, 10, 0, "入力 / 修正デ－タ");
+    FldClear(kit);
+    for (const MenuEntry& e : kMenuEntries)
+        FldDefine(kit, 0, e.row, kMenuFieldWidth);
+    kit.WinColor(7);
+    for (int n = 1; n <= kMenuEntryCount; ++n)
+        FldSet(kit, n, MenuEntryText(n));
+    int16_t code = 0, key = 0, scan = 0;
+    do {
+        FldEdit(kit, kFldMenu, remembered, code, key, scan);
+    } while (code != kFldReturn);
+    item = remembered;
+    kit.WinClose();
+}
+
+void WaitMessage(Kit& kit, std::string_view message) {
+    PopupAtCursor(kit, static_cast<int>(message.size()) + 2, 4, kPopupFlags, kPopupFrame);
+    kit.WinColor(6);
+    kit.WinCls();
+    kit.WinPrint(std::string(message) + "\r");
+    kit.WinColor(6);
+    kit.WinPrint(" Just a moment!");
+}
+
+void AskYesNo(Kit& kit, std::string_view question, int16_t& answer) {
+    PopupAtCursor(kit, static_cast<int>(question.size()) + 2, 3, kPopupFlags, kPopupFrame);
+    kit.WinColor(38);
+    PrintAt(kit, 0, 0, question);
+    FldClear(kit);
+    FldDefine(kit, 0, 1, 6);
+    FldDefine(kit, 6, 1, 6);
+    kit.WinColor(39);
+    FldSet(kit, 1, "はい  ");
+    FldSet(kit, 2, "いいえ");
+    int16_t field = 1, code = 0, key = 0, scan = 0;
+    do {
+        FldEdit(kit, kFldPick, field, code, key, scan);
+    } while (code != kFldReturn);
+    answer = field == 1 ? -1 : 0;
+    kit.WinClose();
+}
+
+void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string& shown_name,
+                       std::string& path, std::string& name) {
+    PopupAtCursor(kit, 70, 5, kPopupFlags, kPopupFrame);
+    PrintAt(kit, 1, 0, "新ＦＩＬＥ名称  （５文字以内）  ：");
+    PrintAt(kit, 1, 1, "PATHNAME         ：");
+    PrintAt(kit, 1, 2, "FILE NAME [*.KMD]：");
+    FldClear(kit);
+    FldDefine(kit, 20, 1, 40);
+    FldDefine(kit, 20, 2, 10);
+    FldSet(kit, 1, shown_dir);
+    FldSet(kit, 2, shown_name);
+    int16_t field = 1, code = 0, key = 0, scan = 0;
+    for (;;) {
+        FldEdit(kit, kFldEditMode, field, code, key, scan);
+        std::string text;
+        FldGet(kit, 1, text);
+        path = NormaliseDirectory(text);
+        FldGet(kit, 2, text);
+        std::string base = Trim(text), extension;
+        SplitExtension(base, extension);
+        name = base + ".kmd";
+        if (code == kFldReturn && !base.empty()) break;
+    }
+    kit.WinClose();
+}
+
+void SplitExtension(std::string& name, std::string& extension) {
+    const std::size_t p = name.rfind('.');
+    if (p == std::string::npos) {
+        extension = "KMD";
+        return;
+    }
+    extension = name.substr(p + 1);
+    name.resize(p);
+}
+
+std::string NormaliseDirectory(std::string_view typed) {
+    std::string dir = Trim(typed);
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause) {
+    constexpr std::size_t kWidest = 76;
+    const std::string line1 = KeepEnd(what, kWidest);
+    const std::string line2 = KeepEnd(cause, kWidest);
+    const std::string prompt = "何かキ－を押して下さい";
+    const std::size_t widest = std::max({line1.size(), line2.size(), prompt.size()});
+    PopupAtCursor(kit, static_cast<int>(widest) + 2, 4, kPopupFlags, kPopupFrame);
+    kit.WinColor(7);
+    PrintAt(kit, 0, 0, line1);
+    kit.WinColor(6);
+    PrintAt(kit, 0, 1, line2);
+    kit.WinColor(4);
+    PrintAt(kit, 0, 2, prompt);
+    int16_t key = 0, scan = 0;
+    kit.KeyWait(key, scan);
+    kit.WinClose();
+}
+
+void FileErrorWindow(Kit& kit, std::string_view what, const ErrorStop& error) {
+    FileErrorWindow(kit, what, error.message());
+}
+
+std::string FieldInteger(int value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+} // namespace kvx::editor

@@ -1,0 +1,252 @@
+#include "editor/editor_program.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "editor/combination_tables.h"
+#include "editor/control_screens.h"
+#include "editor/dialogs.h"
+#include "editor/load_cases.h"
+#include "editor/model_io.h"
+#include "editor/structure_tables.h"
+#include "editor/work_files.h"
+#include "kit/form.h"
+#include "kit/helpers_screen.h"
+#include "kit/program_shell.h"
+#include "model/drive_settings.h"
+#include "platform/error_stop.h"
+#include "platform/key_script.h"
+#include "platform/outside_program.h"
+#include "platform/program.h"
+
+namespace kvx::editor {
+
+namespace {
+
+constexpr int kStoreKbytes = 48;
+
+using MenuAction = void (*)(EditorRun&);
+
+void ControlDataAction(EditorRun& r) {
+    ControlDataScreen(r.kit, r.state.model);
+}
+void LoadControlAction(EditorRun& r) {
+    LoadControlScreen(r.kit, r.state.model);
+}
+void LoadCaseAction(EditorRun& r) {
+    LoadCaseSelector(r.kit, r.state);
+}
+void NodeAction(EditorRun& r) {
+    NodeTable(r.kit, r.state.model);
+}
+void MaterialAction(EditorRun& r) {
+    MaterialTable(r.kit, r.state.model);
+}
+void SectionAction(EditorRun& r) {
+    SectionTable(r.kit, r.state.model);
+}
+void MemberAction(EditorRun& r) {
+    MemberTable(r.kit, r.state.model);
+}
+void ElasticSupportAction(EditorRun& r) {
+    if (r.state.model.elastic_support_count > 0) ElasticSupportTable(r.kit, r.state.model);
+}
+void InclinedNodeAction(EditorRun& r) {
+    if (r.state.model.inclined_node_count > 0) InclinedNodeTable(r.kit, r.state.model);
+}
+void SkeletonAction(EditorRun& r) {
+    DrawSkeletonView(r.kit, r.state.glyphs, r.state.model, r.state.skeleton);
+}
+void CombinationAction(EditorRun& r) {
+    CombinationList(r.kit, r.state.model);
+}
+
+// Entry n of the menu runs action n - 1; a screen not built yet is nullptr and returns to
+// the menu at once. Entry 15 (Quit) leaves the loop.
+constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
+    ControlDataAction,    // 1
+    NodeAction,           // 2
+    MaterialAction,       // 3
+    SectionAction,        // 4
+    MemberAction,         // 5
+    ElasticSupportAction, // 6, only with elastic supports
+    InclinedNodeAction,   // 7, only with inclined nodes
+    LoadControlAction,    // 8
+    LoadCaseAction,       // 9
+    CombinationAction,    // 10
+    LinearDataHandler,    // 11
+    SkeletonAction,       // 12
+    CommandInterpreter,   // 13
+    TextEditor,           // 14
+    nullptr,              // 15 quit
+};
+
+void TitleWindow(Kit& kit) {
+    PopupAtCursor(kit, 80, 20, kPopupFlags, kPopupFrame);
+    kit.WinCls();
+    kit.WinColor(7);
+    static constexpr struct {
+        int col, row;
+        const char* text;
+    } kTitle[] = {
+        {0, 0, "  立体骨組モデル応力解析プログラム(従属･傾斜接点考慮)"},
+        {15, 3, "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊"},
+        {15, 4, "＊                            ＊"},
+        {15, 5, "＊  立体骨組の変位・応力解析  ＊"},
+        {15, 6, "＊   （従属・傾斜接点考慮）   ＊"},
+        {15, 7, "＊                            ＊"},
+        {15, 8, "＊    （デ－タの作成・修正）  ＊"},
+        {15, 9, "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊"},
+        {5, 11, "データーＤＩＳＫのドライブ番号をセットして下さい。"},
+        {15, 12, "ドライブ番号 :"},
+        {5, 14, "入力装置を選択して下さい。       :"},
+        {15, 15, "キー・ボード = 0"},
+        {15, 16, "ＦＩＬＥ入力 = 1"},
+    };
+    for (const auto& t : kTitle)
+        PrintAt(kit, t.col, t.row, t.text);
+}
+
+// The quit's last steps and the end of a run that stops before the menu: the title window
+// closed and the screen cleared.
+void CloseTitle(Kit& kit) {
+    kit.WinClose();
+    kit.WinColor(7);
+    kit.WinCls();
+}
+
+void RunOutside(EditorRun& run, const std::vector<std::string>& argv) {
+    PopupAtCursor(run.kit, 80, 25, kPopupFlags, 0);
+    const OutsideRun r = RunOutsideProgram(run.kit.machine(), argv);
+    run.kit.WinClose();
+    if (!r.started) FileErrorWindow(run.kit, argv.front(), r.why);
+}
+
+} // namespace
+
+void LinearDataHandler(EditorRun&) {}
+
+std::vector<std::string> CommandOf(const char* value, const char* fallback) {
+    std::vector<std::string> argv;
+    std::istringstream words(value ? value : "");
+    for (std::string w; words >> w;)
+        argv.push_back(w);
+    if (argv.empty()) argv.push_back(fallback);
+    return argv;
+}
+
+void CommandInterpreter(EditorRun& run) {
+    RunOutside(run, CommandOf(std::getenv("SHELL"), "/bin/sh"));
+}
+
+void TextEditor(EditorRun& run) {
+    const char* visual = std::getenv("VISUAL");
+    const char* editor = visual && *visual ? visual : std::getenv("EDITOR");
+    RunOutside(run, CommandOf(editor, "vi"));
+}
+
+void DriveForm(Kit& kit, EditorState& state) {
+    FldClear(kit);
+    FldDefine(kit, 30, 12, 47);
+    FldDefine(kit, 40, 14, 5);
+    FldSet(kit, 1, state.data_directory);
+    FldSet(kit, 2, FieldInteger(state.input_device));
+    int16_t field = 1, code = 0, key = 0, scan = 0;
+    for (;;) {
+        FldEdit(kit, kFldEditMode, field, code, key, scan);
+        std::string text;
+        FldGet(kit, 1, text);
+        state.data_directory = NormaliseDirectory(text);
+        FldSet(kit, 1, state.data_directory);
+        if (code != kFldReturn) continue;
+        int16_t device = 0;
+        FldGetInt(kit, 2, device);
+        if (device == kInputKeyboard || device == kInputFile) {
+            state.input_device = device;
+            return;
+        }
+    }
+}
+
+int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
+    auto fail = [&](int status, const std::string& why) {
+        if (end_message) *end_message = why;
+        return status;
+    };
+    auto busy = [&] {
+        return fail(kEditorBusy,
+                    ShownDirectory(state.data_directory) + ": in use by another kvxinp");
+    };
+    ProgramShell shell(machine);
+    Kit& kit = shell.kit();
+    GraphicScreen& graphic = machine.graphics();
+    kit.WinCls();
+    kit.WinInit(1, kStoreKbytes);
+    graphic.SelectMode();
+    graphic.ClearPage();
+    LoadGlyphCache(graphic, state.glyphs);
+
+    const DriveSettings drive = ReadDriveSettings();
+    state.data_directory = drive.data_directory;
+    state.reserved_setting = drive.reserved_setting;
+    state.input_device = drive.existed ? kInputFile : kInputKeyboard;
+
+    TitleWindow(kit);
+    DriveForm(kit, state);
+    if (!ClaimDataDirectory(kit, state)) {
+        CloseTitle(kit);
+        return busy();
+    }
+    if (state.input_device == kInputFile) {
+        std::string failure;
+        switch (ReadModelFile(shell, state, &failure)) {
+        case ReadResult::kBusy:
+            CloseTitle(kit);
+            return busy();
+        case ReadResult::kFailed:
+            CloseTitle(kit);
+            return fail(kEditorFailed, failure);
+        default:
+            break;
+        }
+    }
+
+    EditorRun run{kit, graphic, state};
+    for (;;) {
+        int16_t item = 0;
+        EditorMenu(kit, state.menu_item, item);
+        if (item == kMenuQuit) break;
+        if (MenuAction action = kMenuActions.at(static_cast<std::size_t>(item - 1))) action(run);
+    }
+
+    std::string written_to;
+    WriteModelFile(kit, state, written_to);
+    int status = kEditorDone;
+    try {
+        WriteDriveSettings(written_to, state.reserved_setting);
+    } catch (const ErrorStop& e) {
+        FileErrorWindow(kit, kDriveSettingsFileName, e);
+        status = fail(kEditorFailed, std::string(kDriveSettingsFileName) + ": " + e.message());
+    }
+    RemoveWorkFiles(state.data_directory);
+    state.work_lock.Release();
+    CloseTitle(kit);
+    return status;
+}
+
+int KvxinpProgram(std::unique_ptr<FrontEnd> front_end) {
+    int status = kEditorDone;
+    std::string end_message;
+    auto state = std::make_unique<EditorState>();
+    const auto body = [&](Machine& m) { status = EditorMain(m, *state, &end_message); };
+    const int rc =
+        front_end ? RunProgram(std::move(front_end), body) : RunProgram(body, Display::kGraphics);
+    // Said once the screen is given back, so that it stays readable.
+    if (!end_message.empty())
+        std::fprintf(stderr, "kvxinp: %s\n", Cp932ToUtf8(end_message).c_str());
+    return rc != 0 ? rc : status;
+}
+
+} // namespace kvx::editor

@@ -1,0 +1,36 @@
+// The model file reader (at start, with file input) and writer (at quit), and the claim on
+// the data directory whose work files the run uses.
+#pragma once
+
+#include <string>
+
+#include "editor/editor_state.h"
+#include "kit/kit.h"
+#include "kit/program_shell.h"
+
+namespace kvx::editor {
+
+// Locks the data directory for this run and removes the work files an earlier run left
+// there. False when another editor holds it (the user has been told); a directory that
+// cannot be opened is used without a lock.
+bool ClaimDataDirectory(Kit& kit, EditorState& state);
+
+enum class ReadResult {
+    kRead,  // the model is in memory, its load cases in work files
+    kEmpty, // the selector was left with ESC: the empty model, keyboard input
+    kBusy,  // the chosen directory is another editor's (the user has been told)
+    kFailed // the file does not read; the user has been told, no work file is left
+};
+
+// Lets the user pick a model file ("*.KMD"), reads it whole and moves every load case to
+// its work file; the data directory becomes the file's directory. On kFailed, failure
+// holds the file's path and the cause.
+ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* failure = nullptr);
+
+// Asks where to write (a file read at start: keep it, giving a new name, or rewrite it),
+// gathers the load cases from the work files and writes the whole model through a
+// temporary file. A target that cannot be written is told and another one asked for, so
+// the call returns only with the file written; directory = the directory written to.
+void WriteModelFile(Kit& kit, EditorState& state, std::string& directory);
+
+} // namespace kvx::editor

@@ -1,0 +1,144 @@
+// The menu, the yes/no question, the new file name window and the name helpers.
+#include <gtest/gtest.h>
+
+#include "editor/dialogs.h"
+#include "editor/support/editor_run.h"
+
+namespace kvx::editor {
+namespace {
+
+using test::KitRig;
+using test::U8;
+
+TEST(SplitExtensionTest, CutsAtTheLastPoint) {
+    const struct {
+        const char* name;
+        const char* base;
+        const char* extension;
+    } kCases[] = {
+        {"frame", "frame", "KMD"},       {"ab.c", "ab", "c"}, {"a.1.kmd", "a.1", "kmd"},
+        {"Frame1.XYZ", "Frame1", "XYZ"}, {".kmd", "", "kmd"}, {"x.", "x", ""},
+    };
+    for (const auto& c : kCases) {
+        std::string name = c.name, extension;
+        SplitExtension(name, extension);
+        EXPECT_EQ(name, c.base) << c.name;
+        EXPECT_EQ(extension, c.extension) << c.name;
+    }
+}
+
+TEST(NormaliseDirectoryTest, TrimsAndDropsOneTrailingSlashKeepingCase) {
+    const struct {
+        const char* typed;
+        const char* dir;
+    } kCases[] = {
+        {"  /home/Work/  ", "/home/Work"},
+        {"/", "/"},
+        {" / ", "/"},
+        {"b", "b"},
+        {"data//", "data/"},
+        {"", ""},
+        {"   ", ""},
+        {"a:\\", "a:\\"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(NormaliseDirectory(c.typed), c.dir) << c.typed;
+}
+
+TEST(EditorMenuTest, OpensOnTheEntryLastChosenAndTakesHotLetters) {
+    const struct {
+        const char* keys;
+        int16_t remembered_before;
+        int16_t chosen;
+    } kCases[] = {
+        {"{RET}", 0, 1},             // first call: entry 1
+        {"{RET}", 9, 9},             // after item 9
+        {"{ESC}{DOWN}{RET}", 9, 10}, // ESC does not leave
+        {"b", 1, 11},                // B 線形データ
+        {"q", 3, 15},                // Quit
+        {"d", 1, 12},                // Draw Skeleton
+        {"{UP}{UP}{RET}", 15, 13},   // row 14 is empty: Editor, then MS-DOS
+    };
+    for (const auto& c : kCases) {
+        KitRig rig(c.keys);
+        int16_t remembered = c.remembered_before, item = 0;
+        EditorMenu(rig.kit, remembered, item);
+        EXPECT_EQ(item, c.chosen) << c.keys;
+        EXPECT_EQ(remembered, c.chosen) << c.keys;
+    }
+}
+
+TEST(EditorMenuTest, ShowsTheFifteenEntriesWithAGapBeforeTheTools) {
+    KitRig rig;
+    std::string screen;
+    rig.keys().SetOnWait([&](Machine& m) {
+        screen = ScreenDump(m.text());
+        rig.keys().AddKeys("q");
+    });
+    int16_t remembered = 0, item = 0;
+    EditorMenu(rig.kit, remembered, item);
+    for (const char8_t* text :
+         {u8"入力 / 修正デ－タ", u8"1 コントロ－ル  デ－タ", u8"7 傾斜節点　データ",
+          u8"A 組合せ荷重デ－タ", u8"B 線形データ", u8"Draw Skeleton", u8"MS-DOS (COMMAND.COM)",
+          u8"Editor (MIFES)", u8"Quit"})
+        EXPECT_NE(screen.find(U8(text)), std::string::npos) << U8(text) << "\n" << screen;
+}
+
+TEST(AskYesNoTest, OnlyReturnAnswers) {
+    const struct {
+        const char* keys;
+        int16_t answer;
+    } kCases[] = {
+        {"{RET}", -1},
+        {"{ESC}{RIGHT}{RET}", 0},
+        {"{RIGHT}{LEFT}{RET}", -1},
+        {"x{TAB}{RET}", 0},
+    };
+    for (const auto& c : kCases) {
+        KitRig rig(c.keys);
+        int16_t answer = 5;
+        AskYesNo(rig.kit, "Q?", answer);
+        EXPECT_EQ(answer, c.answer) << c.keys;
+    }
+}
+
+TEST(NewFileNameWindowTest, KeepsTheUsersCaseAndGivesKmd) {
+    const struct {
+        const char* keys;
+        const char* path;
+        const char* name;
+    } kCases[] = {
+        // RETURN on the name field with the names shown.
+        {"{TAB}{RET}", "/d/Data", "Frame.kmd"},
+        {" /tmp/New/ {RET}ab.c{RET}", "/tmp/New", "ab.kmd"},
+        {"{TAB}a.1.txt{RET}", "/d/Data", "a.1.kmd"},
+        // An empty name and ESC keep the window open.
+        {"{TAB}{SPACE}{RET}{ESC}x{RET}", "/d/Data", "x.kmd"},
+    };
+    for (const auto& c : kCases) {
+        KitRig rig(c.keys);
+        std::string path, name;
+        NewFileNameWindow(rig.kit, "/d/Data", "Frame.KMD", path, name);
+        EXPECT_EQ(path, c.path) << c.keys;
+        EXPECT_EQ(name, c.name) << c.keys;
+    }
+}
+
+TEST(FileErrorWindowTest, ShowsTheEndOfALongPathAndTheCauseUntilAKey) {
+    KitRig rig;
+    std::string screen;
+    rig.keys().SetOnWait([&](Machine& m) {
+        screen = ScreenDump(m.text());
+        rig.keys().AddKeys("{SPACE}");
+    });
+    const std::string path = "/" + std::string(90, 'a') + "/end.kmd";
+    FileErrorWindow(rig.kit, path, "cause");
+    EXPECT_NE(screen.find("aaaa/end.kmd"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("/aaaa"), std::string::npos) << screen; // the front is cut
+    EXPECT_NE(screen.find("cause"), std::string::npos);
+    EXPECT_EQ(rig.keys().keys_left(), 0u);
+    EXPECT_EQ(rig.Screen().find("cause"), std::string::npos); // closed again
+}
+
+} // namespace
+} // namespace kvx::editor

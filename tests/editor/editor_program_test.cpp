@@ -1,0 +1,313 @@
+// The editor's main on the headless front end: the drive form, the work files of a run,
+// the model file read at start and written at quit, and the runs that stop before the menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "editor/editor_program.h"
+#include "editor/support/editor_run.h"
+#include "editor/work_files.h"
+#include "model/model_file.h"
+#include "model/text_file.h"
+
+namespace kvx::editor {
+namespace {
+
+using test::EditorRunner;
+using test::Fixture;
+using test::U8;
+namespace fs = std::filesystem;
+
+const std::string kFull = "model/fixtures/full.kmd";
+
+// Row r of a screen dump, padded to 80 columns.
+std::string Row(const std::string& screen, int r) {
+    std::istringstream in(screen);
+    std::string line;
+    for (int i = 0; i <= r && std::getline(in, line); ++i) {
+    }
+    return line + std::string(80, ' ');
+}
+// Inside the title window: column c, row r are screen column c + 1, row r + 2.
+std::string TitleCells(const std::string& screen, int c, int r, int n) {
+    return test::Cells(Row(screen, r + 2), c + 1, n);
+}
+
+bool Has(const std::string& screen, std::u8string_view text) {
+    return screen.find(U8(text)) != std::string::npos;
+}
+
+// What SaveWholeModel writes for the model in a file.
+std::string Canonical(const std::string& bytes) {
+    kvx::test::TempDir d;
+    kvx::test::WriteBytes(d.File("in.kmd"), bytes);
+    WholeModel m;
+    LoadWholeModel(d.File("in.kmd"), m);
+    SaveWholeModel(d.File("out.kmd"), m);
+    return ReadWholeFile(d.File("out.kmd"));
+}
+
+TEST(EditorProgram, WithoutDriveTheModelIsTypedAndSavedUnderANewName) {
+    EditorRunner r;
+    const std::string data = r.DataDir("Models");
+    const int status = r.Run({"{RET}", "q", data + "/{RET}Portal.X{RET}"});
+    ASSERT_EQ(status, 0) << r.end_message;
+    // The drive form: an empty directory and " 0".
+    EXPECT_EQ(TitleCells(r.screens.at(0), 30, 12, 47), std::string(47, ' '));
+    EXPECT_EQ(TitleCells(r.screens.at(0), 40, 14, 5), " 0   ");
+    EXPECT_TRUE(Has(r.screens.at(1), u8"入力 / 修正デ－タ"));
+    // Typed from the keyboard: no question, straight to the name window.
+    EXPECT_TRUE(Has(r.screens.at(2), u8"新ＦＩＬＥ名称"));
+    EXPECT_FALSE(Has(r.screens.at(2), u8"元のデ－タ"));
+    WholeModel empty;
+    kvx::test::TempDir d;
+    SaveWholeModel(d.File("e.kmd"), empty);
+    EXPECT_EQ(ReadWholeFile(data + "/Portal.kmd"), ReadWholeFile(d.File("e.kmd")));
+    EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"\"\r\n");
+    EXPECT_TRUE(fs::exists(r.dir.File("FONTGDR.DAT")));
+    EXPECT_TRUE(r.function_keys_on);
+    EXPECT_EQ(r.end_screen.find_first_not_of("\n "), std::string::npos) << r.end_screen;
+}
+
+TEST(EditorProgram, TheDriveFormNormalisesTheDirectoryAfterEveryStep) {
+    const struct {
+        const char* typed; // into field 1, then TAB
+        const char* shown;
+        const char* again; // after one more step (ESC)
+    } kCases[] = {
+        {"  Data/Work/  ", "Data/Work", "Data/Work"},
+        {"b", "b", "b"},
+        {" x// ", "x/", "x"},
+        {"/", "/", "/"},
+    };
+    for (const auto& c : kCases) {
+        EditorRunner r;
+        const std::string data = r.DataDir();
+        ASSERT_EQ(
+            r.Run({std::string(c.typed) + "{TAB}", "{ESC}", "0{RET}", "q", data + "{RET}a{RET}"}),
+            0)
+            << c.typed << r.end_message;
+        std::string shown = c.shown;
+        shown.resize(47, ' ');
+        EXPECT_EQ(TitleCells(r.screens.at(1), 30, 12, 47), shown) << c.typed;
+        // ESC does not leave the form; the step it ended normalises again.
+        std::string again = c.again;
+        again.resize(47, ' ');
+        EXPECT_EQ(TitleCells(r.screens.at(2), 30, 12, 47), again) << c.typed;
+    }
+}
+
+TEST(EditorProgram, TheInputDeviceMustBe0Or1) {
+    const struct {
+        const char* typed;
+        int steps_to_menu; // waits until the menu shows
+        int device;
+    } kCases[] = {
+        {"{TAB}2{RET}", 2, -1}, // refused: the form stays; then 0 typed
+        {"{TAB}x{RET}", 1, 0},
+        {"{TAB}1.4{RET}", 1, 1},
+    };
+    for (const auto& c : kCases) {
+        EditorRunner r;
+        const std::string data = r.DataDir();
+        r.WriteDrive(data);
+        kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+        std::vector<std::string> steps = {c.typed};
+        if (c.device == -1) steps.push_back("0{RET}");
+        if (c.device == 1) steps.push_back("{RET}"); // the file selector
+        steps.push_back("q");
+        if (c.device == 1)
+            steps.push_back("{RIGHT}{RET}");
+        else
+            steps.push_back("{TAB}a{RET}");
+        ASSERT_EQ(r.Run(steps), 0) << c.typed << r.end_message;
+        const std::string& before = r.screens.at(1);
+        if (c.device == -1) {
+            EXPECT_EQ(TitleCells(before, 40, 14, 5), "2    ") << before;
+        } else if (c.device == 1) {
+            EXPECT_NE(before.find("full"), std::string::npos) << before;
+        } else {
+            EXPECT_TRUE(Has(before, u8"入力 / 修正デ－タ")) << before;
+        }
+        EXPECT_EQ(r.state->input_device, c.device == -1 ? 0 : c.device);
+    }
+}
+
+TEST(EditorProgram, AModelReadAndRewrittenInPlaceKeepsItsRecords) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data, "R");
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    // Stale work files of an earlier run, and a file that only looks like one.
+    kvx::test::WriteBytes(data + "/LOAD7.TMP", "stale");
+    kvx::test::WriteBytes(data + "/Load50.tmp", "stale");
+    kvx::test::WriteBytes(data + "/LOADME.TMP", "mine");
+    std::string at_menu;
+    r.on_step = [&](std::size_t step) {
+        if (step == 2) at_menu = test::Names(data);
+    };
+    ASSERT_EQ(r.Run({"{RET}", "{RET}", "q", "{RIGHT}{RET}"}), 0) << r.end_message;
+    // The drive form shows " 1"; RETURN goes to the file selector.
+    EXPECT_EQ(TitleCells(r.screens.at(0), 40, 14, 5), " 1   ");
+    EXPECT_NE(r.screens.at(1).find("full"), std::string::npos);
+    EXPECT_EQ(at_menu, "LOADME.TMP Load1.tmp Load2.tmp Load3.tmp full.kmd ");
+    EXPECT_EQ(test::Names(data), "LOADME.TMP full.kmd ");
+    EXPECT_TRUE(Has(r.screens.at(3), u8"元のデ－タＦＩＬＥを保存しますか"));
+    EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Canonical(Fixture(kFull)));
+    EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"R\"\r\n");
+}
+
+TEST(EditorProgram, KeepingTheFileReadWritesTheNewNameElsewhere) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    const std::string other = r.DataDir("other");
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    // Raise the load case count to 5: cases 4 and 5 were never opened.
+    ASSERT_EQ(
+        r.Run({"{RET}", "{RET}", "8", "5{ESC}", "q", "{RET}", other + "{RET}Copy.Of.It{RET}"}), 0)
+        << r.end_message;
+    EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Fixture(kFull));
+    WholeModel written;
+    LoadWholeModel(other + "/Copy.Of.kmd", written);
+    EXPECT_EQ(written.data.load_case_count, 5);
+    WholeModel original;
+    LoadWholeModel(data + "/full.kmd", original);
+    original.data.load_case_count = 5;
+    original.load_cases.resize(5);
+    kvx::test::TempDir d;
+    SaveWholeModel(d.File("x.kmd"), original);
+    EXPECT_EQ(ReadWholeFile(other + "/Copy.Of.kmd"), ReadWholeFile(d.File("x.kmd")));
+    EXPECT_NE(ReadWholeFile(other + "/Copy.Of.kmd").find("\r\n\r\n0,0,0,0,0\r\n\r\n0,0,0,0,0\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + other + "\",\"\"\r\n");
+    EXPECT_EQ(test::Names(data), "full.kmd ");
+    EXPECT_EQ(test::Names(other), "Copy.Of.kmd ");
+}
+
+TEST(EditorProgram, AModelWithoutLoadCasesPutsTheCombinationsAfterTheLoadControlLine) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data);
+    const std::string model = Fixture("editor/fixtures/no_cases.kmd");
+    kvx::test::WriteBytes(data + "/no_cases.kmd", model);
+    ASSERT_EQ(r.Run({"{RET}", "{RET}", "q", "{RIGHT}{RET}"}), 0) << r.end_message;
+    EXPECT_EQ(ReadWholeFile(data + "/no_cases.kmd"), model);
+}
+
+TEST(EditorProgram, EscInTheFileSelectorStartsWithTheEmptyModel) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    ASSERT_EQ(r.Run({"{RET}", "{ESC}", "q", "{TAB}new{RET}"}), 0) << r.end_message;
+    // No question: nothing was read; the name window comes at once.
+    EXPECT_TRUE(Has(r.screens.at(3), u8"新ＦＩＬＥ名称"));
+    EXPECT_EQ(ReadWholeFile(data + "/new.kmd").substr(0, 2), "\r\n");
+    EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Fixture(kFull));
+}
+
+TEST(EditorProgram, AModelFileThatDoesNotReadStopsBeforeTheMenu) {
+    const std::string full = Fixture(kFull);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int err;
+    } kCases[] = {
+        {"cut short", full.substr(0, full.size() - 40), 62},
+        {"count beyond capacity", "F\r\n201,1,1,1,0,0\r\n", 9},
+        {"text where a number stands", "F\r\n1,1,1,1,0,0\r\n1,0,zero,0,0,0\r\n", 13},
+    };
+    for (const auto& c : kCases) {
+        EditorRunner r;
+        const std::string data = r.DataDir();
+        r.WriteDrive(data, "R");
+        kvx::test::WriteBytes(data + "/bad.kmd", c.bytes);
+        EXPECT_EQ(r.Run({"{RET}", "{RET}", "{SPACE}"}), kEditorFailed) << c.what;
+        const std::string err = "(ERR=" + std::to_string(c.err) + ")";
+        EXPECT_NE(r.screens.at(2).find(data + "/bad.kmd"), std::string::npos) << c.what;
+        EXPECT_NE(r.screens.at(2).find(err), std::string::npos) << c.what << r.screens.at(2);
+        EXPECT_NE(r.end_message.find(data + "/bad.kmd"), std::string::npos) << c.what;
+        EXPECT_EQ(test::Names(data), "bad.kmd ") << c.what;
+        EXPECT_EQ(ReadWholeFile(data + "/bad.kmd"), c.bytes) << c.what;
+        EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"R\"\r\n");
+    }
+}
+
+TEST(EditorProgram, ASecondEditorOnTheSameDirectoryEndsWithoutTouchingIt) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    kvx::test::WriteBytes(data + "/Load1.tmp", "the first editor's");
+    WorkDirectoryLock first;
+    ASSERT_EQ(first.Acquire(data), WorkDirectoryLock::Result::kHeld);
+    EXPECT_EQ(r.Run({data + "{RET}{RET}", "{SPACE}"}), kEditorBusy);
+    EXPECT_NE(r.screens.at(1).find(data), std::string::npos);
+    EXPECT_NE(r.end_message.find(data), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(data + "/Load1.tmp"), "the first editor's");
+    EXPECT_FALSE(fs::exists(r.dir.File("DRIVE")));
+}
+
+TEST(EditorProgram, AModelFileThatCannotBeWrittenIsToldAndAnotherPlaceAsked) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    const std::string missing = r.dir.File("missing");
+    ASSERT_EQ(r.Run({"{RET}", "{RET}", "q", "{RET}", missing + "{RET}x{RET}", "{SPACE}",
+                     data + "{RET}y{RET}"}),
+              0)
+        << r.end_message;
+    EXPECT_NE(r.screens.at(5).find(missing + "/x.kmd"), std::string::npos) << r.screens.at(5);
+    EXPECT_NE(r.screens.at(5).find("(ERR=76)"), std::string::npos) << r.screens.at(5);
+    // The retry shows what was typed.
+    EXPECT_NE(r.screens.at(6).find(missing), std::string::npos) << r.screens.at(6);
+    EXPECT_EQ(ReadWholeFile(data + "/y.kmd"), Canonical(Fixture(kFull)));
+    EXPECT_EQ(test::Names(data), "full.kmd y.kmd ");
+}
+
+TEST(EditorProgram, ACaseWhoseWorkFileCannotBeWrittenStillReachesTheModelFile) {
+    EditorRunner r;
+    const std::string saved = r.DataDir("saved");
+    const std::string gone = r.dir.File("gone"); // the directory typed does not exist
+    ASSERT_EQ(r.Run({gone + "{RET}{RET}", "8", "1{RET}0{RET}0{RET}", "9", "{RET}", "Kept{RET}{ESC}",
+                     "{SPACE}", "{ESC}", "q", saved + "{RET}m{RET}"}),
+              0)
+        << r.end_message;
+    EXPECT_NE(r.screens.at(6).find(gone + "/Load1.tmp"), std::string::npos) << r.screens.at(6);
+    const std::string model = ReadWholeFile(saved + "/m.kmd");
+    EXPECT_NE(model.find("\r\n1,0,0\r\nKept" + std::string(21, ' ') + "\r\n0,0,0,0,0\r\n"),
+              std::string::npos)
+        << model;
+}
+
+TEST(EditorProgram, DrawSkeletonShowsTheModelReadAndKeepsItsSettingsForTheRun) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    ASSERT_EQ(r.Run({"{RET}", "{RET}", "d", "{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}3{PGDN}", "{ESC}", "d",
+                     "{ESC}", "q", "{RIGHT}{RET}"}),
+              0)
+        << r.end_message;
+    EXPECT_NE(r.screens.at(3).find("EYE  POINT X,Y,Z"), std::string::npos) << r.screens.at(3);
+    EXPECT_NE(r.screens.at(4).find("HIT KEY TO MENU"), std::string::npos) << r.screens.at(4);
+    EXPECT_TRUE(Has(r.screens.at(5), u8"入力 / 修正デ－タ")) << r.screens.at(5);
+    EXPECT_NE(r.screens.at(6).find("SCALE FACTOR         :  3"), std::string::npos)
+        << r.screens.at(6);
+    EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Canonical(Fixture(kFull)));
+}
+
+TEST(EditorProgram, MenuItemsWithNothingToShowReturnToTheMenuOnTheirEntry) {
+    EditorRunner r;
+    ASSERT_EQ(r.Run({"{RET}", "6", "7", "b", "{RET}", "q", "{TAB}m{RET}"}), 0) << r.end_message;
+    // Each item came back to the menu at once, which reopened on it: the RETURN after
+    // "b" chose item 11 again.
+    for (int s = 2; s <= 5; ++s)
+        EXPECT_TRUE(Has(r.screens.at(static_cast<std::size_t>(s)), u8"入力 / 修正デ－タ")) << s;
+    EXPECT_EQ(r.state->menu_item, 15);
+    EXPECT_EQ(r.screens.size(), 7u);
+}
+
+} // namespace
+} // namespace kvx::editor

@@ -1,0 +1,199 @@
+// kvxinp in a real terminal (tmux): the drive form, the menu, the quit writing the model
+// file; the command interpreter and the text editor run in the normal screen and the
+// editor's screen comes back whole; a model file that does not read ends the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/tmux.h"
+#include "editor/support/editor_run.h"
+#include "model/model_file.h"
+#include "model/text_file.h"
+
+namespace kvx::editor {
+namespace {
+
+using kvx::test::ShellQuote;
+using kvx::test::TmuxPane;
+using test::Fixture;
+using test::U8;
+namespace fs = std::filesystem;
+
+const std::string kMenuTitle = U8(u8"入力 / 修正デ－タ");
+
+class KvxinpTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!TmuxPane::Available()) GTEST_SKIP() << "tmux not installed";
+        data_ = dir_.File("models");
+        fs::create_directory(data_);
+    }
+    // Starts kvxinp in the test's directory with extra environment settings.
+    void Start(TmuxPane& pane, const std::string& env = "") {
+        pane.Start("cd " + ShellQuote(dir_.path().string()) + " && " + env +
+                   " KVX_FRONTEND=terminal " + std::string(KVX_BIN_DIR) +
+                   "/editor/kvxinp; echo EXIT=$?; sleep 60");
+    }
+    // From the drive form (RETURN) to the menu, a file chosen first with file input.
+    void ToMenu(TmuxPane& pane, const std::string& file = "") {
+        ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
+        pane.Keys("Enter");
+        if (!file.empty()) {
+            ASSERT_TRUE(pane.WaitFor(file)) << pane.Screen();
+            pane.Keys("Enter");
+        }
+        ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    }
+    // Quit with a new model file in the models directory; the run ends with status 0.
+    void QuitAs(TmuxPane& pane, const std::string& name) {
+        pane.Type("q");
+        ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
+        pane.Type(data_);
+        pane.Keys("Enter");
+        pane.Type(name);
+        pane.Keys("Enter");
+        ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+        EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+    }
+    std::string Script(const std::string& name, const std::string& body) {
+        const std::string path = dir_.File(name);
+        kvx::test::WriteBytes(path, "#!/bin/sh\n" + body);
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    kvx::test::TempDir dir_;
+    std::string data_;
+};
+
+// Waits until the pane no longer shows text (the outside program has the terminal).
+bool WaitGone(TmuxPane& pane, const std::string& text) {
+    for (int waited = 0; waited < 10000; waited += 50) {
+        if (pane.Screen().find(text) == std::string::npos) return true;
+        ::usleep(50000);
+    }
+    return false;
+}
+
+TEST_F(KvxinpTerminal, ATypedModelIsSavedUnderTheNameGiven) {
+    TmuxPane pane("kvxinp_new");
+    Start(pane);
+    ToMenu(pane);
+    QuitAs(pane, "Frame");
+    EXPECT_TRUE(fs::exists(data_ + "/Frame.kmd"));
+    EXPECT_EQ(ReadWholeFile(dir_.File("DRIVE")), "\"" + data_ + "\",\"\"\r\n");
+}
+
+TEST_F(KvxinpTerminal, TheShellAndTheEditorRunInTheNormalScreen) {
+    const std::string editor = Script("fake-editor", "echo EDITOR-RAN \"$@\"\nread line\n");
+    TmuxPane pane("kvxinp_tools");
+    Start(pane, "SHELL=/bin/sh VISUAL=" + ShellQuote(editor + " --wait"));
+    ToMenu(pane);
+
+    pane.Type("m");
+    ASSERT_TRUE(WaitGone(pane, kMenuTitle)) << pane.Screen();
+    pane.Type("echo HELLO-$((40+2))");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("HELLO-42")) << pane.Screen();
+    EXPECT_EQ(pane.Screen().find(kMenuTitle), std::string::npos) << pane.Screen();
+    pane.Type("exit");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    // The whole screen is back: the title window beneath the menu too.
+    EXPECT_TRUE(pane.WaitFor("Draw Skeleton")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find(U8(u8"ＦＩＬＥ入力 = 1")), std::string::npos) << pane.Screen();
+    EXPECT_EQ(pane.Screen().find("HELLO-42"), std::string::npos) << pane.Screen();
+
+    pane.Type("e");
+    ASSERT_TRUE(pane.WaitFor("EDITOR-RAN --wait")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    EXPECT_EQ(pane.Screen().find("EDITOR-RAN"), std::string::npos) << pane.Screen();
+    QuitAs(pane, "x");
+}
+
+TEST_F(KvxinpTerminal, AnEditorThatCannotStartIsToldAndTheMenuComesBack) {
+    TmuxPane pane("kvxinp_noeditor");
+    Start(pane, "VISUAL=/nonexistent/editor");
+    ToMenu(pane);
+    pane.Type("e");
+    ASSERT_TRUE(pane.WaitFor("/nonexistent/editor")) << pane.Screen();
+    pane.Keys("Space");
+    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    EXPECT_EQ(pane.Screen().find("/nonexistent/editor"), std::string::npos) << pane.Screen();
+    QuitAs(pane, "x");
+}
+
+TEST_F(KvxinpTerminal, AModelFileReadAndRewrittenAfterNo) {
+    kvx::test::WriteBytes(data_ + "/loads.kmd", Fixture("editor/fixtures/loads.kmd"));
+    kvx::test::WriteBytes(dir_.File("DRIVE"), "\"" + data_ + "\",\"R\"\r\n");
+    TmuxPane pane("kvxinp_read");
+    Start(pane);
+    ToMenu(pane, "loads");
+    EXPECT_TRUE(fs::exists(data_ + "/Load3.tmp"));
+    pane.Type("q");
+    ASSERT_TRUE(pane.WaitFor(U8(u8"元のデ－タＦＩＬＥを保存しますか"))) << pane.Screen();
+    pane.Keys("Right");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+    EXPECT_EQ(ReadWholeFile(data_ + "/loads.kmd"), Fixture("editor/fixtures/loads.kmd"));
+    EXPECT_EQ(test::Names(data_), "loads.kmd ");
+}
+
+TEST_F(KvxinpTerminal, AMemberLoadOfCase2ChangedAndTheFileRewritten) {
+    const std::string original = Fixture("editor/fixtures/loads.kmd");
+    kvx::test::WriteBytes(data_ + "/loads.kmd", original);
+    kvx::test::WriteBytes(dir_.File("DRIVE"), "\"" + data_ + "\",\"\"\r\n");
+    TmuxPane pane("kvxinp_load");
+    Start(pane);
+    ToMenu(pane, "loads");
+    pane.Type("9");
+    ASSERT_TRUE(pane.WaitFor("2 : WIND")) << pane.Screen();
+    pane.Keys("Down Enter");
+    ASSERT_TRUE(pane.WaitFor(U8(u8"荷重ケ－ス番号 = 2"))) << pane.Screen();
+    pane.Keys("Down Down Down Tab");
+    ASSERT_TRUE(pane.WaitFor("Loading Case No. : 2 / WIND")) << pane.Screen();
+    pane.Keys("Tab Tab Tab");
+    pane.Type("-7.5");
+    pane.Keys("Escape");
+    ASSERT_TRUE(WaitGone(pane, "Loading Case")) << pane.Screen();
+    pane.Keys("Escape");
+    ASSERT_TRUE(WaitGone(pane, U8(u8"荷重ケ－ス番号 = 2"))) << pane.Screen();
+    pane.Keys("Escape");
+    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    pane.Type("q");
+    ASSERT_TRUE(pane.WaitFor(U8(u8"元のデ－タＦＩＬＥを保存しますか"))) << pane.Screen();
+    pane.Keys("Right Enter");
+    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+    std::string expected = original;
+    const std::size_t at = expected.find("1,4,8,-2.5,0");
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, 12, "1,4,8,-7.5,0");
+    EXPECT_EQ(ReadWholeFile(data_ + "/loads.kmd"), expected);
+}
+
+TEST_F(KvxinpTerminal, AModelFileThatDoesNotReadEndsTheRunNamingIt) {
+    kvx::test::WriteBytes(data_ + "/cut.kmd", "CUT\r\n2,1,1,1,0,0\r\n1,0,0\r\n");
+    kvx::test::WriteBytes(dir_.File("DRIVE"), "\"" + data_ + "\",\"\"\r\n");
+    TmuxPane pane("kvxinp_bad");
+    Start(pane);
+    ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("cut")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("(ERR=62)")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find(data_ + "/cut.kmd"), std::string::npos) << pane.Screen();
+    pane.Keys("Space");
+    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+    const std::string screen = pane.Screen();
+    EXPECT_NE(screen.find("EXIT=1"), std::string::npos) << screen;
+    // Said on the normal screen after the run.
+    EXPECT_NE(screen.find("kvxinp: " + data_ + "/cut.kmd"), std::string::npos) << screen;
+    EXPECT_EQ(test::Names(data_), "cut.kmd ");
+}
+
+} // namespace
+} // namespace kvx::editor
