@@ -10,7 +10,7 @@
 
 #include "common/tmux.h"
 #include "kit/support/form_fixture.h"
-#include "model/support/temp_dir.h"
+#include "common/temp_dir.h"
 #include "model/text_file.h"
 
 namespace kvx {

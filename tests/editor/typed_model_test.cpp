@@ -12,7 +12,7 @@
 #include "editor/load_tables.h"
 #include "editor/structure_tables.h"
 #include "model/model_file.h"
-#include "model/support/temp_dir.h"
+#include "common/temp_dir.h"
 #include "support/table_driver.h"
 
 namespace kvx {

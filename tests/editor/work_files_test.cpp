@@ -6,7 +6,7 @@
 
 #include "editor/work_files.h"
 #include "model/model_data.h"
-#include "model/support/temp_dir.h"
+#include "common/temp_dir.h"
 #include "model/text_file.h"
 
 namespace kvx::editor {

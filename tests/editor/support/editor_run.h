@@ -10,7 +10,7 @@
 
 #include "editor/editor_state.h"
 #include "kit/kit.h"
-#include "model/support/temp_dir.h"
+#include "common/temp_dir.h"
 #include "platform/headless_front_end.h"
 #include "platform/machine.h"
 
