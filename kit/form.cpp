@@ -58,6 +58,8 @@ long FieldCell(const Kit& kit, const FieldRecord& r) {
     return 160L * (r.row + w.origin_row) + 2L * (r.col + w.origin_col);
 }
 
+} // namespace
+
 // A decimal number at the start of text (blanks before it and characters after it
 // ignored, optional sign, point and exponent); 0 when there is none.
 double ReadNumber(std::string_view text) {
@@ -79,8 +81,6 @@ double ReadNumber(std::string_view text) {
     if (res.ec != std::errc()) return 0;
     return negative ? -v : v;
 }
-
-} // namespace
 
 FieldRecord FieldRecordRead(const StoreView& s, int n) {
     uint32_t at = RecordAt(n);

@@ -63,6 +63,10 @@ int FieldNearest(Kit& kit, int current, int direction);
 // current with found clear.
 int FieldHotLetter(Kit& kit, int current, uint16_t key_pair, bool& found);
 
+// A field text read as a number: blanks before it and characters after it ignored,
+// optional sign, point and exponent; 0 when the text holds no number.
+double ReadNumber(std::string_view text);
+
 // Companion routines on fields (numbers as the old runtime wrote and read them).
 void KpanSpace(int n, std::string& text);
 void FldPutInt(Kit& kit, int n, int value);

@@ -37,9 +37,15 @@ class InputEnded : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The front end the platform chooses: KVX_FRONTEND=terminal|headless forces one; else the
-// terminal when standard input and output are terminals, else headless with the keys of
-// KVX_KEYS (key script notation, platform/key_script.h).
-std::unique_ptr<FrontEnd> MakeFrontEnd();
+// What a program shows: the text screen alone, or the graphic screen under it.
+enum class Display { kText, kGraphics };
+
+// The front end the platform chooses, the same way for every program: KVX_FRONTEND=window|
+// terminal|headless forces one. Else for Display::kGraphics the window where a display is
+// there (DISPLAY or WAYLAND_DISPLAY, SDL2 built in) and it opens; else the terminal when
+// standard input and output are terminals; else headless with the keys of KVX_KEYS (key
+// script notation, platform/key_script.h). A forced window that cannot open falls back the
+// same way.
+std::unique_ptr<FrontEnd> MakeFrontEnd(Display display = Display::kText);
 
 } // namespace kvx

@@ -18,8 +18,9 @@ namespace kvx {
 
 class WindowFrontEnd : public FrontEnd {
   public:
-    // Shows `screen` (owned by the program, outliving the front end) under the text screen.
-    explicit WindowFrontEnd(const GraphicScreen& screen, int scale = 0);
+    // Shows the machine's graphic screen under its text screen; scale 0 picks the largest
+    // integer scale that fits.
+    explicit WindowFrontEnd(int scale = 0);
     ~WindowFrontEnd() override;
 
     // Opens the window; false when no window can be shown here.
@@ -42,7 +43,6 @@ class WindowFrontEnd : public FrontEnd {
     // time (the text screen changes with every print), the rest left pending.
     void Present(Machine& m, bool force);
 
-    const GraphicScreen& screen_;
     int scale_;
     SdlWindow window_;
     TextFont font_;
@@ -62,9 +62,5 @@ std::vector<KeyEvent> WindowKeyEvents(const WindowKey& key);
 // The text screen's cells and attributes, for ComposeScreen.
 void TextScreenCells(const TextScreen& text, std::vector<uint16_t>& codes,
                      std::vector<uint8_t>& attrs);
-
-// The front end of a program that draws graphics: the window where a display is there and
-// KVX_FRONTEND does not name another, else the platform's usual choice (MakeFrontEnd).
-std::unique_ptr<FrontEnd> MakeGraphicFrontEnd(const GraphicScreen& screen);
 
 } // namespace kvx

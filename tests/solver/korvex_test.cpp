@@ -46,7 +46,8 @@ TEST_F(Korvex, SolvesTheFileChosenInTheSelector) {
     ASSERT_TRUE(fs::exists("FRAME.RST"));
     EXPECT_EQ(fs::file_size("FRAME.DSP"), 2u * 1200);
     const std::string dsp = ReadBytes("FRAME.DSP");
-    EXPECT_NEAR(test::RecordSlot(dsp, 1200, 2, 2, 1), -10.0 * 64 / (3 * 2050.0), 1e-6);
+    EXPECT_NEAR(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, 1), -10.0 * 64 / (3 * 2050.0),
+                1e-6);
 }
 
 TEST_F(Korvex, NormalEndLeavesTheFullScreenWindowAndSwitchesTheKeyLineOn) {

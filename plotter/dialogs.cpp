@@ -1,0 +1,76 @@
+#include "plotter/dialogs.h"
+
+#include "kit/form.h"
+#include "kit/helpers_screen.h"
+#include "model/picture.h"
+
+namespace kvx::plotter {
+
+namespace {
+
+std::string Trim(std::string_view t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
+}
+
+} // namespace
+
+void MessageBox(PlotterState& s, std::string_view message) {
+    Kit& kit = s.kit;
+    PopupAtCursor(kit, 26, 2, kWinSave | kWinClear, 0);
+    kit.WinColor(38);
+    kit.WinCls();
+    kit.WinPrint(std::string(message) + "\r");
+    kit.WinColor(54);
+    kit.WinPrint("何かキ－を押して下さい");
+    int16_t key, scan;
+    kit.KeyWait(key, scan);
+    kit.WinClose();
+}
+
+void Notice(PlotterState& s, std::string_view message) {
+    if (message.size() <= 24) return MessageBox(s, message);
+    PressAnyKey(s.kit, message.substr(0, 76));
+}
+
+void YesNoWindow(PlotterState& s, std::string_view question, int16_t& answer) {
+    Kit& kit = s.kit;
+    int16_t x0, y0, x1, y1;
+    kit.WinGetRect(x0, y0, x1, y1);
+    kit.WinOpen(x1 - 21, y1, x1, y1 + 2, kWinSave | kWinClear, 0);
+    kit.WinColor(38);
+    PrintAt(kit, 0, 0, question);
+    FldClear(kit);
+    FldDefine(kit, 0, 1, 6);
+    FldSet(kit, 1, "はい  ");
+    FldDefine(kit, 6, 1, 6);
+    FldSet(kit, 2, "いいえ");
+    int16_t field = 1, code = 0, key = 0, scan = 0;
+    do {
+        FldEdit(kit, kFldPick, field, code, key, scan);
+    } while (code != kFldReturn);
+    answer = field == 1 ? -1 : 0;
+    kit.WinClose();
+}
+
+void SplitPathTrim(std::string& directory, std::string& path) {
+    const std::size_t p = path.size() > 1 ? path.rfind('/') : std::string::npos;
+    if (p == std::string::npos) {
+        directory.clear();
+        path = Trim(path);
+        return;
+    }
+    directory = p == 0 ? std::string() : Trim(std::string_view(path).substr(0, p));
+    path = Trim(std::string_view(path).substr(p + 1));
+}
+
+int16_t IntMax(int16_t a, int16_t b) {
+    return a > b ? a : b;
+}
+
+void PrintNumberViaFile(PlotterState& s, std::string_view picture, float x) {
+    s.kit.WinPrint(FormatPicture(picture, {Real4(x)}));
+}
+
+} // namespace kvx::plotter
