@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace kvx {
+namespace kvx::plotter {
 
 namespace {
 
@@ -72,4 +72,4 @@ void HardCopy(const TextScreen& text, const GraphicScreen& graphics, TextFont& f
                         "c1");
 }
 
-} // namespace kvx
+} // namespace kvx::plotter

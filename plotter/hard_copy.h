@@ -9,7 +9,7 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 
-namespace kvx {
+namespace kvx::plotter {
 
 // Sends each byte of text to the printer interface.
 void PrinterOut(Printer& printer, std::string_view text);
@@ -19,4 +19,4 @@ void PrinterOut(Printer& printer, std::string_view text);
 void HardCopy(const TextScreen& text, const GraphicScreen& graphics, TextFont& font,
               Printer& printer, int planes, int half);
 
-} // namespace kvx
+} // namespace kvx::plotter

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "model/format_field.h"
+#include "plotter/diagrams.h"
 #include "plotter/plot_sheet.h"
 
-namespace kvx {
+namespace kvx::plotter {
 
 namespace {
 
@@ -67,8 +67,8 @@ bool LabelWanted(double value) {
 }
 
 std::string PlotValueText(double value) {
-    const float v = static_cast<float>(value);
-    return WithoutBlanks(FormatField(v, "######.#")) + " ";
+    float v = static_cast<float>(value);
+    return WithoutBlanks(FormatFixed(v, "######.#")) + " ";
 }
 
 void PlotForceBody(PlotStream& out, std::span<const ForcePlotMember> members,
@@ -185,8 +185,8 @@ void PlotFrameBody(PlotStream& out, int sheet, std::span<const FramePlotNode> no
         out.Line("CI", {PlotSingle(0.3f), PlotInt(kNodeMarkChordAngle)});
     }
     const auto number_text = [](int n) {
-        const float v = static_cast<float>(n);
-        return WithoutBlanks(FormatField(v, "#######")) + " ";
+        float v = static_cast<float>(n);
+        return WithoutBlanks(FormatFixed(v, "#######")) + " ";
     };
     if (sheet == 1) {
         for (const FramePlotNode& n : nodes) {
@@ -223,4 +223,4 @@ void PlotFrameBody(PlotStream& out, int sheet, std::span<const FramePlotNode> no
     }
 }
 
-} // namespace kvx
+} // namespace kvx::plotter

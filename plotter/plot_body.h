@@ -9,7 +9,7 @@
 
 #include "plotter/plot_stream.h"
 
-namespace kvx {
+namespace kvx::plotter {
 
 struct SheetPoint {
     double x = 0, y = 0;
@@ -63,4 +63,4 @@ struct FramePlotMember {
 void PlotFrameBody(PlotStream& out, int sheet, std::span<const FramePlotNode> nodes,
                    std::span<const FramePlotMember> members);
 
-} // namespace kvx
+} // namespace kvx::plotter

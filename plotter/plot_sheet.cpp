@@ -1,8 +1,8 @@
 #include "plotter/plot_sheet.h"
 
-#include "model/number_text.h"
+#include "plotter/number_fields.h"
 
-namespace kvx {
+namespace kvx::plotter {
 
 void PlotPenWidths(PlotStream& out) {
     static constexpr const char* kWidths[] = {"LW4,1", "LW2,2", "LW1,3", "LW5,4", "LW2,5", "LW1,6"};
@@ -31,31 +31,27 @@ void PlotBorder(PlotStream& out) {
     out.Line("PD", {w, zero, w, h, zero, h, zero, zero});
 }
 
-std::string LabelNumber(float v) {
-    return (v < 0 ? "" : " ") + NumberText(v);
-}
-
 void PlotTitleBlock(PlotStream& out, const TitleBlock& b) {
     out.Line("SP", {PlotInt(kPenTitle)});
     out.Line("SI", {PlotSingle(0.2f), PlotSingle(0.2f)});
     out.Line("DR", {PlotInt(1), PlotInt(0)});
     out.Line("PU", {PlotInt(190 - static_cast<int>(b.title.size())), PlotInt(20)});
     out.Label(b.title);
-    const std::string scale = "FRAME SCALE = 1 :" + LabelNumber(b.frame_scale);
+    const std::string scale = "FRAME SCALE = 1 :" + ShortText(b.frame_scale);
     const int xr = 340 - 2 * static_cast<int>(scale.size());
     const auto at = [&](int y, const std::string& text) {
         out.Line("PU", {PlotInt(xr), PlotInt(y)});
         out.Label(text);
     };
     at(5, scale);
-    if (b.has_value_scale) at(10, "VALUE SCALE = 1 :" + LabelNumber(b.value_scale));
+    if (b.has_value_scale) at(10, "VALUE SCALE = 1 :" + ShortText(b.value_scale));
     at(15, b.frame_name);
     const auto point = [](const Point3f& p) {
-        return LabelNumber(p.x) + "," + LabelNumber(p.y) + "," + LabelNumber(p.z) + ",)";
+        return ShortText(p.x) + "," + ShortText(p.y) + "," + ShortText(p.z) + ",)";
     };
     at(255, "Eye  :(" + point(b.eye));
     at(250, "View :(" + point(b.view));
     at(245, b.bird ? "Bird view" : "Isometric view");
 }
 
-} // namespace kvx
+} // namespace kvx::plotter

@@ -7,7 +7,7 @@
 #include "model/projection.h"
 #include "plotter/plot_stream.h"
 
-namespace kvx {
+namespace kvx::plotter {
 
 // The drawing area of a sheet in millimetres, and where a frame's middle goes.
 inline constexpr double kSheetWidth = 380.55;
@@ -38,7 +38,4 @@ struct TitleBlock {
 };
 void PlotTitleBlock(PlotStream& out, const TitleBlock& block);
 
-// A 4-byte real as the labels write it: a leading blank when it is not negative.
-std::string LabelNumber(float v);
-
-} // namespace kvx
+} // namespace kvx::plotter

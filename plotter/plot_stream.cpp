@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace kvx {
+namespace kvx::plotter {
 
 namespace {
 
@@ -123,4 +123,4 @@ void PlotStream::Label(std::string_view text) {
     EndLine();
 }
 
-} // namespace kvx
+} // namespace kvx::plotter

@@ -10,7 +10,7 @@
 
 #include "platform/printer.h"
 
-namespace kvx {
+namespace kvx::plotter {
 
 // One parameter: a 16-bit integer, a 4-byte real (7 significant digits) or an 8-byte real
 // (16), written with a leading "-" or blank and one trailing blank.
@@ -60,4 +60,4 @@ class PlotStream {
     double pen_x_ = 0, pen_y_ = 0;
 };
 
-} // namespace kvx
+} // namespace kvx::plotter

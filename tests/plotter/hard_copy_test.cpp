@@ -9,7 +9,7 @@
 #include "plotter/hard_copy.h"
 #include "plotter/support/plot_check.h"
 
-namespace kvx {
+namespace kvx::plotter {
 namespace {
 
 constexpr std::size_t kColumnBytes = 2 + 2 + 4 + 2 + 6 + 400;
@@ -114,4 +114,4 @@ TEST_F(HardCopyTest, PlanesAndHalfSize) {
 }
 
 } // namespace
-} // namespace kvx
+} // namespace kvx::plotter

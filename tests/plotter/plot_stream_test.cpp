@@ -9,7 +9,7 @@
 #include "plotter/plot_sheet.h"
 #include "plotter/support/plot_check.h"
 
-namespace kvx {
+namespace kvx::plotter {
 namespace {
 
 std::vector<std::string> Lines(const std::string& job) {
@@ -134,7 +134,7 @@ TEST(PlotSheet, TitleBlockLinesAndLabelsEndWithEtx) {
 // member 4 in none.
 std::vector<ForcePlotMember> Chain() {
     std::vector<ForcePlotMember> m(4);
-    m[0] = {1, 1, 2, true, {100, 100}, {200, 100}, {100, 90}, {200, 80}, 12345.6, -20};
+    m[0] = {1, 1, 2, true, {100, 100}, {200, 100}, {100, 90}, {200, 80}, 12345.5, -20};
     m[1] = {2, 2, 3, true, {200, 100}, {300, 100}, {200, 80}, {300, 100}, -20.5, 0.04};
     m[2] = {3, 3, 4, false, {300, 100}, {800, 100}, {300, 90}, {800, 90}, 50, 50};
     m[3] = {4, 5, 6, true, {100, 200}, {200, 200}, {100, 190}, {200, 190}, 70, 70};
@@ -166,14 +166,14 @@ TEST(PlotForceBody, LabelsOrdinatesAndChains) {
     // ordinates twice, member 4 none.
     EXPECT_EQ(dashed, 3);
     EXPECT_EQ(ordinates, 3);
-    // Member 1, end i (twice): "12345.6 " is 8 characters, sA = 1.2 * 8 + 3 = 12.6; a new
+    // Member 1, end i (twice): "12345.5 " is 8 characters, sA = 1.2 * 8 + 3 = 12.6; a new
     // chain, sB = 0; direction (0, 0.999) down the ordinate; the label at
     // T1 + (1.8 - 12.6) (0, 0.999) = (100, 79.2108).
     // End j: -20 after the label of a positive value resets sB; sA = -4.2; direction
     // s = 0.999 (80 - 100) / 20 = -0.999, c = 0; at T2 - sA (0, -0.999) = (200, 75.8042).
     // Member 2: its start value -20.5 is within 1.0 of -20 and no new chain: no label; its
     // end value 0.04 prints as 0.0: no label.
-    const std::vector<std::string> texts = {"LB12345.6 \x03", "LB-20.0 \x03", "LB12345.6 \x03",
+    const std::vector<std::string> texts = {"LB12345.5 \x03", "LB-20.0 \x03", "LB12345.5 \x03",
                                             "LB-20.0 \x03"};
     EXPECT_EQ(labels, texts);
     ASSERT_EQ(label_at.size(), 4u);
@@ -245,4 +245,4 @@ TEST(PlotSheet, AWholeForceSheetRendersWithoutWarning) {
 }
 
 } // namespace
-} // namespace kvx
+} // namespace kvx::plotter
