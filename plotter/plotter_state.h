@@ -11,7 +11,9 @@
 #include "model/glyph.h"
 #include "model/model_data.h"
 #include "model/projection.h"
+#include "platform/graphic_font.h"
 #include "platform/graphic_screen.h"
+#include "platform/printer.h"
 #include "platform/table.h"
 
 namespace kvx::plotter {
@@ -109,6 +111,11 @@ struct PlotterState {
 
     GlyphTables glyphs;
     LabelHistory labels;
+
+    // The printer port (pen plotter and dot printer) and the character patterns of the
+    // hard copy, read when the first hard copy is made.
+    Printer printer;
+    TextFont hard_copy_font;
 };
 
 } // namespace kvx::plotter
