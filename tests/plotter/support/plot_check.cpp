@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace kvx::test {
+namespace kvx::plotter::test {
 
 TempDir::TempDir() {
     static int serial = 0;
@@ -87,4 +87,4 @@ Hp2xxResult RenderHpgl(const std::string& hpgl, const std::filesystem::path& dir
     return r;
 }
 
-} // namespace kvx::test
+} // namespace kvx::plotter::test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kvx::test {
+namespace kvx::plotter::test {
 
 class TempDir {
   public:
@@ -47,4 +47,4 @@ struct Hp2xxResult {
 bool Hp2xxInstalled();
 Hp2xxResult RenderHpgl(const std::string& hpgl, const std::filesystem::path& dir);
 
-} // namespace kvx::test
+} // namespace kvx::plotter::test
