@@ -26,6 +26,9 @@ std::string Fixed(float v, int decimals) {
         if (t.back() == '.') t.pop_back();
     }
     if (t == "-0") t = "0";
+    // No zero before a leading point, as the package writes numbers.
+    if (t.starts_with("0.")) t.erase(0, 1);
+    if (t.starts_with("-0.")) t.erase(1, 1);
     return t;
 }
 
@@ -43,7 +46,9 @@ std::string Exponent(float v, int digits) {
         if (mant.back() == '.') mant.pop_back();
     }
     int exp = 0;
-    std::from_chars(t.data() + e + 1, t.data() + t.size(), exp);
+    std::size_t at = e + 1;
+    if (at < t.size() && t[at] == '+') ++at;
+    std::from_chars(t.data() + at, t.data() + t.size(), exp);
     return mant + "E" + std::to_string(exp);
 }
 
