@@ -1,4 +1,4 @@
-// For now each viewer asks for the eye point, draws its picture once at the magnification
+// For now each viewer asks for the eye point, draws its picture once at a magnification
 // that fits the screen, the largest value a tenth of the frame's size, with values shown over every
 // member, and waits for ESC; the settings windows and the key loop come with the full viewers.
 #include "plotter/viewers.h"
@@ -14,11 +14,11 @@ namespace {
 
 constexpr int kEsc = 27;
 
-// Magnification that fits the projected extent on the screen.
+// Magnification that puts the projected extent on four fifths of the screen.
 float FitMagnification(const ViewState& v) {
     const float cx = v.greatest_x == v.least_x ? 1E+09f : 639 / (v.greatest_x - v.least_x);
     const float cy = v.greatest_y == v.least_y ? 1E+09f : 399 / (v.greatest_y - v.least_y);
-    return static_cast<float>(std::floor(std::min(cx, cy) * 1000) / 1000);
+    return static_cast<float>(std::floor(std::min(cx, cy) * 0.8 * 1000) / 1000);
 }
 
 // Value scale that draws the largest value as a tenth of the frame's extent.
