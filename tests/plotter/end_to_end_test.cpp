@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <vector>
 
 #include "model/result_records.h"
@@ -182,6 +183,37 @@ TEST_F(EndToEnd, ACombinationTermOutsideTheCasesGivesAMessageAndNoPicture) {
         << screens_[5];
     // Back in the component window, not in a picture.
     EXPECT_NE(screens_[6].find("SECTIONAL FORCE"), std::string::npos) << screens_[6];
+}
+
+} // namespace
+} // namespace kvx::plotter
+
+namespace kvx::plotter {
+namespace {
+
+// The executable itself on the headless front end, keys from KVX_KEYS.
+class Executable : public test::PlotterTest {
+  protected:
+    int Run(const std::string& keys) {
+        const std::string cmd = "KVX_FRONTEND=headless KVX_KEYS='" + keys + "' " +
+                                (fs::path(KVX_BIN_DIR) / "plotter" / "kvxplot").string() +
+                                " >out.txt 2>err.txt";
+        const int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+};
+
+TEST_F(Executable, ReadsTheChosenFileAndWritesTheDriveSettingsOnQuit) {
+    CopyFixture("PORTAL.CDT");
+    EXPECT_EQ(Run("R{RET}Q{RET}"), 0);
+    EXPECT_EQ(ReadBytes("DRIVE"), "\"\",\"\"\r\n");
+    EXPECT_TRUE(fs::exists("FONTGDR.DAT"));
+}
+
+TEST_F(Executable, ATruncatedFileEndsInTheErrorStopWithAFailureStatus) {
+    WriteCrLf("CUT.CDT", "CUT\n3,1,1,1,0,0\n1,0,0,0,0,0\n");
+    EXPECT_EQ(Run("R{RET}"), 1);
+    EXPECT_NE(ReadBytes("err.txt").find("ERR=62"), std::string::npos) << ReadBytes("err.txt");
 }
 
 } // namespace
