@@ -3,30 +3,16 @@
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/picture.h"
+#include "plotter/number_fields.h"
 
 namespace kvx::plotter {
 
 namespace {
-
-std::string Trim(std::string_view t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
-}
-
+constexpr int kMessageBoxWidth = 26;
 } // namespace
 
 void MessageBox(PlotterState& s, std::string_view message) {
-    Kit& kit = s.kit;
-    PopupAtCursor(kit, 26, 2, kWinSave | kWinClear, 0);
-    kit.WinColor(38);
-    kit.WinCls();
-    kit.WinPrint(std::string(message) + "\r");
-    kit.WinColor(54);
-    kit.WinPrint("何かキ－を押して下さい");
-    int16_t key, scan;
-    kit.KeyWait(key, scan);
-    kit.WinClose();
+    PressAnyKeyWidth(s.kit, message, kMessageBoxWidth);
 }
 
 void Notice(PlotterState& s, std::string_view message) {

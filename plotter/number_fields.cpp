@@ -8,6 +8,12 @@
 
 namespace kvx::plotter {
 
+std::string Trim(std::string_view t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
+}
+
 std::string ShortText(float v) {
     std::string t = NumberText(v);
     return v >= 0 ? " " + t : t;
@@ -76,12 +82,7 @@ std::string FitNumberText(float v, int width) {
 }
 
 float FieldValue(std::string_view text, std::string_view shown, float value) {
-    auto trimmed = [](std::string_view t) {
-        const std::size_t b = t.find_first_not_of(' ');
-        if (b == std::string_view::npos) return std::string_view{};
-        return t.substr(b, t.find_last_not_of(' ') - b + 1);
-    };
-    if (trimmed(text) == trimmed(shown)) return value;
+    if (Trim(text) == Trim(shown)) return value;
     return static_cast<float>(ReadNumber(text));
 }
 

@@ -48,15 +48,6 @@ template <class Draw> void ShowOnce(PlotterState& s, float m, Draw draw) {
     g.ClearPage();
 }
 
-void ClearBothPages(GraphicScreen& g) {
-    g.SetDrawPage(1);
-    g.SetShownPage(0);
-    g.ClearPage();
-    g.SetDrawPage(0);
-    g.SetShownPage(1);
-    g.ClearPage();
-}
-
 } // namespace
 
 void ForceViewer(PlotterState& s, std::string_view title, ForceValues& v, int q) {
