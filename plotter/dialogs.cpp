@@ -9,6 +9,7 @@ namespace kvx::plotter {
 
 namespace {
 constexpr int kMessageBoxWidth = 26;
+constexpr std::size_t kNoticeBytes = 76;
 } // namespace
 
 void MessageBox(PlotterState& s, std::string_view message) {
@@ -17,7 +18,14 @@ void MessageBox(PlotterState& s, std::string_view message) {
 
 void Notice(PlotterState& s, std::string_view message) {
     if (message.size() <= 24) return MessageBox(s, message);
-    PressAnyKey(s.kit, message.substr(0, 76));
+    // A window fits 76 bytes of text; a double-byte character is never split.
+    std::size_t end = 0;
+    while (end < message.size()) {
+        const std::size_t step = SjisIsLead(static_cast<uint8_t>(message[end])) ? 2 : 1;
+        if (end + step > kNoticeBytes) break;
+        end += step;
+    }
+    PressAnyKey(s.kit, message.substr(0, end));
 }
 
 void YesNoWindow(PlotterState& s, std::string_view question, int16_t& answer) {

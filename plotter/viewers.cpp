@@ -1,6 +1,7 @@
-// For now each viewer asks for the eye point, draws its picture once at a magnification
-// that fits the screen, the largest value a tenth of the frame's size, with values shown over every
-// member, and waits for ESC; the settings windows and the key loop come with the full viewers.
+// For now each viewer asks for the eye point, draws its picture once at a magnification that
+// fits the screen (the largest value drawn a tenth of the frame's size, values written over
+// every member) and waits for ESC; the settings windows and the key loop come with the full
+// viewers.
 #include "plotter/viewers.h"
 
 #include <algorithm>

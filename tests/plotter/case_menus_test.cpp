@@ -89,5 +89,19 @@ TEST_F(CaseMenus, PrintNumberViaFileFormatsInMemory) {
     EXPECT_FALSE(fs::exists("work"));
 }
 
+TEST_F(CaseMenus, ALongMessageIsCutBeforeADoubleByteCharacterThatDoesNotFit) {
+    // 75 single bytes, then a double-byte character that would need bytes 76 and 77.
+    const std::string message = std::string(75, 'A') + "範囲外";
+    std::string shown;
+    front_->SetOnWait([&](Machine& m) {
+        shown = ScreenDump(m.text());
+        front_->AddKeys("{RET}");
+    });
+    Notice(*s_, message);
+    EXPECT_NE(shown.find(std::string(75, 'A')), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(test::U("範")), std::string::npos) << shown;
+    EXPECT_NE(shown.find(test::U("何かキ－を押して下さい")), std::string::npos) << shown;
+}
+
 } // namespace
 } // namespace kvx::plotter
