@@ -11,6 +11,14 @@
 
 namespace kvx {
 
+// A front end that shows nothing in a terminal leaves it to the outside program as it is.
+bool FrontEnd::ReleaseTerminal(std::string&) {
+    return true;
+}
+void FrontEnd::TakeTerminal(Machine& m) {
+    Refresh(m);
+}
+
 std::unique_ptr<FrontEnd> MakeFrontEnd(Display display) {
     const char* forced = std::getenv("KVX_FRONTEND");
     const std::string kind = forced ? forced : "";

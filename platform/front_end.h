@@ -10,6 +10,11 @@
 //                   on every cursor command of the display controller and before a wait.
 //   Stop()          once, at program end or from the destructor; restores the terminal or
 //                   closes the window. Must be safe to call twice.
+//   ReleaseTerminal(why)  hands the terminal the program was started from to an outside
+//                   program (normal screen, the user's own mode); false with the reason when
+//                   there is none to hand over. Nothing is drawn until TakeTerminal.
+//   TakeTerminal(m) takes it back after ReleaseTerminal: the program's mode, its screen
+//                   and a full redraw.
 #pragma once
 
 #include <memory>
@@ -28,6 +33,8 @@ class FrontEnd {
     virtual void WaitForKeys(Machine& m) = 0;
     virtual void Refresh(Machine& m) = 0;
     virtual void Stop() {}
+    virtual bool ReleaseTerminal(std::string& why);
+    virtual void TakeTerminal(Machine& m);
     virtual const char* name() const = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <unistd.h>
 
 #include "platform/key_script.h"
 
@@ -172,6 +173,16 @@ void WindowFrontEnd::Present(Machine& m, bool force) {
     shown_codes_ = codes_;
     shown_attrs_ = attrs_;
     shown_cursor_ = cursor;
+}
+
+bool WindowFrontEnd::ReleaseTerminal(std::string& why) {
+    if (isatty(0) && isatty(1)) return true;
+    why = "the program was not started from a terminal to run it in";
+    return false;
+}
+
+void WindowFrontEnd::TakeTerminal(Machine& m) {
+    Present(m, true);
 }
 
 void WindowFrontEnd::Stop() {

@@ -31,6 +31,10 @@ class WindowFrontEnd : public FrontEnd {
     void WaitForKeys(Machine& m) override;
     void Refresh(Machine& m) override;
     void Stop() override;
+    // An outside program runs in the terminal the program was started from, while the
+    // window stays as it is; without such a terminal it cannot run.
+    bool ReleaseTerminal(std::string& why) override;
+    void TakeTerminal(Machine& m) override;
     const char* name() const override { return "window"; }
 
     // The picture last shown (for tests).

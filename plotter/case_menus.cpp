@@ -31,10 +31,11 @@ std::string CaseText(const PlotModel& m, int c) {
     return c <= m.load_case_count ? m.case_name(c) : m.combination_name(c - m.load_case_count);
 }
 
-std::string Trim(const std::string& t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
+// The progress lines of a case window while the values are read.
+void ShowConverting(Kit& kit) {
+    PrintAt(kit, 0, 2, "デ－タ変換中");
+    kit.WinColor(55);
+    PrintAt(kit, 0, 0, "しばらくお待ち下さい");
 }
 
 // Every term of combination k names a load case; else a message naming the combination.
@@ -168,9 +169,7 @@ void ForceMenu(PlotterState& s, const std::string& model_name) {
                 kit.WinClose();
                 break;
             }
-            PrintAt(kit, 0, 2, "デ－タ変換中");
-            kit.WinColor(55);
-            PrintAt(kit, 0, 0, "しばらくお待ち下さい");
+            ShowConverting(kit);
             const std::string title = heading + " " + kComponentNames[component];
             const bool ready =
                 ForceValuesOf(s, result_name, case_cursor, component, v) && MembersHaveAxes(s);
@@ -178,13 +177,7 @@ void ForceMenu(PlotterState& s, const std::string& model_name) {
             if (!ready) continue;
             ForceViewer(s, title, v, component);
             kit.WinOpen(0, 0, 80, 25, kWinSave | kWinClear, 0);
-            GraphicScreen& g = s.graphics;
-            g.SetDrawPage(1);
-            g.SetShownPage(0);
-            g.ClearPage();
-            g.SetDrawPage(0);
-            g.SetShownPage(1);
-            g.ClearPage();
+            ClearBothPages(s.graphics);
             kit.WinClose();
         }
     }
@@ -221,9 +214,7 @@ void DisplacementMenu(PlotterState& s, const std::string& model_name) {
             kit.WinClose();
             return;
         }
-        PrintAt(kit, 0, 2, "デ－タ変換中");
-        kit.WinColor(55);
-        PrintAt(kit, 0, 0, "しばらくお待ち下さい");
+        ShowConverting(kit);
         std::string title;
         bool ready = true;
         if (c <= m.load_case_count) {

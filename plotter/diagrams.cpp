@@ -4,6 +4,7 @@
 
 #include "model/number_text.h"
 #include "platform/graphic_console.h"
+#include "plotter/number_fields.h"
 #include "plotter/view_projection.h"
 
 namespace kvx::plotter {
@@ -57,16 +58,19 @@ bool InRange(const PlotterState& s, int m, int k) {
     return s.range_start[k] <= m && m <= s.range_end[k];
 }
 
-std::string Trim(const std::string& t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
-
 } // namespace
 
 ForceValues MakeForceValues(const PlotModel& model) {
     return ForceValues(0, 2, 0, model.member_count);
+}
+
+void ClearBothPages(GraphicScreen& g) {
+    g.SetDrawPage(1);
+    g.SetShownPage(0);
+    g.ClearPage();
+    g.SetDrawPage(0);
+    g.SetShownPage(1);
+    g.ClearPage();
 }
 
 void PictureOffset(const PlotterState& s, float m, float& cx, float& cy) {

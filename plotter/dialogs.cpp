@@ -3,35 +3,29 @@
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/picture.h"
+#include "plotter/number_fields.h"
 
 namespace kvx::plotter {
 
 namespace {
-
-std::string Trim(std::string_view t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
-}
-
+constexpr int kMessageBoxWidth = 26;
+constexpr std::size_t kNoticeBytes = 76;
 } // namespace
 
 void MessageBox(PlotterState& s, std::string_view message) {
-    Kit& kit = s.kit;
-    PopupAtCursor(kit, 26, 2, kWinSave | kWinClear, 0);
-    kit.WinColor(38);
-    kit.WinCls();
-    kit.WinPrint(std::string(message) + "\r");
-    kit.WinColor(54);
-    kit.WinPrint("何かキ－を押して下さい");
-    int16_t key, scan;
-    kit.KeyWait(key, scan);
-    kit.WinClose();
+    PressAnyKeyWidth(s.kit, message, kMessageBoxWidth);
 }
 
 void Notice(PlotterState& s, std::string_view message) {
     if (message.size() <= 24) return MessageBox(s, message);
-    PressAnyKey(s.kit, message.substr(0, 76));
+    // A window fits 76 bytes of text; a double-byte character is never split.
+    std::size_t end = 0;
+    while (end < message.size()) {
+        const std::size_t step = SjisIsLead(static_cast<uint8_t>(message[end])) ? 2 : 1;
+        if (end + step > kNoticeBytes) break;
+        end += step;
+    }
+    PressAnyKey(s.kit, message.substr(0, end));
 }
 
 void YesNoWindow(PlotterState& s, std::string_view question, int16_t& answer) {

@@ -8,6 +8,12 @@
 
 namespace kvx::plotter {
 
+std::string Trim(std::string_view t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
+}
+
 std::string ShortText(float v) {
     std::string t = NumberText(v);
     return v >= 0 ? " " + t : t;
@@ -26,6 +32,9 @@ std::string Fixed(float v, int decimals) {
         if (t.back() == '.') t.pop_back();
     }
     if (t == "-0") t = "0";
+    // No zero before a leading point, as the package writes numbers.
+    if (t.starts_with("0.")) t.erase(0, 1);
+    if (t.starts_with("-0.")) t.erase(1, 1);
     return t;
 }
 
@@ -43,7 +52,9 @@ std::string Exponent(float v, int digits) {
         if (mant.back() == '.') mant.pop_back();
     }
     int exp = 0;
-    std::from_chars(t.data() + e + 1, t.data() + t.size(), exp);
+    std::size_t at = e + 1;
+    if (at < t.size() && t[at] == '+') ++at;
+    std::from_chars(t.data() + at, t.data() + t.size(), exp);
     return mant + "E" + std::to_string(exp);
 }
 
@@ -71,12 +82,7 @@ std::string FitNumberText(float v, int width) {
 }
 
 float FieldValue(std::string_view text, std::string_view shown, float value) {
-    auto trimmed = [](std::string_view t) {
-        const std::size_t b = t.find_first_not_of(' ');
-        if (b == std::string_view::npos) return std::string_view{};
-        return t.substr(b, t.find_last_not_of(' ') - b + 1);
-    };
-    if (trimmed(text) == trimmed(shown)) return value;
+    if (Trim(text) == Trim(shown)) return value;
     return static_cast<float>(ReadNumber(text));
 }
 

@@ -118,7 +118,7 @@ void ReadLoadControl(PlotModel& m, ValueStream& in) {
         m.case_name(c) = in.ReadLine();
         int counts[5];
         for (int& n : counts)
-            n = Count(in, kMaxLoadRows, "荷重");
+            n = in.ReadInt();
         for (int k = 0; k < 5; ++k)
             SkipItems(in, counts[k], kLoadItems[k]);
     }

@@ -30,10 +30,8 @@ PicturePoint Project(ViewState& v, float x, float y, float z) {
     return p;
 }
 
-std::string TrimUpper(std::string t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    t = t.substr(b, t.find_last_not_of(' ') - b + 1);
+std::string TrimUpper(std::string_view text) {
+    std::string t = Trim(text);
     for (char& c : t)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return t;

@@ -184,15 +184,6 @@ void EraseQuestion(PlotterState& s) {
     ConsolePrintAt(s.machine(), kQuestionRow, kQuestionCol, std::string(19, ' '));
 }
 
-void ClearBothPages(GraphicScreen& g) {
-    g.SetDrawPage(1);
-    g.SetShownPage(0);
-    g.ClearPage();
-    g.SetDrawPage(0);
-    g.SetShownPage(1);
-    g.ClearPage();
-}
-
 void StartStep(ViewerSettings& st) {
     if (st.step == 0) st.step = kDefaultStep;
 }
@@ -310,12 +301,7 @@ void FrameMenu(PlotterState& s, const std::string& model_name) {
     } else {
         job = false;
     }
-    s.graphics.SetShownPage(0);
-    s.graphics.SetDrawPage(1);
-    s.graphics.ClearPage();
-    s.graphics.SetShownPage(1);
-    s.graphics.SetDrawPage(0);
-    s.graphics.ClearPage();
+    ClearBothPages(s.graphics);
     s.kit.WinClose();
     if (job) EndPrinterJob(s, kind);
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/key_script.h"
 #include "platform/machine.h"
 
 namespace kvx::plotter::test {
@@ -86,6 +87,10 @@ bool PlotterTest::Solve(const std::string& cdt) {
 
 std::string Screen(const PlotterState& s) {
     return ScreenDump(const_cast<PlotterState&>(s).machine().text());
+}
+
+std::string U(std::string_view cp932) {
+    return Cp932ToUtf8(std::string(cp932));
 }
 
 } // namespace kvx::plotter::test

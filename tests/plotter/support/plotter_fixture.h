@@ -45,4 +45,7 @@ class PlotterTest : public ::testing::Test {
 // The text screen as UTF-8 lines.
 std::string Screen(const PlotterState& s);
 
+// A text literal of the sources (compiled to CP932) as the screen dumps show it (UTF-8).
+std::string U(std::string_view cp932);
+
 } // namespace kvx::plotter::test
