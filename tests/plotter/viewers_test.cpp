@@ -11,6 +11,7 @@
 #include "platform/headless_front_end.h"
 #include "plotter/diagrams.h"
 #include "plotter/plot_data.h"
+#include "plotter/plotter_program.h"
 #include "plotter/settings_windows.h"
 #include "plotter/support/plot_check.h"
 #include "plotter/support/plotter_fixture.h"
@@ -354,6 +355,69 @@ TEST_F(FrameView, MembersBehindTheEyeAreLeftOutOnTheScreenAndOnBothSheets) {
         EXPECT_EQ(off, 0);
         EXPECT_FALSE(r.picture.DarkNear(r.Col(190), r.Row(150), 2)) << "no beam";
     }
+}
+
+} // namespace
+} // namespace kvx::plotter
+
+namespace kvx::plotter {
+namespace {
+
+// Through the main menu on a model solved by the solver: a force plot with the plot switch
+// on, then a hard copy of the same diagram; both land in new files of the data directory.
+class PrinterRuns : public test::PlotterTest {
+  protected:
+    void SetUp() override {
+        PlotterTest::SetUp();
+        CopyFixture("PORTAL.CDT");
+        CopyFixture("PORTAL.RNM");
+        ASSERT_TRUE(Solve("PORTAL.CDT"));
+    }
+};
+
+TEST_F(PrinterRuns, APlotAndAHardCopyFromTheMainMenu) {
+    std::vector<std::string> screens;
+    const std::vector<std::string> steps = {
+        "R",
+        "{RET}",
+        "H",
+        "{RET}",
+        "{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}", // case 1, Mz
+        "{RET}",
+        "50{TAB}10{TAB}100{TAB}1{TAB}Y{TAB}Y{RET}",
+        "{RET}", // plotted at once
+        "{RET}",
+        "{RET}",
+        "{TAB}{TAB}{TAB}{TAB}N{RET}{RET}",
+        "{RET}", // Mz again, plot off
+        "{ESC}",
+        "Y",
+        "{ESC}",
+        "{ESC}",
+        "Q{RET}"};
+    std::size_t next = 0;
+    front_->SetOnWait([&](Machine& m) {
+        screens.push_back(ScreenDump(m.text()));
+        if (next < steps.size()) front_->AddKeys(steps[next++]);
+    });
+    PlotterMain(*s_);
+    ASSERT_EQ(screens.size(), steps.size());
+    // Back in the component window after the plot, the file named on the last row.
+    EXPECT_NE(screens[8].find("SECTIONAL FORCE"), std::string::npos) << screens[8];
+    EXPECT_NE(screens[8].find("PRINTER: PLOT0001.plt"), std::string::npos) << screens[8];
+    EXPECT_NE(screens[13].find("HARD COPY (Y/N)"), std::string::npos) << screens[13];
+    EXPECT_NE(screens[14].find("PRINTER: COPY0001.prn"), std::string::npos) << screens[14];
+
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_NE(plt.find("LBLoad Case No.  1     VERTICAL                  Mz\x03"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes("COPY0001.prn").size(), kCopyBytes + 2 * kFeedLines);
+    EXPECT_TRUE(fs::exists("COPY0001.png"));
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    test::TempDir render;
+    const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
 }
 
 } // namespace
