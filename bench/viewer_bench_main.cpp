@@ -1,6 +1,8 @@
-// One force viewer redraw of a full frame: 200 nodes projected in perspective, the drawing
-// page cleared, the Mz diagram of 200 members drawn with its value labels, the pages
-// exchanged (headless). Prints the mean time of one redraw; the aim is under 2 ms.
+// One redraw of the force viewer itself on a full space frame in perspective: the viewer
+// run headless with a key script of movement keys, each of which redraws (projection of
+// 200 nodes, cleared page, the Mz diagram of 200 members with value labels, page exchange,
+// status lines, key wait). The time of a run without movement keys is taken off. Prints the
+// mean time of one redraw; the aim is under 2 ms.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,8 +11,10 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/headless_front_end.h"
 #include "plotter/diagrams.h"
 #include "plotter/view_projection.h"
+#include "plotter/viewers.h"
 
 // <chrono> cannot be used with the CP932 execution character set.
 static double NowMs() {
@@ -57,40 +61,29 @@ int main(int argc, char** argv) {
     s.value_flag = -1;
     s.range_start[1] = 1;
     s.range_end[1] = 200;
-    ProjectNodes(s, 1.0f);
-    ViewState& v = s.view;
-    v.least_x = v.least_y = 9E+10f;
-    v.greatest_x = v.greatest_y = -9E+10f;
-    for (int k = 1; k <= 200; ++k)
-        for (int n : {m.start(k), m.end(k)}) {
-            v.least_x = std::min(v.least_x, v.projected(n).x);
-            v.greatest_x = std::max(v.greatest_x, v.projected(n).x);
-            v.least_y = std::min(v.least_y, v.projected(n).y);
-            v.greatest_y = std::max(v.greatest_y, v.projected(n).y);
-        }
-    const float mag = 399 / (v.greatest_y - v.least_y), scale = 20;
-
-    GraphicScreen& g = s.graphics;
-    int draw_page = 0, shown_page = 1;
-    const double start = NowMs();
-    for (int r = 0; r < rounds; ++r) {
-        g.SetDrawPage(draw_page);
-        g.SetShownPage(shown_page);
-        g.SetWindow(0, 0, 639, 399);
-        ProjectNodes(s, mag);
-        g.ClearPage();
-        DrawForceDiagram(s, "Mz", f, mag, scale, 0, 6);
-        draw_page = 1 - draw_page;
-        shown_page = 1 - shown_page;
-    }
-    const double ms = (NowMs() - start) / rounds;
+    ViewerSettings& st = s.force_settings;
+    st.magnification = 8;
+    st.value_scale = 20;
+    st.plot_scale = 100;
+    st.plot_value_scale = 20;
+    const auto run = [&](int keys) {
+        std::string script = "{RET}{RET}{RET}";
+        for (int k = 0; k < keys; ++k)
+            script += k % 2 ? "{LEFT}" : "{RIGHT}";
+        machine.headless()->AddKeys(script + "{ESC}n");
+        const double t0 = NowMs();
+        ForceViewer(s, "Mz", f, 6);
+        return NowMs() - t0;
+    };
+    run(10); // warm-up
+    const double ms = (run(rounds) - run(0)) / rounds;
     int lit = 0;
     for (int row = 0; row < GraphicScreen::kHeight; ++row)
         for (int col = 0; col < GraphicScreen::kWidth; ++col)
-            lit += g.Pixel(1 - draw_page, col, row) != 0;
-    std::printf(
-        "force viewer redraw, 200 members with labels: %.3f ms (%d rounds, %d pixels lit)\n", ms,
-        rounds, lit);
+            lit += s.graphics.Pixel(s.graphics.shown_page(), col, row) != 0;
+    std::printf("force viewer redraw on a key, 200 members with labels: %.3f ms (%d keys; "
+                "%d pixels lit in the last picture)\n",
+                ms, rounds, lit);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
     return 0;
