@@ -42,7 +42,7 @@ int main() {
     for (int f = 0; f < 20; ++f) {
         for (int c = 0; c < 9; ++c, ++k)
             m.start(k + 1) = static_cast<int16_t>(f * 10 + c + 1),
-                      m.end(k + 1) = static_cast<int16_t>(f * 10 + c + 2);
+                        m.end(k + 1) = static_cast<int16_t>(f * 10 + c + 2);
         m.start(k + 1) = static_cast<int16_t>(f == 0 ? 1 : (f - 1) * 10 + 1);
         m.end(k + 1) = static_cast<int16_t>(f == 0 ? 11 : f * 10 + 1);
         ++k;

@@ -7,21 +7,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
+
+#include "bench/bench_clock.h"
 #include <unistd.h>
 
 #include "platform/headless_front_end.h"
 #include "plotter/diagrams.h"
 #include "plotter/view_projection.h"
 #include "plotter/viewers.h"
-
-// <chrono> cannot be used with the CP932 execution character set.
-static double NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 int main(int argc, char** argv) {
     using namespace kvx;

@@ -55,6 +55,37 @@ void LabelShift(LabelState& st, double value, const SheetPoint& base, double lim
     st.sB += std::fabs(step) > std::fabs(gap) ? step : gap;
 }
 
+// A value label: pen, size, direction (c, s) and the text from at.
+void SendLabel(PlotStream& out, int pen, double c, double s, const SheetPoint& at,
+               const std::string& text) {
+    out.Line("SP", {PlotInt(pen)});
+    out.Line("SI", {PlotSingle(0.12f), PlotSingle(0.132f)});
+    out.Line("DI", {PlotDouble(c), PlotDouble(s)});
+    MoveTo(out, "PU", at);
+    out.Label(text);
+}
+
+// The diagram of one member: ordinate from the base point p1 to its tip t1, the diagram line
+// on to t2, and back down to p2.
+void DiagramLine(PlotStream& out, const SheetPoint& p1, const SheetPoint& t1, const SheetPoint& t2,
+                 const SheetPoint& p2) {
+    out.Line("SP", {PlotInt(kPenOrdinate)});
+    out.Line("LT");
+    MoveTo(out, "PU", p1);
+    MoveTo(out, "PD", t1);
+    out.Line("SP", {PlotInt(kPenDiagram)});
+    out.Line("LT");
+    MoveTo(out, "PD", t2);
+    out.Line("SP", {PlotInt(kPenOrdinate)});
+    MoveTo(out, "PD", p2);
+}
+
+void Labelled(LabelState& st, const SheetPoint& base, double value, double pad) {
+    st.base = base;
+    st.w0 = value;
+    st.g0 = pad;
+}
+
 } // namespace
 
 bool OnSheet(const SheetPoint& p) {
@@ -100,24 +131,10 @@ void PlotForceBody(PlotStream& out, std::span<const ForcePlotMember> members,
                     s = 0.999 * std::sqrt(1 - c * c);
                 }
                 const double along = 1.8 - sA - st.sB;
-                out.Line("SP", {PlotInt(kPenLabelI)});
-                out.Line("SI", {PlotSingle(0.12f), PlotSingle(0.132f)});
-                out.Line("DI", {PlotDouble(c), PlotDouble(s)});
-                MoveTo(out, "PU", {m.t1.x + along * c, m.t1.y + along * s});
-                out.Label(text);
-                st.base = m.p1;
-                st.w0 = m.f1;
-                st.g0 = 1.5;
+                SendLabel(out, kPenLabelI, c, s, {m.t1.x + along * c, m.t1.y + along * s}, text);
+                Labelled(st, m.p1, m.f1, 1.5);
             }
-            out.Line("SP", {PlotInt(kPenOrdinate)});
-            out.Line("LT");
-            MoveTo(out, "PU", m.p1);
-            MoveTo(out, "PD", m.t1);
-            out.Line("SP", {PlotInt(kPenDiagram)});
-            out.Line("LT");
-            MoveTo(out, "PD", m.t2);
-            out.Line("SP", {PlotInt(kPenOrdinate)});
-            MoveTo(out, "PD", m.p2);
+            DiagramLine(out, m.p1, m.t1, m.t2, m.p2);
             if (values && LabelWanted(m.f2)) {
                 const std::string text = PlotValueText(m.f2);
                 double sA;
@@ -132,14 +149,8 @@ void PlotForceBody(PlotStream& out, std::span<const ForcePlotMember> members,
                     if (c * s < 0) c = -c, s = -s;
                 }
                 const double back = sA + st.sB;
-                out.Line("SP", {PlotInt(kPenDiagram)});
-                out.Line("SI", {PlotSingle(0.12f), PlotSingle(0.132f)});
-                out.Line("DI", {PlotDouble(c), PlotDouble(s)});
-                MoveTo(out, "PU", {m.t2.x - back * c, m.t2.y - back * s});
-                out.Label(text);
-                st.base = m.p2;
-                st.w0 = m.f2;
-                st.g0 = 0;
+                SendLabel(out, kPenDiagram, c, s, {m.t2.x - back * c, m.t2.y - back * s}, text);
+                Labelled(st, m.p2, m.f2, 0);
             }
             previous_end = m.j;
         }
@@ -154,15 +165,7 @@ void PlotDisplacementBody(PlotStream& out, std::span<const DisplacementPlotMembe
         MoveTo(out, "PU", m.p1);
         out.LineDirect("PD", {PlotDouble(m.p2.x), PlotDouble(m.p2.y)});
         out.Line("LT");
-        out.Line("SP", {PlotInt(kPenOrdinate)});
-        out.Line("LT");
-        MoveTo(out, "PU", m.p1);
-        MoveTo(out, "PD", m.q1);
-        out.Line("SP", {PlotInt(kPenDiagram)});
-        out.Line("LT");
-        MoveTo(out, "PD", m.q2);
-        out.Line("SP", {PlotInt(kPenOrdinate)});
-        MoveTo(out, "PD", m.p2);
+        DiagramLine(out, m.p1, m.q1, m.q2, m.p2);
     }
 }
 

@@ -50,8 +50,19 @@ void BeginSheet(PlotterState& s, PlotStream& out, const std::string& title, floa
     PlotTitleBlock(out, b);
 }
 
-bool MemberVisible(PlotterState& s, int i, int j, float e, const SheetPoint& p1,
-                   const SheetPoint& p2) {
+// The pen widths and the sheet of a force or displacement plot, with its value scale.
+void BeginResultSheet(PlotterState& s, PlotStream& out, std::string_view title, float p, float v) {
+    PlotPenWidths(out);
+    BeginSheet(s, out, std::string(title), p, &v);
+}
+
+// Member m's end points on the sheet; true when it passes the sheets' visibility test: both
+// ends before the eye and on the sheet's area.
+bool MemberOnSheet(PlotterState& s, const SheetPlacement& at, float e, int m, SheetPoint& p1,
+                   SheetPoint& p2) {
+    const int i = s.model.start(m), j = s.model.end(m);
+    p1 = NodeOnSheet(s, at, i);
+    p2 = NodeOnSheet(s, at, j);
     return InFrontOfEye(s, i, e) && InFrontOfEye(s, j, e) && OnSheet(p1) && OnSheet(p2);
 }
 
@@ -60,8 +71,7 @@ bool MemberVisible(PlotterState& s, int i, int j, float e, const SheetPoint& p1,
 void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, float p, float v,
                       int q) {
     PlotStream out(s.printer);
-    PlotPenWidths(out);
-    BeginSheet(s, out, std::string(title), p, &v);
+    BeginResultSheet(s, out, title, p, v);
     const SheetPlacement at(s.view, p);
     const float e = EyeDistance(s);
     f(2, 0) = -999;
@@ -75,8 +85,7 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
         pm.j = s.model.end(m);
         pm.f1 = f(1, m);
         pm.f2 = f(2, m);
-        pm.p1 = NodeOnSheet(s, at, pm.i);
-        pm.p2 = NodeOnSheet(s, at, pm.j);
+        const bool visible = MemberOnSheet(s, at, e, m, pm.p1, pm.p2);
         MemberAxesTable a{};
         const bool axes = MemberAxes(s, m, a);
         const auto tip = [&](int node, double value) {
@@ -87,7 +96,7 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
         };
         pm.t1 = tip(pm.i, pm.f1);
         pm.t2 = tip(pm.j, pm.f2);
-        pm.visible = axes && MemberVisible(s, pm.i, pm.j, e, pm.p1, pm.p2);
+        pm.visible = axes && visible;
         members.push_back(pm);
     }
     const auto ranges = [&](int m) {
@@ -102,8 +111,7 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
 void PlotDisplacement(PlotterState& s, std::string_view title, const DisplacementTable& d, float p,
                       float v) {
     PlotStream out(s.printer);
-    PlotPenWidths(out);
-    BeginSheet(s, out, std::string(title), p, &v);
+    BeginResultSheet(s, out, title, p, v);
     const SheetPlacement at(s.view, p);
     const float e = EyeDistance(s);
     std::vector<SheetPoint> moved(static_cast<std::size_t>(s.model.node_count) + 1);
@@ -112,13 +120,10 @@ void PlotDisplacement(PlotterState& s, std::string_view title, const Displacemen
                                static_cast<float>(d(n, 2) / v), static_cast<float>(d(n, 3) / v));
     std::vector<DisplacementPlotMember> members;
     for (int m = 1; m <= s.model.member_count; ++m) {
-        const int i = s.model.start(m), j = s.model.end(m);
         DisplacementPlotMember pm;
-        pm.p1 = NodeOnSheet(s, at, i);
-        pm.p2 = NodeOnSheet(s, at, j);
-        pm.q1 = moved.at(static_cast<std::size_t>(i));
-        pm.q2 = moved.at(static_cast<std::size_t>(j));
-        pm.visible = MemberVisible(s, i, j, e, pm.p1, pm.p2);
+        pm.visible = MemberOnSheet(s, at, e, m, pm.p1, pm.p2);
+        pm.q1 = moved.at(static_cast<std::size_t>(s.model.start(m)));
+        pm.q2 = moved.at(static_cast<std::size_t>(s.model.end(m)));
         members.push_back(pm);
     }
     PlotDisplacementBody(out, members);
@@ -139,12 +144,9 @@ void PlotFrameSheets(PlotterState& s, const std::string& model_name, float p) {
     }
     std::vector<FramePlotMember> members;
     for (int m = 1; m <= s.model.member_count; ++m) {
-        const int i = s.model.start(m), j = s.model.end(m);
         FramePlotMember pm;
         pm.number = m;
-        pm.start = NodeOnSheet(s, at, i);
-        pm.end = NodeOnSheet(s, at, j);
-        pm.visible = MemberVisible(s, i, j, e, pm.start, pm.end);
+        pm.visible = MemberOnSheet(s, at, e, m, pm.start, pm.end);
         members.push_back(pm);
     }
     for (int sheet = 1; sheet <= 2; ++sheet) {

@@ -184,6 +184,23 @@ void EraseQuestion(PlotterState& s) {
     ConsolePrintAt(s.machine(), kQuestionRow, kQuestionCol, std::string(19, ' '));
 }
 
+// The output the answer asks for: 'Y' a hard copy of the screen (blank_key_line: the key
+// line goes too), 'P' the pen plot. False when there is no printer job.
+bool Output(PlotterState& s, char answer, bool blank_key_line, PrinterJobKind& kind,
+            const std::function<void()>& plot) {
+    if (answer == 'Y') {
+        EraseQuestion(s);
+        if (blank_key_line) ConsolePrintAt(s.machine(), kKeyRow, 1, std::string(36, ' '));
+        HardCopyScreen(s);
+        kind = PrinterJobKind::kHardCopy;
+        return true;
+    }
+    if (answer != 'P') return false;
+    plot();
+    kind = PrinterJobKind::kPenPlotter;
+    return true;
+}
+
 void StartStep(ViewerSettings& st) {
     if (st.step == 0) st.step = kDefaultStep;
 }
@@ -206,20 +223,11 @@ void ForceViewer(PlotterState& s, std::string_view title, ForceValues& v, int q)
     ViewPicture view;
     view.draw = [&] { DrawForceDiagram(s, title, v, st.magnification, st.value_scale, 0, q); };
     view.can_draw = [&] { return st.value_scale > 0; };
-    const char answer = ViewLoop(s, st, view);
-    bool job = true;
-    PrinterJobKind kind = PrinterJobKind::kHardCopy;
-    if (answer == 'Y') {
-        EraseQuestion(s);
-        ConsolePrintAt(s.machine(), kKeyRow, 1, std::string(36, ' '));
-        HardCopyScreen(s);
-    } else if (answer == 'P') {
+    PrinterJobKind kind;
+    const bool job = Output(s, ViewLoop(s, st, view), true, kind, [&] {
         PlotForceDiagram(s, title, v, st.plot_scale, st.plot_value_scale, q);
         EndSheet(s);
-        kind = PrinterJobKind::kPenPlotter;
-    } else {
-        job = false;
-    }
+    });
     s.graphics.ClearPage();
     s.kit.WinClose();
     if (job) EndPrinterJob(s, kind);
@@ -239,19 +247,11 @@ void DisplacementViewer(PlotterState& s, std::string_view title, const Displacem
     ViewPicture view;
     view.draw = [&] { DrawDisplacement(s, title, d, st.magnification, st.value_scale); };
     view.can_draw = [&] { return st.value_scale > 0; };
-    const char answer = ViewLoop(s, st, view);
-    bool job = true;
-    PrinterJobKind kind = PrinterJobKind::kHardCopy;
-    if (answer == 'Y') {
-        EraseQuestion(s);
-        HardCopyScreen(s);
-    } else if (answer == 'P') {
+    PrinterJobKind kind;
+    const bool job = Output(s, ViewLoop(s, st, view), false, kind, [&] {
         PlotDisplacement(s, title, d, st.plot_scale, st.plot_value_scale);
         EndSheet(s);
-        kind = PrinterJobKind::kPenPlotter;
-    } else {
-        job = false;
-    }
+    });
     ClearBothPages(s.graphics);
     s.kit.WinClose();
     if (job) EndPrinterJob(s, kind);
@@ -289,18 +289,9 @@ void FrameMenu(PlotterState& s, const std::string& model_name) {
     ViewPicture view;
     view.draw = [&] { DrawFrame(s, st.magnification); };
     view.beep_on_key = false;
-    const char answer = ViewLoop(s, st, view);
-    bool job = true;
-    PrinterJobKind kind = PrinterJobKind::kHardCopy;
-    if (answer == 'Y') {
-        EraseQuestion(s);
-        HardCopyScreen(s);
-    } else if (answer == 'P') {
-        PlotFrameSheets(s, model_name, st.plot_scale);
-        kind = PrinterJobKind::kPenPlotter;
-    } else {
-        job = false;
-    }
+    PrinterJobKind kind;
+    const bool job = Output(s, ViewLoop(s, st, view), false, kind,
+                            [&] { PlotFrameSheets(s, model_name, st.plot_scale); });
     ClearBothPages(s.graphics);
     s.kit.WinClose();
     if (job) EndPrinterJob(s, kind);

@@ -7,20 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/support/temp_dir.h"
+
 namespace kvx::plotter::test {
 
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempDir = kvx::test::TempDir;
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 
