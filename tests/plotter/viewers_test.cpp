@@ -236,6 +236,22 @@ TEST_F(Viewers, PlotFlagDrawsOncePlotsAndNamesTheFile) {
     EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
 }
 
+TEST_F(Viewers, TheDisplacedShapeSheetRendersWithoutWarning) {
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    s_->displacement_settings = Ready();
+    DisplacementTable d = MakeDisplacementTable(s_->model);
+    d(3, 1) = 0.5; // the beam end over the right column moves 0.5 along x
+    Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{ESC}"}, {nullptr, "p"}});
+    DisplacementViewer(*s_, "DISPLACEMENT", d);
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_NE(plt.find("LBVALUE SCALE = 1 : 2\x03"), std::string::npos);
+    EXPECT_EQ(plt.substr(plt.size() - 4), "AF\r\n");
+    test::TempDir render;
+    const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
+}
+
 TEST_F(Viewers, HardCopyAnswerWritesTheStreamAndItsPage) {
     s_->displacement_settings = Ready();
     DisplacementTable d = MakeDisplacementTable(s_->model);
