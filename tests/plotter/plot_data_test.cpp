@@ -91,6 +91,29 @@ TEST_F(Readers, TheMapTurnsInternalNumbersIntoUserNumbers) {
     EXPECT_FLOAT_EQ(s_->view.view.x, 0.0f); // node 1 is internal 5 at the origin
 }
 
+TEST_F(Readers, TheMapNameIsCutAtTheLastPoint) {
+    WriteCrLf("a.1.cdt", Chain());
+    WriteCrLf("A.RNM", "1,6\n2,2\n3,7\n4,1\n5,3\n6,4\n7,5\n"); // another model's map
+    WriteCrLf("A.1.RNM", "1,5\n2,2\n3,7\n4,1\n5,3\n6,4\n7,6\n");
+    ASSERT_TRUE(ReadAnalysisData(*s_, "a.1.cdt"));
+    EXPECT_EQ(s_->model.start(1), 1);
+    EXPECT_EQ(s_->model.end(2), 3);
+}
+
+TEST_F(Readers, AnInternalNumberTheMapDoesNotNameIsRefused) {
+    WriteCrLf("CHAIN.CDT", Chain());
+    WriteCrLf("CHAIN.RNM", "1,5\n2,2\n4,1\n5,3\n6,4\n7,6\n"); // no user number for 7
+    std::string shown;
+    front_->SetOnWait([&](Machine& m) {
+        shown = ScreenDump(m.text());
+        front_->AddKeys("{RET}");
+    });
+    EXPECT_FALSE(ReadAnalysisData(*s_, "CHAIN.CDT"));
+    EXPECT_NE(shown.find("CHAIN.CDT"), std::string::npos) << shown;
+    EXPECT_EQ(s_->model.node_count, 0);
+    EXPECT_EQ(s_->frame_name, "UNTITLED");
+}
+
 TEST_F(Readers, LoadRecordsOfEveryKindAreSkippedWithTheirOwnItemCounts) {
     WriteCrLf("CHAIN.CDT", Chain());
     ASSERT_TRUE(ReadAnalysisData(*s_, "CHAIN.CDT"));
