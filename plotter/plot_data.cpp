@@ -45,10 +45,12 @@ void SkipItems(ValueStream& in, int records, int items) {
 }
 
 void ReadMap(PlotModel& m, const std::string& path) {
-    for (int i = 0; i <= kMaxNodes; ++i)
-        m.map(i) = static_cast<int16_t>(i);
     int16_t found = 0;
     FileExists(path, found);
+    // Without a map the file's numbers are the user numbers; with one, an internal number it
+    // does not name has no user number (and is refused where a record uses it).
+    for (int i = 0; i <= kMaxNodes; ++i)
+        m.map(i) = static_cast<int16_t>(found == -1 ? 0 : i);
     if (found != -1) return;
     ValueStream in = ValueStream::FromFile(path);
     while (!in.AtEnd()) {

@@ -18,14 +18,9 @@ class CaseMenus : public test::PlotterTest {
   protected:
     // Calls menu; steps[k] is typed at the k-th wait that finds no key.
     template <class Menu> void Run(Menu menu, std::vector<std::string> steps) {
-        std::size_t next = 0;
-        front_->SetOnWait([this, steps, next](Machine& m) mutable {
-            screens_.push_back(ScreenDump(m.text()));
-            if (next < steps.size()) front_->AddKeys(steps[next++]);
-        });
+        TypeAtWaits(std::move(steps));
         menu();
     }
-    std::vector<std::string> screens_;
 };
 
 // One member 1 -> 2; 50 load cases and `combinations` combinations of one term each.
@@ -92,12 +87,10 @@ TEST_F(CaseMenus, PrintNumberViaFileFormatsInMemory) {
 TEST_F(CaseMenus, ALongMessageIsCutBeforeADoubleByteCharacterThatDoesNotFit) {
     // 75 single bytes, then a double-byte character that would need bytes 76 and 77.
     const std::string message = std::string(75, 'A') + "範囲外";
-    std::string shown;
-    front_->SetOnWait([&](Machine& m) {
-        shown = ScreenDump(m.text());
-        front_->AddKeys("{RET}");
-    });
+    TypeAtWaits({}, true);
     Notice(*s_, message);
+    ASSERT_EQ(screens_.size(), 1u);
+    const std::string& shown = screens_[0];
     EXPECT_NE(shown.find(std::string(75, 'A')), std::string::npos) << shown;
     EXPECT_EQ(shown.find(test::U("範")), std::string::npos) << shown;
     EXPECT_NE(shown.find(test::U("何かキ－を押して下さい")), std::string::npos) << shown;

@@ -53,10 +53,8 @@ class EndToEnd : public test::PlotterTest {
     // Runs the plotter; steps[k] is typed at the k-th wait that finds no key; at the wait
     // numbered picture_at the screen is kept as a picture (and its label history).
     void Run(std::vector<std::string> steps, int picture_at = -1) {
-        std::size_t next = 0;
-        front_->SetOnWait([this, steps, next, picture_at](Machine& m) mutable {
-            screens_.push_back(ScreenDump(m.text()));
-            if (static_cast<int>(next) == picture_at) {
+        TypeAtWaits(std::move(steps), false, [this, picture_at](Machine& m, int wait) {
+            if (wait == picture_at) {
                 ASSERT_TRUE(font_.loaded() || font_.Load()) << "GNU Unifont is needed";
                 std::vector<uint16_t> codes;
                 std::vector<uint8_t> attrs;
@@ -64,7 +62,6 @@ class EndToEnd : public test::PlotterTest {
                 ComposeScreen(m.graphics(), TextCells{codes, attrs}, font_, picture_);
                 labels_ = s_->labels;
             }
-            if (next < steps.size()) front_->AddKeys(steps[next++]);
         });
         PlotterMain(*s_);
     }
@@ -97,7 +94,6 @@ class EndToEnd : public test::PlotterTest {
         return RecordSlot(ReadResultRecord("PORTAL.FRC", kMemberForceRecords, member),
                           kMemberForceRecords, component, c);
     }
-    std::vector<std::string> screens_;
     RgbImage picture_;
     TextFont font_;
     LabelHistory labels_;

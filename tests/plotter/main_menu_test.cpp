@@ -18,14 +18,9 @@ class MainMenuRun : public test::PlotterTest {
     // Runs the plotter; each entry of steps is typed at the next wait that finds no key (the
     // first one at the menu's first wait), and the screen at that wait is kept.
     void Run(std::vector<std::string> steps) {
-        std::size_t next = 0;
-        front_->SetOnWait([this, steps, next](Machine& m) mutable {
-            screens_.push_back(ScreenDump(m.text()));
-            if (next < steps.size()) front_->AddKeys(steps[next++]);
-        });
+        TypeAtWaits(std::move(steps));
         PlotterMain(*s_);
     }
-    std::vector<std::string> screens_;
 };
 
 TEST_F(MainMenuRun, EscRedrawsNoLeavesAndYesEnds) {
@@ -78,35 +73,17 @@ TEST_F(MainMenuRun, EscInTheSelectorKeepsTheModelAndTheDirectory) {
 
 TEST_F(MainMenuRun, AFileGoneBeforeItIsOpenedGivesTheMessageAndTheSelectorAgain) {
     WriteCrLf("A.CDT", "FIRST\n0,0,0,0,0,0\n0,0,0\n");
-    std::vector<std::string> screens;
-    int wait = 0;
-    front_->SetOnWait([&](Machine& m) {
-        screens.push_back(ScreenDump(m.text()));
-        switch (wait++) {
-        case 0: // the menu, before R
-            front_->AddKeys("R");
-            break;
-        case 1: // the selector lists A.CDT; it is removed before RETURN picks it
-            fs::remove("A.CDT");
-            front_->AddKeys("{RET}");
-            break;
-        case 2: // the message, then the selector again
-            front_->AddKeys("{RET}");
-            break;
-        case 3:
-            front_->AddKeys("{ESC}");
-            break;
-        default:
-            front_->AddKeys("Q{RET}");
-            break;
-        }
+    // Waits: the menu; the selector listing A.CDT, which is removed before RETURN picks it;
+    // the message; the selector again; the menu.
+    TypeAtWaits({"R", "{RET}", "{RET}", "{ESC}", "Q{RET}"}, false, [](Machine&, int wait) {
+        if (wait == 1) fs::remove("A.CDT");
     });
     PlotterMain(*s_);
-    ASSERT_GE(screens.size(), 5u);
-    EXPECT_NE(screens[2].find(test::U("ファイルが見つかりません")), std::string::npos)
-        << screens[2];
-    EXPECT_NE(screens[2].find(test::U("何かキ－を押して下さい")), std::string::npos);
-    EXPECT_EQ(screens[4], screens[0]); // the menu's screen as before R
+    ASSERT_EQ(screens_.size(), 5u);
+    EXPECT_NE(screens_[2].find(test::U("ファイルが見つかりません")), std::string::npos)
+        << screens_[2];
+    EXPECT_NE(screens_[2].find(test::U("何かキ－を押して下さい")), std::string::npos);
+    EXPECT_EQ(screens_[4], screens_[0]); // the menu's screen as before R
     EXPECT_EQ(s_->frame_name, "UNTITLED");
 }
 

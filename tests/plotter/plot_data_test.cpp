@@ -91,6 +91,26 @@ TEST_F(Readers, TheMapTurnsInternalNumbersIntoUserNumbers) {
     EXPECT_FLOAT_EQ(s_->view.view.x, 0.0f); // node 1 is internal 5 at the origin
 }
 
+TEST_F(Readers, TheMapNameIsCutAtTheLastPoint) {
+    WriteCrLf("a.1.cdt", Chain());
+    WriteCrLf("A.RNM", "1,6\n2,2\n3,7\n4,1\n5,3\n6,4\n7,5\n"); // another model's map
+    WriteCrLf("A.1.RNM", "1,5\n2,2\n3,7\n4,1\n5,3\n6,4\n7,6\n");
+    ASSERT_TRUE(ReadAnalysisData(*s_, "a.1.cdt"));
+    EXPECT_EQ(s_->model.start(1), 1);
+    EXPECT_EQ(s_->model.end(2), 3);
+}
+
+TEST_F(Readers, AnInternalNumberTheMapDoesNotNameIsRefused) {
+    WriteCrLf("CHAIN.CDT", Chain());
+    WriteCrLf("CHAIN.RNM", "1,5\n2,2\n4,1\n5,3\n6,4\n7,6\n"); // no user number for 7
+    TypeAtWaits({}, true);
+    EXPECT_FALSE(ReadAnalysisData(*s_, "CHAIN.CDT"));
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find("CHAIN.CDT"), std::string::npos) << screens_[0];
+    EXPECT_EQ(s_->model.node_count, 0);
+    EXPECT_EQ(s_->frame_name, "UNTITLED");
+}
+
 TEST_F(Readers, LoadRecordsOfEveryKindAreSkippedWithTheirOwnItemCounts) {
     WriteCrLf("CHAIN.CDT", Chain());
     ASSERT_TRUE(ReadAnalysisData(*s_, "CHAIN.CDT"));
@@ -123,13 +143,10 @@ TEST_P(Refused, TheFileIsRefusedWithAMessageAndTheModelBeforeStays) {
     ASSERT_NE(at, std::string::npos);
     bad.replace(at, std::string(GetParam().from).size(), GetParam().to);
     WriteCrLf("BAD.CDT", bad);
-    std::string shown;
-    front_->SetOnWait([&](Machine& m) {
-        shown = ScreenDump(m.text());
-        front_->AddKeys("{RET}");
-    });
+    TypeAtWaits({}, true);
     EXPECT_FALSE(ReadAnalysisData(*s_, "BAD.CDT"));
-    EXPECT_NE(shown.find("BAD.CDT"), std::string::npos) << shown;
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find("BAD.CDT"), std::string::npos) << screens_[0];
     EXPECT_EQ(s_->frame_name, "CHAIN                         ");
     EXPECT_EQ(s_->model.node_count, 7);
     EXPECT_EQ(s_->model.end(2), 7);
@@ -210,11 +227,8 @@ TEST_F(Readers, CaseColumnsLieAtTheirByteOffsets) {
 TEST_F(Readers, AMissingOrShortResultFileGivesAMessageAndNoValues) {
     WriteCrLf("F.CDT", Inclined("5,0,0", "1,3,0"));
     ASSERT_TRUE(ReadAnalysisData(*s_, "F.CDT"));
-    std::vector<std::string> shown;
-    front_->SetOnWait([&](Machine& m) {
-        shown.push_back(ScreenDump(m.text()));
-        front_->AddKeys("{RET}");
-    });
+    TypeAtWaits({}, true);
+    const std::vector<std::string>& shown = screens_;
     DisplacementTable d = MakeDisplacementTable(s_->model);
     EXPECT_FALSE(ReadDisplacementCase(*s_, "F.DSP", 1, d));
     EXPECT_FALSE(fs::exists("F.DSP"));              // never created by reading

@@ -85,6 +85,21 @@ bool PlotterTest::Solve(const std::string& cdt) {
     return ok;
 }
 
+void PlotterTest::TypeAtWaits(std::vector<std::string> steps, bool answer_rest,
+                              std::function<void(Machine&, int)> at_wait) {
+    int wait = 0;
+    front_->SetOnWait(
+        [this, steps = std::move(steps), answer_rest, at_wait, wait](Machine& m) mutable {
+            screens_.push_back(ScreenDump(m.text()));
+            if (at_wait) at_wait(m, wait);
+            const std::size_t k = static_cast<std::size_t>(wait++);
+            if (k < steps.size())
+                front_->AddKeys(steps[k]);
+            else if (answer_rest)
+                front_->AddKeys("{RET}");
+        });
+}
+
 std::string Screen(const PlotterState& s) {
     return ScreenDump(const_cast<PlotterState&>(s).machine().text());
 }

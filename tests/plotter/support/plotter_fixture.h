@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/result_records.h"
 #include "platform/headless_front_end.h"
@@ -35,6 +37,12 @@ class PlotterTest : public ::testing::Test {
 
     // Keys for the next waits (key script notation).
     void Keys(const std::string& script) { front_->AddKeys(script); }
+    // At each wait that finds no key, the screen goes to screens_, at_wait (when given) is
+    // called with the wait's number, then steps[k] is typed; once the steps are used up,
+    // RETURN when answer_rest, else nothing (the run then ends with InputEnded).
+    void TypeAtWaits(std::vector<std::string> steps, bool answer_rest = false,
+                     std::function<void(Machine&, int)> at_wait = {});
+    std::vector<std::string> screens_;
 
     std::filesystem::path dir_, old_cwd_;
     HeadlessFrontEnd* front_ = nullptr;
