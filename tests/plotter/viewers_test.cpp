@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -44,16 +43,20 @@ class Viewers : public test::PlotterTest {
         std::function<void(const std::string& screen)> check;
         std::string keys;
     };
-    void Steps(std::vector<Step> steps) {
-        steps_.assign(steps.begin(), steps.end());
-        front_->SetOnWait([this](Machine& m) {
-            if (steps_.empty()) return;
-            Step step = steps_.front();
-            steps_.pop_front();
-            if (step.check) step.check(ScreenDump(m.text()));
-            front_->AddKeys(step.keys);
+    void Steps(const std::vector<Step>& steps) {
+        checks_.clear();
+        screens_.clear();
+        std::vector<std::string> keys;
+        for (const Step& step : steps) {
+            checks_.push_back(step.check);
+            keys.push_back(step.keys);
+        }
+        TypeAtWaits(keys, false, [this](Machine&, int k) {
+            if (k < static_cast<int>(checks_.size()) && checks_[k]) checks_[k](screens_.back());
         });
     }
+    // Every step was reached, and no wait came after the last.
+    bool AllStepsTaken() const { return screens_.size() == checks_.size(); }
     static std::string Row(const std::string& screen, int row) {
         std::istringstream in(screen);
         std::string line;
@@ -79,7 +82,7 @@ class Viewers : public test::PlotterTest {
         return names;
     }
     ForceValues forces_;
-    std::deque<Step> steps_;
+    std::vector<std::function<void(const std::string&)>> checks_;
 };
 
 TEST_F(Viewers, SettingsWindowSuggestsAndKeepsRefusingNonPositiveScales) {
@@ -109,7 +112,7 @@ TEST_F(Viewers, SettingsWindowSuggestsAndKeepsRefusingNonPositiveScales) {
         {[&](const std::string& sc) { EXPECT_EQ(Row(sc, 1).substr(54), "HARD COPY (Y/N)"); }, "x"},
     });
     ForceViewer(*s_, "Load Case No.  1 Mz", forces_, 6);
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(AllStepsTaken());
     // 123.456 suggests 2.4691 and 6.1728 for the value scales; all fields start at 0 / N.
     EXPECT_NE(first.find("[ 2.4691]"), std::string::npos) << first;
     EXPECT_NE(first.find("[ 6.1728]"), std::string::npos) << first;
@@ -182,7 +185,7 @@ TEST_F(Viewers, KeysMoveTheEyeRedrawOrOnlyChangeTheStatusLine) {
         {nullptr, "n"},
     });
     ForceViewer(*s_, "Mz", forces_, 6);
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(AllStepsTaken());
 }
 
 TEST_F(Viewers, TheLineOfSightMoveIsRefusedWithTheEyeOnTheViewPoint) {
@@ -209,7 +212,7 @@ TEST_F(Viewers, TheLineOfSightMoveIsRefusedWithTheEyeOnTheViewPoint) {
     });
     const Point3f view0 = s_->view.view;
     DisplacementViewer(*s_, "DISPLACEMENT", d);
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(AllStepsTaken());
     EXPECT_FLOAT_EQ(s_->view.view.z, view0.z + 10);
 }
 
@@ -219,7 +222,7 @@ TEST_F(Viewers, PlotFlagDrawsOncePlotsAndNamesTheFile) {
     s_->value_flag = -1;
     Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{RET}"}});
     ForceViewer(*s_, "Mz CASE 1", forces_, 6);
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(AllStepsTaken());
     EXPECT_EQ(front_->waits(), 3) << "no key loop and no question";
     EXPECT_GE(s_->graphics.beep_count(), 1);
     ASSERT_TRUE(fs::exists("PLOT0001.plt"));
@@ -324,7 +327,7 @@ TEST_F(FrameView, MembersBehindTheEyeAreLeftOutOnTheScreenAndOnBothSheets) {
     };
     Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {screen_check, "{ESC}"}, {nullptr, "P"}});
     FrameMenu(*s_, "PORTAL.CDT");
-    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(AllStepsTaken());
     ASSERT_EQ(front_cols.size(), 1u) << "exactly one column is drawn";
     EXPECT_EQ(behind_pixels, 0);
     const std::string plt = ReadBytes("PLOT0001.plt");
@@ -392,7 +395,6 @@ class PrinterRuns : public test::PlotterTest {
 };
 
 TEST_F(PrinterRuns, APlotAndAHardCopyFromTheMainMenu) {
-    std::vector<std::string> screens;
     const std::vector<std::string> steps = {
         "R",
         "{RET}",
@@ -411,12 +413,9 @@ TEST_F(PrinterRuns, APlotAndAHardCopyFromTheMainMenu) {
         "{ESC}",
         "{ESC}",
         "Q{RET}"};
-    std::size_t next = 0;
-    front_->SetOnWait([&](Machine& m) {
-        screens.push_back(ScreenDump(m.text()));
-        if (next < steps.size()) front_->AddKeys(steps[next++]);
-    });
+    TypeAtWaits(steps);
     PlotterMain(*s_);
+    const std::vector<std::string>& screens = screens_;
     ASSERT_EQ(screens.size(), steps.size());
     // Back in the component window after the plot, the file named on the last row.
     EXPECT_NE(screens[8].find("SECTIONAL FORCE"), std::string::npos) << screens[8];
