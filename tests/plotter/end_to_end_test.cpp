@@ -215,6 +215,21 @@ TEST_F(Executable, ReadsTheChosenFileAndWritesTheDriveSettingsOnQuit) {
     EXPECT_TRUE(fs::exists("FONTGDR.DAT"));
 }
 
+TEST_F(Executable, APlotOfASolvedModelGoesToANewFileAndTheRunEndsNormally) {
+    CopyFixture("PORTAL.CDT");
+    CopyFixture("PORTAL.RNM");
+    ASSERT_TRUE(Solve("PORTAL.CDT"));
+    // H, case 1, Mz; the eye as it is; the settings with Plot Y: plotted without the loop.
+    EXPECT_EQ(Run("R{RET}H{RET}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}{RET}"
+                  "50{TAB}10{TAB}100{TAB}1{TAB}Y{TAB}Y{RET}{RET}{ESC}{ESC}Q{RET}"),
+              0)
+        << ReadBytes("err.txt");
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_EQ(plt.rfind("LW4,1\r\n", 0), 0u);
+    EXPECT_NE(plt.find("LBFRAME SCALE = 1 : 100\x03"), std::string::npos);
+    EXPECT_FALSE(fs::exists("PLOT0002.plt"));
+}
+
 TEST_F(Executable, ATruncatedFileEndsInTheErrorStopWithAFailureStatus) {
     WriteCrLf("CUT.CDT", "CUT\n3,1,1,1,0,0\n1,0,0,0,0,0\n");
     EXPECT_EQ(Run("R{RET}"), 1);
