@@ -188,6 +188,19 @@ TEST_F(Viewers, KeysMoveTheEyeRedrawOrOnlyChangeTheStatusLine) {
     EXPECT_TRUE(AllStepsTaken());
 }
 
+TEST_F(Viewers, KeysTypedAheadCountAsOne) {
+    s_->frame_settings = Ready();
+    front_->set_type_ahead(true);
+    const float x0 = s_->view.eye.x;
+    Steps({{nullptr, "{RET}"},
+           {nullptr, "{RET}"},
+           {nullptr, "{RIGHT}{RIGHT}{RIGHT}"},
+           {[&](const std::string&) { EXPECT_EQ(s_->view.eye.x, x0 + 10); }, "{ESC}"},
+           {nullptr, "n"}});
+    FrameMenu(*s_, "PORTAL.CDT");
+    EXPECT_TRUE(AllStepsTaken());
+}
+
 TEST_F(Viewers, TheLineOfSightMoveIsRefusedWithTheEyeOnTheViewPoint) {
     s_->displacement_settings = Ready();
     s_->view.eye = s_->view.view;
