@@ -6,6 +6,8 @@
 #include "kit/file_select_list.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "kit/long_field.h"
+#include "platform/cp932.h"
 #include "platform/dos_find.h"
 
 namespace kvx {
@@ -38,45 +40,45 @@ void Fill(Kit& kit, int x0, int y0, int x1, int y1, uint8_t attr) {
             kit.VramWriteChar(160L * r + 2L * c, ' ', attr);
 }
 
-// Edits one text of the work area in a small framed dialog. The field shows the first
-// width bytes; a text longer than that stays whole unless the user changed the field.
-void WorkFieldDialog(Kit& kit, int y1, std::string_view title, int col, int row, uint32_t at,
-                     int width, std::string& text) {
+// Edits a host text (a path, a wildcard) in a small framed dialog: shown in Shift-JIS in
+// a field of its cells that scrolls for a longer text; a text the user did not change
+// stays byte for byte as it was.
+void TextDialog(Kit& kit, int y1, std::string_view title, int col, int row, int cells,
+                std::string& text) {
     kit.WinOpen(10, 5, 70, y1, kWinSave | kWinClear, 0x105);
     PrintAt(kit, 0, 0, title);
-    StoreView s = kit.StoreAccess();
-    const std::string before = Padded(text, width);
-    s.SetBytes(at, before);
-    kit.store().field_count = 1;
-    FieldRecordWrite(s, 1,
-                     FieldRecord{static_cast<uint8_t>(col), static_cast<uint8_t>(row),
-                                 static_cast<uint8_t>(width), 1, static_cast<uint16_t>(at)});
-    kit.StoreRelease();
-    int16_t field = 1, code = 0, key = 0, scan = 0;
-    do {
-        FldEdit(kit, kFldEditMode, field, code, key, scan);
-    } while ((code & 0xFF) == 0);
+    const std::string before = HostToScreen(text);
+    std::string after = before;
+    LongFieldEdit(kit, col, row, cells, after);
     kit.WinClose();
-    s = kit.StoreAccess();
-    const std::string after = s.GetBytes(at, static_cast<uint32_t>(width));
-    kit.StoreRelease();
-    if (after != before || static_cast<int>(text.size()) <= width) text = Trim(after);
+    if (after != before) text = ScreenToHost(Trim(after));
 }
 
-void PathDialog(Kit& kit, uint32_t work, std::string& path) {
-    WorkFieldDialog(kit, 8, " Pathnameの変更", 1, 1, work, kSelectPathBytes, path);
+void PathDialog(Kit& kit, std::string& path) {
+    TextDialog(kit, 8, " Pathnameの変更", 1, 1, kSelectPathBytes, path);
 }
 
-void WildcardDialog(Kit& kit, uint32_t work, std::string& wildcard) {
-    WorkFieldDialog(kit, 7, " Wildcardの変更 :", 19, 0, work + kSelectWildcardAt,
-                    kSelectWildcardBytes, wildcard);
+void WildcardDialog(Kit& kit, std::string& wildcard) {
+    TextDialog(kit, 7, " Wildcardの変更 :", 19, 0, kSelectWildcardBytes, wildcard);
 }
 
-// The search name as the dialog shows it in its 58 cells: a longer one shows its end.
+// The search name as the dialog shows it in its 58 cells: a longer one shows its end after
+// a "~", cut between characters.
 std::string ShownSearchName(const std::string& search) {
     constexpr std::size_t kCells = 58;
-    if (search.size() <= kCells) return search;
-    return "~" + search.substr(search.size() - (kCells - 1));
+    const std::string shown = HostToScreen(search);
+    if (shown.size() <= kCells) return shown;
+    const std::size_t from = shown.size() - (kCells - 1);
+    std::size_t i = 0;
+    while (i < from)
+        i += SjisIsLead(static_cast<uint8_t>(shown[i])) ? 2 : 1;
+    return "~" + shown.substr(i);
+}
+
+// The letters that change the listing: Pathname, Wildcard, Viewmode, Sortmode.
+constexpr uint8_t kChangeKeys[] = {kScanP, kScanW, kScanV, kScanS};
+bool IsChangeKey(uint8_t scan) {
+    return std::find(std::begin(kChangeKeys), std::end(kChangeKeys), scan) != std::end(kChangeKeys);
 }
 
 } // namespace
@@ -104,9 +106,9 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
     const uint32_t work = kit.store().field_text_start;
     {
         StoreView s = kit.StoreAccess();
-        s.SetBytes(work, Padded(path, kSelectPathBytes));
+        s.SetBytes(work, Padded(HostToScreen(path), kSelectPathBytes));
         s.Set8(work + kSelectPathBytes, '/');
-        s.SetBytes(work + kSelectWildcardAt, Padded(wildcard, kSelectWildcardBytes));
+        s.SetBytes(work + kSelectWildcardAt, Padded(HostToScreen(wildcard), kSelectWildcardBytes));
         kit.StoreRelease();
     }
     const int capacity = FileSelectCapacity(kit);
@@ -131,8 +133,17 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
             CritErrIgnoreScope ignore_drive_errors;
             DosFind find;
             DosFindEntry entry;
-            for (bool ok = find.FindFirst(search, entry); ok && list.Add(entry);
-                 ok = find.FindNext(entry)) {
+            // Past the list's capacity the files are only counted, and the count is shown.
+            int found = 0;
+            for (bool ok = find.FindFirst(search, entry); ok; ok = find.FindNext(entry)) {
+                ++found;
+                list.Add(entry);
+            }
+            if (found > list.count) {
+                const std::string note =
+                    " " + std::to_string(list.count) + " of " + std::to_string(found) + " shown ";
+                kit.VramWriteText(160L * 20 + 2L * (69 - static_cast<long>(note.size())), note,
+                                  ColourToAttr(6));
             }
         }
         list.Sort(kit.select_sort_mode);
@@ -201,7 +212,7 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
                         kit.WinClose();
                         return;
                     }
-                    if (sc == kScanP || sc == kScanW || sc == kScanV || sc == kScanS) {
+                    if (IsChangeKey(sc)) {
                         letter = sc;
                         break;
                     }
@@ -229,7 +240,7 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
                     kit.WinClose();
                     return;
                 }
-                if (sc == kScanP || sc == kScanW || sc == kScanV || sc == kScanS) {
+                if (IsChangeKey(sc)) {
                     letter = sc;
                     break;
                 }
@@ -246,11 +257,11 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
             }
             switch (letter) {
             case kScanP:
-                PathDialog(kit, work, path);
+                PathDialog(kit, path);
                 redraw = true;
                 break;
             case kScanW:
-                WildcardDialog(kit, work, wildcard);
+                WildcardDialog(kit, wildcard);
                 redraw = true;
                 break;
             case kScanV:

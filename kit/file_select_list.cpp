@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/key_script.h"
+#include "platform/cp932.h"
 
 namespace kvx {
 namespace {
-
-bool IsLead(std::uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // Copies Shift-JIS text into a blank-padded column range; a text too long keeps what fits
 // in width - 1 bytes without splitting a character, and ends in "~".
@@ -22,37 +18,12 @@ void PutColumns(std::uint8_t* dst, int width, std::string_view text) {
     }
     std::size_t keep = 0;
     while (keep < text.size()) {
-        std::size_t n = IsLead(static_cast<std::uint8_t>(text[keep])) ? 2 : 1;
+        std::size_t n = SjisIsLead(static_cast<std::uint8_t>(text[keep])) ? 2 : 1;
         if (keep + n > static_cast<std::size_t>(width - 1)) break;
         keep += n;
     }
     std::copy_n(text.begin(), keep, dst);
     dst[width - 1] = '~';
-}
-
-bool ValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<std::uint8_t>(s[i]);
-        std::size_t n = b < 0x80           ? 1
-                        : (b >> 5) == 0x6  ? 2
-                        : (b >> 4) == 0xE  ? 3
-                        : (b >> 3) == 0x1E ? 4
-                                           : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<std::uint8_t>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
-// The name as the screen shows it: host names are UTF-8, the screen is Shift-JIS.
-std::string ShownName(const std::string& name) {
-    bool ascii = std::all_of(name.begin(), name.end(),
-                             [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });
-    if (ascii || !ValidUtf8(name)) return name;
-    return Utf8ToCp932(name);
 }
 
 void TwoDigits(std::uint8_t* dst, int v) {
@@ -69,7 +40,8 @@ int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, int n) {
 
 void DirLineFormat(const DosFindEntry& entry, std::span<std::uint8_t, kDirLineLength> line) {
     std::uint8_t* p = line.data();
-    const std::string shown = ShownName(entry.name);
+    // Host names are UTF-8, the screen Shift-JIS.
+    const std::string shown = HostToScreen(entry.name);
     std::string_view name = shown;
     std::size_t dot = name.rfind('.');
     std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);

@@ -7,10 +7,6 @@
 namespace kvx {
 namespace {
 
-bool SjisIsLead(std::uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Size in bytes of the character starting at byte index i.
 std::size_t CharSize(std::span<const std::uint8_t> text, std::size_t i) {
     return (SjisIsLead(text[i]) && i + 1 < text.size()) ? 2 : 1;

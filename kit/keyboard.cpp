@@ -3,64 +3,6 @@
 
 namespace kvx {
 
-bool SjisIsLead(int b) {
-    b &= 0xFF;
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-int SjisCharClass(int b1, int b2) {
-    if (!SjisIsLead(b1)) return kSjisSingle;
-    const int pair = (b1 & 0xFF) * 256 + (b2 & 0xFF);
-    if (pair >= 0x8540 && pair <= 0x869E) return kSjisOneCell;
-    return kSjisTwoCell;
-}
-
-void SjisToJis(int b1, int b2, int& j1, int& j2) {
-    b1 &= 0xFF;
-    b2 &= 0xFF;
-    if (!SjisIsLead(b1)) {
-        j1 = b1;
-        j2 = b2;
-        return;
-    }
-    j1 = 2 * (b1 >= 0xE0 ? b1 - 0xC1 : b1 - 0x81) + 0x21;
-    int t = b2 >= 0x80 ? b2 - 0x41 : b2 - 0x40;
-    if (t >= 0x5E) {
-        t -= 0x5E;
-        ++j1;
-    }
-    j2 = t + 0x21;
-}
-
-uint16_t SjisCellCode(int b1, int b2) {
-    if (!SjisIsLead(b1)) return static_cast<uint16_t>(b1 & 0xFF);
-    int j1 = 0, j2 = 0;
-    SjisToJis(b1, b2, j1, j2);
-    return static_cast<uint16_t>(((j2 & 0xFF) << 8) | ((j1 - 0x20) & 0xFF));
-}
-
-int16_t SjisToCompact(uint16_t raw) {
-    const int b1 = raw & 0xFF, b2 = raw >> 8;
-    if (!SjisIsLead(b1)) return static_cast<int16_t>(raw);
-    int t = b2 - 0x40;
-    if (t > 0x3E) --t;
-    int l = b1 - 0x81;
-    if (l > 0x1E) l -= 0x40;
-    return static_cast<int16_t>(0x100 + 188 * l + t);
-}
-
-uint16_t CompactToSjis(int16_t code) {
-    const uint16_t c = static_cast<uint16_t>(code);
-    if ((c >> 8) == 0) return c;
-    if (c > 0x2D0F) return 0xFFFF;
-    const int l = (c - 0x100) / 188, t = (c - 0x100) % 188;
-    int b1 = l + 0x81;
-    if (b1 >= 0xA0) b1 += 0x40;
-    int b2 = t + 0x40;
-    if (b2 >= 0x7F) ++b2;
-    return static_cast<uint16_t>(b1 | (b2 << 8));
-}
-
 void Kit::KeyReadRaw(uint16_t& raw, int16_t& scan) {
     Machine& m = machine_;
     uint8_t b = m.DosDirectConsoleInput();

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/machine.h"
 
 namespace kvx {
@@ -93,11 +94,6 @@ inline constexpr int kWinRelative = 4;
 // Block sizes of the window stack.
 inline constexpr int kBlockPlain = 136;     // a window record without saved cells
 inline constexpr int kBlockCellsBase = 142; // + 3 bytes a saved cell
-
-// SjisCharClass results.
-inline constexpr int kSjisSingle = 0;
-inline constexpr int kSjisOneCell = 1; // double-byte, one cell (8540h-869Eh)
-inline constexpr int kSjisTwoCell = 2; // double-byte, two cells
 
 // Arm code of ruled-line character JIS 2B24h + i (box-drawing U+2500 + i).
 extern const std::array<uint16_t, 76> kRuledLineArms;
@@ -189,17 +185,6 @@ class Kit {
     WindowRecord win_;
     int refused_opens_ = 0;
 };
-
-// ---- Shift-JIS helpers ---------------------------------------------------------------
-
-int SjisCharClass(int b1, int b2);
-bool SjisIsLead(int b);
-// JIS row byte j1 and column byte j2; a single byte comes back unchanged in j1 (j2 = b2).
-void SjisToJis(int b1, int b2, int& j1, int& j2);
-int16_t SjisToCompact(uint16_t raw);
-uint16_t CompactToSjis(int16_t code);
-// The cell code of a character (single byte or the pair b1, b2).
-uint16_t SjisCellCode(int b1, int b2);
 
 // ---- Line clipping -------------------------------------------------------------------
 

@@ -15,6 +15,8 @@
 //                   there is none to hand over. Nothing is drawn until TakeTerminal.
 //   TakeTerminal(m) takes it back after ReleaseTerminal: the program's mode, its screen
 //                   and a full redraw.
+//   ShowLastScreen(t) after Stop: leaves the rows of t that hold text on the normal screen
+//                   (the terminal), so that what the program showed last stays readable.
 #pragma once
 
 #include <memory>
@@ -24,6 +26,7 @@
 namespace kvx {
 
 class Machine;
+class TextScreen;
 
 class FrontEnd {
   public:
@@ -35,6 +38,7 @@ class FrontEnd {
     virtual void Stop() {}
     virtual bool ReleaseTerminal(std::string& why);
     virtual void TakeTerminal(Machine& m);
+    virtual void ShowLastScreen(const TextScreen&) {}
     virtual const char* name() const = 0;
 };
 

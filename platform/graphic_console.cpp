@@ -1,5 +1,6 @@
 #include "platform/graphic_console.h"
 
+#include "platform/cp932.h"
 #include "platform/key_script.h"
 
 namespace kvx {
@@ -14,11 +15,8 @@ std::string ConsoleKeyBytes(int key, int scan) {
     if (key == -1) return std::string(1, static_cast<char>(0xFF));
     if (key >= 1 && key <= 255) return std::string(1, static_cast<char>(key));
     if (key >= 0x100 && key <= 0x2D0F) {
-        const int l = (key - 0x100) / 188, t = (key - 0x100) % 188;
-        int b1 = l + 0x81, b2 = t + 0x40;
-        if (b1 >= 0xA0) b1 += 0x40;
-        if (b2 >= 0x7F) ++b2;
-        return {static_cast<char>(b1), static_cast<char>(b2)};
+        const uint16_t pair = CompactToSjis(static_cast<int16_t>(key));
+        return {static_cast<char>(pair & 0xFF), static_cast<char>(pair >> 8)};
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #include "platform/graphic_font.h"
 
+#include "platform/cp932.h"
+
 #include <fstream>
-#include <iconv.h>
 #include <string>
 
 namespace kvx {
@@ -16,15 +17,6 @@ int HexDigit(char c) {
 }
 
 } // namespace
-
-TextFont::TextFont() {
-    iconv_t cd = iconv_open("UTF-32LE", "CP932");
-    iconv_ = cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
-}
-
-TextFont::~TextFont() {
-    if (iconv_) iconv_close(static_cast<iconv_t>(iconv_));
-}
 
 bool TextFont::Load(const std::string& path) {
     std::ifstream in(path);
@@ -63,42 +55,8 @@ bool TextFont::Load(const std::string& path) {
     return !glyphs_.empty();
 }
 
-char32_t TextFont::Cp932ToUnicode(uint8_t b1, uint8_t b2) {
-    if (!iconv_) return 0;
-    char in[2] = {static_cast<char>(b1), static_cast<char>(b2)};
-    char out[8] = {};
-    char* ip = in;
-    char* op = out;
-    std::size_t il = b2 ? 2 : 1, ol = sizeof out;
-    iconv(static_cast<iconv_t>(iconv_), nullptr, nullptr, nullptr, nullptr);
-    if (iconv(static_cast<iconv_t>(iconv_), &ip, &il, &op, &ol) == static_cast<std::size_t>(-1))
-        return 0;
-    if (sizeof out - ol < 4) return 0;
-    const auto* u = reinterpret_cast<const unsigned char*>(out);
-    return static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (u[3] << 24));
-}
-
 char32_t TextFont::CellToUnicode(uint16_t code, bool& wide, bool& right) {
-    wide = right = false;
-    const uint8_t low = code & 0xFF, high = code >> 8;
-    if (high == 0) {
-        if (low >= 0x20 && low < 0x7F) return low;
-        if (low >= 0xA1 && low <= 0xDF) return 0xFF61 + (low - 0xA1); // half-width katakana
-        return 0;
-    }
-    const uint8_t row = static_cast<uint8_t>((low & 0x7F) + 0x20);
-    // One-cell rows: 9 the ASCII set, 10 half-width katakana, 11 the ruled lines.
-    if (row == 0x29) return high >= 0x21 && high < 0x7F ? high : 0;
-    if (row == 0x2A) return high >= 0x21 && high <= 0x5F ? 0xFF61 + (high - 0x21) : 0;
-    if (row == 0x2B) return high >= 0x24 && high <= 0x6F ? 0x2500 + (high - 0x24) : 0;
-    wide = true;
-    right = (low & 0x80) != 0;
-    if (row < 0x21 || row > 0x7E || high < 0x21 || high > 0x7E) return 0;
-    // JIS to Shift-JIS
-    const int j1 = row, j2 = high;
-    const int s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
-    const int s2 = j2 + ((j1 & 1) ? (j2 >= 0x60 ? 0x20 : 0x1F) : 0x7E);
-    return Cp932ToUnicode(static_cast<uint8_t>(s1), static_cast<uint8_t>(s2));
+    return CellCodePoint(code, wide, right);
 }
 
 const CellPattern& TextFont::Cell(uint16_t code) {

@@ -19,8 +19,7 @@ struct CellPattern {
 
 class TextFont {
   public:
-    TextFont();
-    ~TextFont();
+    TextFont() = default;
     TextFont(const TextFont&) = delete;
     TextFont& operator=(const TextFont&) = delete;
 
@@ -33,8 +32,7 @@ class TextFont {
     // The reference stays valid as long as the font (until the next Load).
     const CellPattern& Cell(uint16_t code);
 
-    // Unicode of a cell code (0 for a blank or control cell); wide for a two-cell
-    // character, right for its right half.
+    // Unicode of a cell code (CellCodePoint, platform/cp932.h).
     char32_t CellToUnicode(uint16_t code, bool& wide, bool& right);
 
     // The character generator's pattern as the CRT service reads it (for the screen hard
@@ -49,10 +47,8 @@ class TextFont {
         bool wide = false;
         std::array<uint16_t, 16> rows{}; // leftmost pixel in bit 15
     };
-    char32_t Cp932ToUnicode(uint8_t b1, uint8_t b2);
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::unordered_map<uint16_t, CellPattern> cells_;
-    void* iconv_ = nullptr; // iconv_t
 };
 
 } // namespace kvx

@@ -1,7 +1,5 @@
 #include "platform/key_script.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -80,47 +78,7 @@ CharScan ScanOfChar(uint8_t c) {
     return {};
 }
 
-std::string Convert(const char* to, const char* from, std::string_view in, bool mark_bad) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string out;
-    char buf[256];
-    char* src = const_cast<char*>(in.data());
-    std::size_t left = in.size();
-    while (left > 0) {
-        char* dst = buf;
-        std::size_t room = sizeof buf;
-        const std::size_t r = iconv(cd, &src, &left, &dst, &room);
-        out.append(buf, static_cast<std::size_t>(dst - buf));
-        if (r == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // Skip one unconvertible character (a whole UTF-8 sequence, or one byte).
-            std::size_t skip = 1;
-            if (std::strcmp(from, "UTF-8") == 0) {
-                const uint8_t b = static_cast<uint8_t>(*src);
-                skip = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-                skip = std::min(skip, left);
-            } else if (left >= 2) {
-                const uint8_t b = static_cast<uint8_t>(*src);
-                if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) skip = 2;
-            }
-            if (mark_bad) out.push_back('?');
-            src += skip;
-            left -= skip;
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-
 } // namespace
-
-std::string Utf8ToCp932(std::string_view utf8) {
-    return Convert("CP932", "UTF-8", utf8, false);
-}
-std::string Cp932ToUtf8(std::string_view cp932) {
-    return Convert("UTF-8", "CP932", cp932, true);
-}
 
 KeyEvent SpecialKeyEvent(SpecialKey key, uint8_t shift) {
     for (const auto& s : kSpecials)
@@ -253,25 +211,24 @@ std::vector<KeyEvent> ParseKeyScript(std::string_view script) {
         bool utf8 = n > 0 && i + n <= script.size();
         for (std::size_t k = 1; utf8 && k < n; ++k)
             utf8 = (static_cast<uint8_t>(script[i + k]) & 0xC0) == 0x80;
-        std::string sj;
-        if (utf8) {
-            sj = Utf8ToCp932(script.substr(i, n));
-            i += n;
-        } else if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
-                   i + 1 < script.size()) {
-            sj = std::string(script.substr(i, 2));
-            i += 2;
-        } else {
-            sj = std::string(1, static_cast<char>(b));
-            i += 1;
-        }
-        if (sj.size() == 2)
-            keys.push_back(
-                DoubleByteKeyEvent(static_cast<uint8_t>(sj[0]), static_cast<uint8_t>(sj[1])));
-        else if (sj.size() == 1)
-            keys.push_back(KeyEvent{scan::kUnknown, 0, 1, {static_cast<uint8_t>(sj[0]), 0}});
+        std::size_t take = utf8 ? n : SjisIsLead(b) && i + 1 < script.size() ? 2 : 1;
+        const std::string_view text = script.substr(i, take);
+        AppendCp932Keys(utf8 ? std::string_view(Utf8ToCp932(text)) : text, keys);
+        i += take;
     }
     return keys;
+}
+
+void AppendCp932Keys(std::string_view cp932, std::vector<KeyEvent>& keys) {
+    for (std::size_t i = 0; i < cp932.size(); ++i) {
+        const auto b = static_cast<uint8_t>(cp932[i]);
+        if (SjisIsLead(b) && i + 1 < cp932.size()) {
+            keys.push_back(DoubleByteKeyEvent(b, static_cast<uint8_t>(cp932[i + 1])));
+            ++i;
+        } else {
+            keys.push_back(CharKeyEvent(b));
+        }
+    }
 }
 
 } // namespace kvx

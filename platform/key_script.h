@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/machine.h"
 
 namespace kvx {
@@ -64,10 +65,8 @@ KeyEvent CharKeyEvent(uint8_t byte);
 // A Shift-JIS double-byte character typed through the input method (scan code FFh).
 KeyEvent DoubleByteKeyEvent(uint8_t lead, uint8_t trail);
 
-// UTF-8 text to CP932 bytes (characters without a CP932 code are dropped).
-std::string Utf8ToCp932(std::string_view utf8);
-// CP932 bytes to UTF-8 (bytes without a mapping become "?").
-std::string Cp932ToUtf8(std::string_view cp932);
+// The keys that type CP932 text: one key per double-byte character, one per other byte.
+void AppendCp932Keys(std::string_view cp932, std::vector<KeyEvent>& keys);
 
 // Parses a key script; an unknown name in braces is an error (std::invalid_argument).
 std::vector<KeyEvent> ParseKeyScript(std::string_view script);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/cp932.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
@@ -141,6 +142,11 @@ Machine::~Machine() {
     } catch (...) {
     }
     front_end_->Stop();
+}
+
+void Machine::SetEnd(int status, std::string closing_line) {
+    end_status_ = status;
+    closing_line_ = std::move(closing_line);
 }
 
 HeadlessFrontEnd* Machine::headless() {
@@ -297,19 +303,11 @@ void Machine::ConsoleWrite(std::string_view bytes) {
             ++i;
             continue;
         }
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        if (lead && i + 1 < data.size()) {
+        if (SjisIsLead(b) && i + 1 < data.size()) {
             // Double-byte: JIS row/column as the window kit stores them.
             const int b2 = static_cast<uint8_t>(data[i + 1]);
-            int j1 = 2 * (b >= 0xE0 ? b - 0xC1 : b - 0x81) + 0x21;
-            int t = b2 >= 0x80 ? b2 - 0x41 : b2 - 0x40;
-            if (t >= 0x5E) {
-                t -= 0x5E;
-                ++j1;
-            }
-            const uint16_t code = static_cast<uint16_t>(((t + 0x21) << 8) | ((j1 - 0x20) & 0xFF));
-            const int pair = b * 256 + b2;
-            if (pair >= 0x8540 && pair <= 0x869E) {
+            const uint16_t code = SjisCellCode(b, b2);
+            if (SjisCharClass(b, b2) == kSjisOneCell) {
                 put_cell(code);
             } else {
                 if (console_col_ == TextScreen::kCols - 1) put_cell(0x0020);

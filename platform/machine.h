@@ -191,11 +191,26 @@ class Machine {
     // Show the current screen now (front ends also refresh on every cursor command).
     void Refresh();
 
+    // How the program wants its end told (RunProgram): its exit status (platform/program.h)
+    // and one closing line (UTF-8, without the program's name) printed after its last
+    // screen; a normal return of the program's body without it is status 0, no line.
+    void SetEnd(int status, std::string closing_line);
+    int end_status() const { return end_status_; }
+    const std::string& closing_line() const { return closing_line_; }
+    // Keeps the text screen as it is now as the program's last screen, the one the terminal
+    // leaves on the normal screen at the end (for a program that closes its window before
+    // it ends); without it the last screen is the screen at the end.
+    void KeepLastScreen() { kept_screen_ = std::make_unique<TextScreen>(text_); }
+    const TextScreen& last_screen() const { return kept_screen_ ? *kept_screen_ : text_; }
+
   private:
     void PokeWord(uint16_t address, uint16_t value);
     bool TakeKey(KeyEvent& key);
 
     TextScreen text_;
+    std::unique_ptr<TextScreen> kept_screen_;
+    int end_status_ = 0;
+    std::string closing_line_;
     std::unique_ptr<GraphicScreen> graphics_ = std::make_unique<GraphicScreen>();
     std::unique_ptr<FrontEnd> front_end_;
     std::shared_ptr<ExpandedMemory> ems_;

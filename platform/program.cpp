@@ -1,20 +1,24 @@
 #include "platform/program.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/error_stop.h"
-#include "platform/key_script.h"
 
 namespace kvx {
 
 namespace {
-void ShowOnStderr(const std::string& cp932) {
-    const std::string text = Cp932ToUtf8(cp932) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+
+// The closing line: "<program>: <text>", UTF-8.
+void ShowClosingLine(FILE* to, const std::string& utf8) {
+    const std::string text = std::string(program_invocation_short_name) + ": " + utf8 + "\n";
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fflush(to);
 }
+
 } // namespace
 
 int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Machine&)>& body) {
@@ -23,32 +27,35 @@ int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Mac
 }
 
 int RunProgram(Machine& machine, const std::function<void(Machine&)>& body) {
-    std::string message;
-    int status = 0;
+    std::string message; // CP932
+    int status = kExitDone;
     try {
         body(machine);
+        status = machine.end_status();
     } catch (const ErrorStop& e) {
         message = e.message();
-        status = 1;
+        status = kExitFailed;
     } catch (const InputEnded& e) {
         message = e.what();
-        status = 2;
+        status = kExitStopped;
     } catch (const std::exception& e) {
         message = e.what();
-        status = 2;
+        status = kExitFailed;
     } catch (...) {
         message = "unexpected failure";
-        status = 2;
+        status = kExitFailed;
     }
     try {
         machine.RunExitList();
     } catch (const std::exception& e) {
         if (message.empty()) message = e.what();
-        if (status == 0) status = 2;
+        if (status == kExitDone) status = kExitFailed;
     }
     machine.Refresh();
     machine.front_end().Stop();
-    if (!message.empty()) ShowOnStderr(message);
+    machine.front_end().ShowLastScreen(machine.last_screen());
+    const std::string line = message.empty() ? machine.closing_line() : Cp932ToUtf8(message);
+    if (!line.empty()) ShowClosingLine(status == kExitDone ? stdout : stderr, line);
     return status;
 }
 

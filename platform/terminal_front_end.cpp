@@ -2,15 +2,18 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
@@ -222,8 +225,48 @@ void TerminalFrontEnd::TakeTerminal(Machine& m) {
     Refresh(m);
 }
 
+void TerminalFrontEnd::WaitForRoom() {
+    std::string told;
+    for (;;) {
+        struct winsize ws {};
+        if (ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0 ||
+            (ws.ws_col >= TextScreen::kCols && ws.ws_row >= TextScreen::kRows))
+            return;
+        const std::string line = std::string(program_invocation_short_name) +
+                                 " needs a terminal of " + std::to_string(TextScreen::kCols) +
+                                 " x " + std::to_string(TextScreen::kRows) + "; this one is " +
+                                 std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) +
+                                 ": enlarge it to go on";
+        if (line != told) {
+            Write("\x1b[0m\x1b[2J\x1b[H" + line);
+            told = line;
+        }
+        g_redraw = 1;
+        // A resize (SIGWINCH) ends the sleep; the timeout only covers one that came just
+        // before it.
+        poll(nullptr, 0, 1000);
+    }
+}
+
+void TerminalFrontEnd::ShowLastScreen(const TextScreen& screen) {
+    if (!started_) return;
+    std::vector<std::string> rows = ScreenText(screen);
+    for (auto& row : rows)
+        row.erase(row.find_last_not_of(' ') + 1);
+    std::size_t first = 0, last = rows.size();
+    while (first < last && rows[first].empty())
+        ++first;
+    while (last > first && rows[last - 1].empty())
+        --last;
+    std::string out;
+    for (std::size_t r = first; r < last; ++r)
+        out += rows[r] + "\n";
+    WriteAll(out.data(), out.size());
+}
+
 void TerminalFrontEnd::Refresh(Machine& m) {
     if (!started_ || stopped_) return;
+    if (g_redraw || !shown_valid_) WaitForRoom();
     const TextScreen& t = m.text();
     std::string out;
     if (g_redraw) {
@@ -354,6 +397,110 @@ void TerminalFrontEnd::WaitForKeys(Machine& m) {
     }
 }
 
+namespace {
+
+// Terminal key sequences: ESC, an introducer ("[" CSI, "O" SS3, "[[" the Linux console's
+// function keys), optional parameters and a final byte. A "~" sequence names its key by
+// its first parameter; the second parameter of a CSI sequence is the modifier (SHIFT,
+// CTRL).
+enum class Intro { kCsi, kSs3, kLinux };
+struct Sequence {
+    Intro intro;
+    char final;
+    int number; // the first parameter of a "~" sequence, else 0
+    SpecialKey key;
+    uint8_t shift = 0; // always given with the key (Shift + Tab)
+};
+constexpr Sequence kSequences[] = {
+    {Intro::kCsi, 'A', 0, SpecialKey::kUp},
+    {Intro::kCsi, 'B', 0, SpecialKey::kDown},
+    {Intro::kCsi, 'C', 0, SpecialKey::kRight},
+    {Intro::kCsi, 'D', 0, SpecialKey::kLeft},
+    {Intro::kCsi, 'H', 0, SpecialKey::kHome},
+    {Intro::kCsi, 'P', 0, SpecialKey::kF1},
+    {Intro::kCsi, 'Q', 0, SpecialKey::kF2},
+    {Intro::kCsi, 'R', 0, SpecialKey::kF3},
+    {Intro::kCsi, 'S', 0, SpecialKey::kF4},
+    {Intro::kCsi, 'Z', 0, SpecialKey::kTab, kShiftBit},
+    {Intro::kCsi, '~', 1, SpecialKey::kHome},
+    {Intro::kCsi, '~', 7, SpecialKey::kHome},
+    {Intro::kCsi, '~', 2, SpecialKey::kIns},
+    {Intro::kCsi, '~', 3, SpecialKey::kDel},
+    {Intro::kCsi, '~', 5, SpecialKey::kRollDown},
+    {Intro::kCsi, '~', 6, SpecialKey::kRollUp},
+    {Intro::kCsi, '~', 11, SpecialKey::kF1},
+    {Intro::kCsi, '~', 12, SpecialKey::kF2},
+    {Intro::kCsi, '~', 13, SpecialKey::kF3},
+    {Intro::kCsi, '~', 14, SpecialKey::kF4},
+    {Intro::kCsi, '~', 15, SpecialKey::kF5},
+    {Intro::kCsi, '~', 17, SpecialKey::kF6},
+    {Intro::kCsi, '~', 18, SpecialKey::kF7},
+    {Intro::kCsi, '~', 19, SpecialKey::kF8},
+    {Intro::kCsi, '~', 20, SpecialKey::kF9},
+    {Intro::kCsi, '~', 21, SpecialKey::kF10},
+    {Intro::kSs3, 'A', 0, SpecialKey::kUp},
+    {Intro::kSs3, 'B', 0, SpecialKey::kDown},
+    {Intro::kSs3, 'C', 0, SpecialKey::kRight},
+    {Intro::kSs3, 'D', 0, SpecialKey::kLeft},
+    {Intro::kSs3, 'H', 0, SpecialKey::kHome},
+    {Intro::kSs3, 'M', 0, SpecialKey::kReturn},
+    {Intro::kSs3, 'P', 0, SpecialKey::kF1},
+    {Intro::kSs3, 'Q', 0, SpecialKey::kF2},
+    {Intro::kSs3, 'R', 0, SpecialKey::kF3},
+    {Intro::kSs3, 'S', 0, SpecialKey::kF4},
+    {Intro::kLinux, 'A', 0, SpecialKey::kF1},
+    {Intro::kLinux, 'B', 0, SpecialKey::kF2},
+    {Intro::kLinux, 'C', 0, SpecialKey::kF3},
+    {Intro::kLinux, 'D', 0, SpecialKey::kF4},
+    {Intro::kLinux, 'E', 0, SpecialKey::kF5},
+};
+
+// The shift state of a CSI modifier parameter (1 + bits: 1 SHIFT, 4 CTRL).
+uint8_t ModifierShift(int mod) {
+    if (mod < 2) return 0;
+    uint8_t s = 0;
+    if ((mod - 1) & 1) s |= kShiftBit;
+    if ((mod - 1) & 4) s |= kCtrlBit;
+    return s;
+}
+
+// One escape sequence at the start of in (which starts with ESC): its length, or 0 when it
+// is not finished yet; key is set when it names one of ours.
+std::size_t ParseSequence(std::string_view in, const Sequence*& key, uint8_t& shift) {
+    key = nullptr;
+    shift = 0;
+    if (in.size() < 3) return 0;
+    Intro intro = Intro::kCsi;
+    std::size_t j = 2;
+    if (in[1] == 'O') {
+        intro = Intro::kSs3;
+    } else if (in[2] == '[') {
+        intro = Intro::kLinux;
+        j = 3;
+        if (in.size() < 4) return 0;
+    }
+    int params[2] = {0, 0};
+    int n = 0;
+    if (intro == Intro::kCsi)
+        for (; j < in.size() && !(in[j] >= 0x40 && in[j] <= 0x7E); ++j) {
+            if (in[j] == ';')
+                ++n;
+            else if (std::isdigit(static_cast<unsigned char>(in[j])) && n < 2)
+                params[n] = std::min(params[n] * 10 + (in[j] - '0'), 9999);
+        }
+    if (j >= in.size()) return 0;
+    const char final = in[j];
+    const int number = final == '~' ? params[0] : 0;
+    for (const Sequence& s : kSequences)
+        if (s.intro == intro && s.final == final && s.number == number) {
+            key = &s;
+            shift = s.shift ? s.shift : ModifierShift(params[1]);
+        }
+    return j + 1;
+}
+
+} // namespace
+
 int TerminalFrontEnd::Decode(Machine& m, bool flush) {
     std::size_t i = 0;
     int fed = 0;
@@ -361,189 +508,29 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
         m.FeedKey(k);
         ++fed;
     };
-    auto special = [&](SpecialKey k, uint8_t shift) { feed(SpecialKeyEvent(k, shift)); };
-    auto modifier = [](int mod) -> uint8_t {
-        if (mod < 2) return 0;
-        uint8_t s = 0;
-        if ((mod - 1) & 1) s |= kShiftBit;
-        if ((mod - 1) & 4) s |= kCtrlBit;
-        return s;
-    };
     while (i < input_.size()) {
         const uint8_t b = static_cast<uint8_t>(input_[i]);
         if (b == 0x1B) {
-            if (i + 1 >= input_.size()) {
-                if (!flush) break;
-                special(SpecialKey::kEsc, 0);
+            const std::string_view rest = std::string_view(input_).substr(i);
+            if (rest.size() >= 2 && rest[1] != '[' && rest[1] != 'O') {
+                // ESC followed by something else: the ESC key, then that.
+                feed(SpecialKeyEvent(SpecialKey::kEsc));
                 ++i;
                 continue;
             }
-            const char kind = input_[i + 1];
-            if (kind == 'O') {
-                if (i + 2 >= input_.size()) {
-                    if (!flush) break;
-                    special(SpecialKey::kEsc, 0);
-                    i += 2;
-                    continue;
-                }
-                const char f = input_[i + 2];
-                i += 3;
-                switch (f) {
-                case 'A':
-                    special(SpecialKey::kUp, 0);
-                    break;
-                case 'B':
-                    special(SpecialKey::kDown, 0);
-                    break;
-                case 'C':
-                    special(SpecialKey::kRight, 0);
-                    break;
-                case 'D':
-                    special(SpecialKey::kLeft, 0);
-                    break;
-                case 'H':
-                    special(SpecialKey::kHome, 0);
-                    break;
-                case 'M':
-                    special(SpecialKey::kReturn, 0);
-                    break;
-                case 'P':
-                    special(SpecialKey::kF1, 0);
-                    break;
-                case 'Q':
-                    special(SpecialKey::kF2, 0);
-                    break;
-                case 'R':
-                    special(SpecialKey::kF3, 0);
-                    break;
-                case 'S':
-                    special(SpecialKey::kF4, 0);
-                    break;
-                default:
-                    break;
-                }
+            const Sequence* key = nullptr;
+            uint8_t shift = 0;
+            const std::size_t n = ParseSequence(rest, key, shift);
+            if (n == 0) {
+                if (!flush) break;
+                // Cut short: a lone ESC (or ESC O) is the ESC key, other leftovers no key.
+                const bool lone = rest.size() == 1 || (rest.size() == 2 && rest[1] == 'O');
+                if (lone) feed(SpecialKeyEvent(SpecialKey::kEsc));
+                i = lone ? i + rest.size() : input_.size();
                 continue;
             }
-            if (kind == '[') {
-                std::size_t j = i + 2;
-                if (j < input_.size() && input_[j] == '[') {
-                    // Linux console F1-F5: ESC [ [ A..E
-                    if (j + 1 >= input_.size()) {
-                        if (!flush) break;
-                        i = input_.size();
-                        continue;
-                    }
-                    const char f = input_[j + 1];
-                    if (f >= 'A' && f <= 'E')
-                        special(
-                            static_cast<SpecialKey>(static_cast<int>(SpecialKey::kF1) + (f - 'A')),
-                            0);
-                    i = j + 2;
-                    continue;
-                }
-                while (j < input_.size() && !(static_cast<uint8_t>(input_[j]) >= 0x40 &&
-                                              static_cast<uint8_t>(input_[j]) <= 0x7E))
-                    ++j;
-                if (j >= input_.size()) {
-                    if (!flush) break;
-                    i = input_.size();
-                    continue;
-                }
-                const std::string params = input_.substr(i + 2, j - i - 2);
-                const char f = input_[j];
-                i = j + 1;
-                int p1 = 0, p2 = 0;
-                {
-                    std::size_t k = 0;
-                    while (k < params.size() && std::isdigit(static_cast<unsigned char>(params[k])))
-                        p1 = p1 * 10 + (params[k++] - '0');
-                    if (k < params.size() && params[k] == ';') {
-                        ++k;
-                        while (k < params.size() &&
-                               std::isdigit(static_cast<unsigned char>(params[k])))
-                            p2 = p2 * 10 + (params[k++] - '0');
-                    }
-                }
-                const uint8_t sh = modifier(p2);
-                switch (f) {
-                case 'A':
-                    special(SpecialKey::kUp, sh);
-                    break;
-                case 'B':
-                    special(SpecialKey::kDown, sh);
-                    break;
-                case 'C':
-                    special(SpecialKey::kRight, sh);
-                    break;
-                case 'D':
-                    special(SpecialKey::kLeft, sh);
-                    break;
-                case 'H':
-                    special(SpecialKey::kHome, sh);
-                    break;
-                case 'Z':
-                    special(SpecialKey::kTab, kShiftBit);
-                    break;
-                case 'P':
-                    special(SpecialKey::kF1, sh);
-                    break;
-                case 'Q':
-                    special(SpecialKey::kF2, sh);
-                    break;
-                case 'R':
-                    special(SpecialKey::kF3, sh);
-                    break;
-                case 'S':
-                    special(SpecialKey::kF4, sh);
-                    break;
-                case '~':
-                    switch (p1) {
-                    case 1:
-                    case 7:
-                        special(SpecialKey::kHome, sh);
-                        break;
-                    case 2:
-                        special(SpecialKey::kIns, sh);
-                        break;
-                    case 3:
-                        special(SpecialKey::kDel, sh);
-                        break;
-                    case 5:
-                        special(SpecialKey::kRollDown, sh);
-                        break;
-                    case 6:
-                        special(SpecialKey::kRollUp, sh);
-                        break;
-                    case 11:
-                    case 12:
-                    case 13:
-                    case 14:
-                    case 15:
-                        special(
-                            static_cast<SpecialKey>(static_cast<int>(SpecialKey::kF1) + p1 - 11),
-                            sh);
-                        break;
-                    case 17:
-                    case 18:
-                    case 19:
-                    case 20:
-                    case 21:
-                        special(
-                            static_cast<SpecialKey>(static_cast<int>(SpecialKey::kF6) + p1 - 17),
-                            sh);
-                        break;
-                    default:
-                        break;
-                    }
-                    break;
-                default:
-                    break; // unknown sequence: no key
-                }
-                continue;
-            }
-            // ESC followed by something else: the ESC key, then that.
-            special(SpecialKey::kEsc, 0);
-            ++i;
+            if (key) feed(SpecialKeyEvent(key->key, shift));
+            i += n;
             continue;
         }
         if (b == 0x00) {
@@ -551,7 +538,7 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
             continue;
         }
         if (b == 0x0A) {
-            special(SpecialKey::kReturn, 0);
+            feed(SpecialKeyEvent(SpecialKey::kReturn));
             ++i;
             continue;
         }
@@ -570,12 +557,11 @@ int TerminalFrontEnd::Decode(Machine& m, bool flush) {
             i = input_.size();
             continue;
         }
-        const std::string sj = Utf8ToCp932(std::string_view(input_).substr(i, n));
+        std::vector<KeyEvent> keys;
+        AppendCp932Keys(Utf8ToCp932(std::string_view(input_).substr(i, n)), keys);
         i += n;
-        if (sj.size() == 2)
-            feed(DoubleByteKeyEvent(static_cast<uint8_t>(sj[0]), static_cast<uint8_t>(sj[1])));
-        else if (sj.size() == 1)
-            feed(KeyEvent{scan::kUnknown, 0, 1, {static_cast<uint8_t>(sj[0]), 0}});
+        for (const KeyEvent& k : keys)
+            feed(k);
     }
     input_.erase(0, i);
     return fed;

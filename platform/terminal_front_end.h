@@ -3,6 +3,7 @@
 // The terminal is restored on every way out: Stop(), the destructor, exit(), and the
 // signals SIGTERM, SIGINT, SIGHUP and SIGQUIT. SIGTSTP gives it back to the user before the
 // program stops; SIGCONT takes it again and redraws the whole screen, as a resize does.
+// At the end the program's last screen stays on the normal screen (ShowLastScreen).
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@ class TerminalFrontEnd : public FrontEnd {
     void Stop() override;
     bool ReleaseTerminal(std::string& why) override;
     void TakeTerminal(Machine& m) override;
+    void ShowLastScreen(const TextScreen& screen) override;
     const char* name() const override { return "terminal"; }
 
     // Decodes terminal input bytes into keys; bytes of an unfinished sequence stay pending.
@@ -36,6 +38,9 @@ class TerminalFrontEnd : public FrontEnd {
 
   private:
     bool ReadAvailable(int timeout_ms);
+    // While the terminal is smaller than 80 x 25: one line says so, and the program waits
+    // (asleep) until a resize makes room; then the whole screen is drawn again.
+    void WaitForRoom();
     void Write(const std::string& s);
 
     int in_fd_;

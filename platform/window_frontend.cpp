@@ -50,10 +50,6 @@ double NowMs() {
 
 constexpr double kFrameMs = 15;
 
-bool IsLead(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 } // namespace
 
 std::vector<KeyEvent> WindowKeyEvents(const WindowKey& key) {
@@ -68,16 +64,7 @@ std::vector<KeyEvent> WindowKeyEvents(const WindowKey& key) {
         out.push_back(CharKeyEvent(key.control));
         return out;
     }
-    const std::string sj = Utf8ToCp932(key.text);
-    for (std::size_t i = 0; i < sj.size(); ++i) {
-        const auto b = static_cast<uint8_t>(sj[i]);
-        if (IsLead(b) && i + 1 < sj.size()) {
-            out.push_back(DoubleByteKeyEvent(b, static_cast<uint8_t>(sj[i + 1])));
-            ++i;
-        } else {
-            out.push_back(CharKeyEvent(b));
-        }
-    }
+    AppendCp932Keys(Utf8ToCp932(key.text), out);
     return out;
 }
 

@@ -17,14 +17,10 @@ inline constexpr const char* kUnreachedNodes = "K-NODE?  ";
 inline constexpr const char* kBandWidthOld = "BAND WIDTH OLD = ";
 inline constexpr const char* kBandWidthNew = "BAND WIDTH NEW = ";
 
-// Window sizes as PopupAtCursor takes them (it opens width + 1 columns and height + 1
-// rows): the full-screen frame and the progress popup of the numbering.
-inline constexpr int kMainWindowWidth = 80;
-inline constexpr int kMainWindowHeight = 25;
+// The progress popup of the numbering as PopupAtCursor takes it (it opens width + 1
+// columns and height + 1 rows).
 inline constexpr int kProgressWidth = 60;
 inline constexpr int kProgressHeight = 10;
-inline constexpr int kPopupFlags = 3; // save and clear
-inline constexpr int kPopupFrame = 37;
 
 class ReorderScreen {
   public:

@@ -1,10 +1,9 @@
 #include "solver/kit_solver_io.h"
 
-#include <cstdio>
-
-#include "kit/file_select.h"
 #include "kit/helpers_screen.h"
+#include "platform/cp932.h"
 #include "platform/program.h"
+#include "solver/file_helpers.h"
 #include "solver/solver_flow.h"
 
 namespace kvx::solver {
@@ -16,16 +15,12 @@ int KitSolverIo::PollKey() {
 }
 
 void KitSolverIo::OpenMainWindow(std::string_view title) {
-    PopupAtCursor(kit_, 80, 25, 3, 37);
-    kit_.WinCls();
-    PrintAt(kit_, 1, 1, title);
+    shell_.OpenMainWindow();
+    shell_.PrintAt(1, 1, title);
 }
 
 std::string KitSolverIo::SelectFile(std::string_view dir, std::string_view pattern) {
-    int16_t result = 0;
-    std::string chosen;
-    FileSelect(kit_, dir, pattern, result, chosen);
-    return result == 1 ? chosen : std::string();
+    return shell_.ChooseFile(dir, pattern).value_or(std::string());
 }
 
 void KitSolverIo::ShowRunFile(std::string_view title, std::string_view dir, std::string_view file) {
@@ -36,45 +31,58 @@ void KitSolverIo::ShowRunFile(std::string_view title, std::string_view dir, std:
     PrintAt(kit_, 2, 3, "PATH = ");
     PrintAt(kit_, 2, 5, "FILE = ");
     kit_.WinColor(7);
-    PrintAt(kit_, 10, 3, dir);
-    PrintAt(kit_, 10, 5, file);
+    // Host names are UTF-8, the screen Shift-JIS.
+    PrintAt(kit_, 10, 3, HostToScreen(dir));
+    PrintAt(kit_, 10, 5, HostToScreen(file));
 }
 
 void KitSolverIo::FatalWindow(int code) {
+    fatal_code_ = code;
     PopupAtCursor(kit_, 20, 5, 3, 38);
     PrintAt(kit_, 1, 2, "** エラ－ " + ShortNumber(code) + " **");
     PrintAt(kit_, 1, 4, "Hit any key to end");
+    // The window stays on the terminal as the program's last screen. With no key to come
+    // the run still ends as the fatal error it is.
+    shell_.machine().KeepLastScreen();
     int16_t key = 0, scan = 0;
-    kit_.KeyWait(key, scan);
+    try {
+        kit_.KeyWait(key, scan);
+    } catch (const InputEnded&) {
+    }
     kit_.WinClose();
 }
 
-int KorvexMain(Machine& m, std::string* end_message) {
-    m.ConsoleWrite("\x1b[>1h"); // the function-key line off: all 25 rows are ours
-    Kit kit(m);
-    kit.WinColor(7);
-    kit.WinCls();
-    kit.WinInit(1, 32);
-    kit.WinCls();
-    KitSolverIo io(kit);
+namespace {
+
+// The closing line of a run.
+std::string EndLine(const SolverState& s, const KitSolverIo& io, int status) {
+    const std::string listing = ChangeExtension(s.file_name, "RST");
+    const std::string where = " in " + ShownDirectory(s.data_dir);
+    if (status == kRunDone) return listing + ", .DSP, .FRC, .RAC, .DSS written" + where;
+    if (io.fatal_code() != 0)
+        return "fatal error " + std::to_string(io.fatal_code()) + "; the listing " + listing +
+               where + " ends with it";
+    return s.end_message;
+}
+
+} // namespace
+
+int KorvexMain(Machine& m) {
+    ProgramShell shell(m);
+    shell.kit().WinColor(7);
+    shell.StartScreen();
+    KitSolverIo io(shell);
     SolverState state;
     state.free_memory = m.FreeMemory();
     const int status = SolverMain(state, io);
-    if (end_message) *end_message = state.end_message;
-    m.ConsoleWrite("\x1b[>1l");
     // A general error stop goes on to the platform, which shows its message.
     if (io.error_stop()) throw *io.error_stop();
+    m.SetEnd(status, EndLine(state, io, status));
     return status;
 }
 
 int KorvexProgram(std::unique_ptr<FrontEnd> front_end) {
-    int status = kRunDone;
-    std::string end_message;
-    const int rc =
-        RunProgram(std::move(front_end), [&](Machine& m) { status = KorvexMain(m, &end_message); });
-    // Said once the screen is given back, so that it stays readable.
-    if (!end_message.empty()) std::fprintf(stderr, "korvex: %s\n", end_message.c_str());
-    return rc != 0 ? rc : status;
+    return RunProgram(std::move(front_end), [](Machine& m) { KorvexMain(m); });
 }
 
 } // namespace kvx::solver

@@ -161,7 +161,7 @@ void SkylineSolve(SolverState& s, SolverIo& io) {
             --k;
             v(k) = v(k) - a(kk) * v(n);
         }
-        if (io.PollKey() == 'B') {
+        if (IsStopKey(io.PollKey(), 'B')) {
             s.end_message = "stopped with the key B during a solve";
             io.EndRun(s);
         }

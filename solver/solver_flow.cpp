@@ -198,7 +198,7 @@ void Run(SolverState& s, SolverIo& io) {
 
     // Load cases.
     for (int c = 1; c <= s.nlc; ++c) {
-        if (io.PollKey() == 'C') {
+        if (IsStopKey(io.PollKey(), 'C')) {
             s.end_message = "stopped with the key C before load case " + std::to_string(c);
             io.EndRun(s);
         }

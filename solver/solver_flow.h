@@ -2,16 +2,17 @@
 // stiffness phases, the load case loop, the output phase and the combinations.
 #pragma once
 
+#include "platform/program.h"
 #include "solver/solver_io.h"
 
 namespace kvx::solver {
 
 // Exit status of a run.
 enum RunStatus : int {
-    kRunDone = 0,    // normal end
-    kRunFailed = 1,  // fatal error window or general error stop
-    kRunStopped = 2, // stopped with the key C or B (results hold the cases finished), or the
-                     // file selector left without a choice
+    kRunDone = kExitDone,       // normal end
+    kRunFailed = kExitFailed,   // fatal error window or general error stop
+    kRunStopped = kExitStopped, // stopped with the key C or B (results hold the cases finished), or
+                                // the file selector left without a choice
 };
 
 // Runs the solver on the state (fresh, or with settings such as free_memory preset) and

@@ -43,6 +43,12 @@ class SolverIo {
     virtual void ErrorStopWindow(const kvx::ErrorStop& /*stop*/) {}
 };
 
+// A stop key: its letter in either case (C, c; B, b), as the key is typed with or without
+// SHIFT or CAPS.
+inline bool IsStopKey(int key, char upper) {
+    return key == upper || key == upper - 'A' + 'a';
+}
+
 // FatalError(code): the error window, then an empty line and the error line at the end of
 // the listing, all files closed, and the run ends (by throwing FatalStop). Every SolverIo's
 // Fatal calls it, so each front end gets the same listing and files.

@@ -44,9 +44,14 @@ class TmuxPane {
 
     static bool Available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
-    // Starts a shell command line in the pane; the pane stays after it ends.
-    void Start(const std::string& command) {
-        RunCommand(Base() + " new-session -d -s t -x 80 -y 25 " + ShellQuote(command));
+    // Starts a shell command line in the pane (80 x rows); the pane stays after it ends.
+    void Start(const std::string& command, int rows = 25) {
+        RunCommand(Base() + " new-session -d -s t -x 80 -y " + std::to_string(rows) + " " +
+                   ShellQuote(command));
+    }
+    void Resize(int cols, int rows) {
+        RunCommand(Base() + " resize-window -t t -x " + std::to_string(cols) + " -y " +
+                   std::to_string(rows));
     }
     // Keys in send-keys notation ("Enter", "Escape", "PageDown", "F1", "Up").
     void Keys(const std::string& keys) { RunCommand(Base() + " send-keys -t t " + keys); }
@@ -55,6 +60,8 @@ class TmuxPane {
         RunCommand(Base() + " send-keys -t t -l " + ShellQuote(text));
     }
     std::string Screen() { return RunCommand(Base() + " capture-pane -p -t t"); }
+    // The pane's scrollback and screen, wrapped lines joined.
+    std::string History() { return RunCommand(Base() + " capture-pane -p -J -S - -t t"); }
     // Waits until the pane shows text; false after timeout_ms.
     bool WaitFor(const std::string& text, int timeout_ms = 10000) {
         for (int waited = 0; waited < timeout_ms; waited += 50) {

@@ -231,6 +231,48 @@ TEST_F(FileSelectTest, AJapaneseHostNameIsShownAndReturnedAsTheHostHasIt) {
     EXPECT_EQ(o.chosen, d.str() + "/" + name);
 }
 
+// Paths typed in the path dialog reach the host: longer than the 45-cell field (the text
+// scrolls inside it), and with Japanese directory names typed as Shift-JIS keys.
+TEST_F(FileSelectTest, TypedLongAndJapanesePathsReachTheFiles) {
+    const std::string jp = U8(u8"構造モデル");
+    std::string deep = dir_.str() + "/" + jp + "/" + std::string(60, 'd') + "/models";
+    while (deep.size() < 120)
+        deep += "_x";
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep + "/frame.kmd") << "x";
+    std::string field, shown_path;
+    Outcome o = Select(
+        dir_.str(), "*.KMD", "p" + deep, [&] { field = k_.Cells(12, 7, 45); }, "{RET}{RET}");
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(o.chosen, deep + "/frame.kmd");
+    // While typing, the field shows the end of the path after a "<".
+    EXPECT_EQ(field.substr(0, 1), "<") << field;
+    EXPECT_NE(field.find(deep.substr(deep.size() - 20)), std::string::npos) << field;
+    // The search row shows the Japanese name in Shift-JIS (read back as UTF-8).
+    const std::string jp_dir = dir_.str() + "/" + jp;
+    std::ofstream(jp_dir + "/a.kmd") << "x";
+    o = Select(
+        dir_.str(), "*.KMD", "p" + jp_dir + "{RET}", [&] { shown_path = k_.Cells(12, 4, 58); },
+        "{RET}");
+    EXPECT_EQ(o.chosen, jp_dir + "/a.kmd");
+    EXPECT_EQ(shown_path.substr(0, jp_dir.size()), jp_dir);
+}
+
+// More matching files than the list holds: the dialog says how many it shows.
+TEST_F(FileSelectTest, AListCutAtItsCapacitySaysHowManyItShows) {
+    TempDir many;
+    char name[16];
+    for (int i = 0; i < 521; ++i) {
+        std::snprintf(name, sizeof name, "M%03d.KMD", i);
+        many.File(name);
+    }
+    std::string row20, row20_few;
+    Select(many.str(), "*.KMD", "", [&] { row20 = k_.Cells(11, 20, 59); });
+    EXPECT_NE(row20.find(" 478 of 521 shown "), std::string::npos) << row20;
+    Select(dir_.str(), "*.KMD", "", [&] { row20_few = k_.Cells(11, 20, 59); });
+    EXPECT_EQ(row20_few.find("shown"), std::string::npos) << row20_few;
+}
+
 TEST_F(FileSelectTest, WorksOnAStoreInExpandedMemory) {
     // 48 KB in three mapped pages: the work area crosses from page 0 into page 1.
     KitOnHeadless ems(48, 1);

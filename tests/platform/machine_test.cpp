@@ -119,6 +119,12 @@ TEST(TerminalInputTest, SequencesBecomePc98Keys) {
         {"\x1b[1;2A", 0x3A, kShiftBit},
         {"\x1b[Z", 0x0F, kShiftBit},
         {"\x1b[H", 0x3E, 0},
+        {"\x1b[1~", 0x3E, 0},
+        {"\x1b[1;5D", 0x3B, kCtrlBit},
+        {"\x1b[3;2~", 0x39, kShiftBit},
+        {"\x1bOM", 0x1C, 0},
+        {"\x1b[[E", 0x66, 0},
+        {"\x1b[20~", 0x6A, 0},
         {"\x7f", 0x0E, 0},
         {"\x08", 0x0E, 0},
         {"\t", 0x0F, 0},
@@ -145,6 +151,8 @@ TEST(TerminalInputTest, SequencesBecomePc98Keys) {
     EXPECT_EQ(jp[0].scan, 0xFF);
     // Unknown sequences give no key; several keys in one read all arrive.
     EXPECT_TRUE(Decode("\x1b[99x").empty());
+    EXPECT_TRUE(Decode("\x1b[").empty()); // cut short: no key, not ESC
+    EXPECT_TRUE(Decode("\x1bOx").empty());
     EXPECT_EQ(Decode("ab\x1b[Ac").size(), 4u);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/sdl_window.h"
 
 #include "platform/graphic_console.h"
+#include "platform/outside_program.h"
 #include "platform/window_frontend.h"
 
 #include <cstdlib>
@@ -165,6 +166,19 @@ TEST(WindowFrontEnd, ShowsTheTextCursorInItsForm) {
     for (int y = 0; y < 16; ++y)
         EXPECT_EQ(p.ColourAt(5 * 8 + 3, 2 * 16 + y), y >= 14 ? 7 : 0) << y;
     EXPECT_EQ(p.ColourAt(6 * 8 + 3, 2 * 16 + 15), 0);
+}
+
+// An outside program runs in the terminal the program was started from; without one it
+// is not started, and the reason says so.
+TEST(WindowFrontEnd, AnOutsideProgramNeedsTheTerminalTheProgramWasStartedFrom) {
+    if (isatty(0) && isatty(1)) GTEST_SKIP() << "run from a terminal";
+    if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto fe = std::make_unique<WindowFrontEnd>(1);
+    if (!fe->Open()) GTEST_SKIP() << "no SDL video driver";
+    Machine m(std::move(fe));
+    const OutsideRun run = RunOutsideProgram(m, {"/bin/true"});
+    EXPECT_FALSE(run.started);
+    EXPECT_NE(run.why.find("terminal"), std::string::npos) << run.why;
 }
 
 // One choice for every program: only a program that draws gets the window by itself.

@@ -13,8 +13,9 @@ namespace {
 
 TEST(KitReorderScreen, WindowsTakeTheSizesGivenToPopupAtCursor) {
     Machine machine(std::make_unique<HeadlessFrontEnd>());
-    Kit kit(machine);
-    KitReorderScreen screen(kit);
+    ProgramShell shell(machine);
+    Kit& kit = shell.kit();
+    KitReorderScreen screen(shell);
     int16_t x0, y0, x1, y1;
 
     // 80 x 25 from anywhere is the whole screen; the frame takes the outer cells.

@@ -80,7 +80,7 @@ TEST(Krvxrnm, ChoosesTheModelWritesTheFilesAndRestoresTheScreen) {
 TEST(Krvxrnm, EscInTheSelectorEndsWithoutWriting) {
     Program p;
     test::WriteBytes(p.dir.File("a.kmd"), ReadWholeFile(kFixtures + "frame.kmd"));
-    EXPECT_EQ(p.Run("{ESC}"), 0);
+    EXPECT_EQ(p.Run("{ESC}"), 2); // ended early, as ESC in every program's first selector
     EXPECT_EQ(p.dir.Listing(), "a.kmd\n"); // no DRIVE, no CDT
     EXPECT_TRUE(p.function_keys_on);
 }

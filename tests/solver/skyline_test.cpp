@@ -270,13 +270,15 @@ TEST(SkylineSolve, KeyBEndsTheRunOtherKeysAreIgnored) {
     FillProfile(s, k, {0, 1, 1});
     FakeIo io;
     SkylineDecompose(s, io);
-    io.keys = {'x', 'b'};
+    io.keys = {'x', 'C'};
     s.eq_load(1) = 1;
     SkylineSolve(s, io); // both keys taken and ignored
     EXPECT_TRUE(io.keys.empty());
     EXPECT_TRUE(testing::Near(s.eq_load(1), 0.75));
-    io.keys = {'B'};
-    EXPECT_THROW(SkylineSolve(s, io), RunEnded);
+    for (int key : {'B', 'b'}) { // with or without SHIFT
+        io.keys = {key};
+        EXPECT_THROW(SkylineSolve(s, io), RunEnded) << static_cast<char>(key);
+    }
 }
 
 } // namespace

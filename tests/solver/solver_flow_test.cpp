@@ -290,12 +290,16 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-TEST_F(SolverRun, KeyCBeforeCaseFourStopsTheRun) {
+class KeyC : public SolverRun, public ::testing::WithParamInterface<char> {};
+
+TEST_P(KeyC, BeforeCaseFourStopsTheRun) {
     WriteCrLf("FRAME.CDT", FiveCases());
     state_ = std::make_unique<SolverState>();
-    // A "C" that is waiting when case 4 is about to start: three case lines are complete.
-    r_.io.on_progress = [](HeadlessSolverIo& io) {
-        if (Count(io.progress, "LOAD ") == 3 && io.progress.ends_with("\r")) io.keys.push_back('C');
+    // A "C" (or "c") that is waiting when case 4 is about to start: three case lines are
+    // complete.
+    const char key = GetParam();
+    r_.io.on_progress = [key](HeadlessSolverIo& io) {
+        if (Count(io.progress, "LOAD ") == 3 && io.progress.ends_with("\r")) io.keys.push_back(key);
     };
     test::RunSolver(*state_, r_, "FRAME.CDT");
     EXPECT_EQ(r_.status, kRunStopped);
@@ -312,6 +316,8 @@ TEST_F(SolverRun, KeyCBeforeCaseFourStopsTheRun) {
     for (int c = 4; c <= 50; ++c)
         EXPECT_EQ(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, c), 0.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherCase, KeyC, ::testing::Values('C', 'c'));
 
 TEST_F(SolverRun, KeyBInABackSubstitutionStopsTheRunOtherKeysDoNot) {
     WriteCrLf("FRAME.CDT", FiveCases());

@@ -1,0 +1,163 @@
+#include "kit/long_field.h"
+
+#include <vector>
+
+#include "kit/form.h"
+
+namespace kvx {
+namespace {
+
+constexpr uint8_t kScanEsc = 0x00, kScanBs = 0x0E, kScanReturn = 0x1C, kScanIns = 0x38;
+constexpr uint8_t kScanDel = 0x39, kScanUp = 0x3A, kScanLeft = 0x3B, kScanRight = 0x3C;
+constexpr uint8_t kScanDown = 0x3D, kScanF1 = 0x62;
+constexpr int kScanShift = 0x0100, kScanCtrl = 0x1000;
+constexpr int kEditColour = 37, kTypingColour = 68; // the form editor's edit-mode colours
+
+std::vector<std::string> Characters(std::string_view text) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n =
+            SjisIsLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        chars.emplace_back(text.substr(i, n));
+        i += n;
+    }
+    return chars;
+}
+
+int Width(const std::string& ch) {
+    if (ch.size() == 1) return 1;
+    return SjisCharClass(static_cast<uint8_t>(ch[0]), static_cast<uint8_t>(ch[1])) == kSjisOneCell
+               ? 1
+               : 2;
+}
+
+std::string Joined(const std::vector<std::string>& chars) {
+    std::string s;
+    for (const auto& c : chars)
+        s += c;
+    return s;
+}
+
+// Lays chars out from first; returns the view, sets the cursor's cell (-1 when it does not
+// fit) and how many characters are shown.
+std::string Layout(const std::vector<std::string>& chars, int first, int cells, int cursor,
+                   int& cursor_cell) {
+    const int n = static_cast<int>(chars.size());
+    auto fit = [&](int room, int& shown) {
+        int used = 0;
+        shown = 0;
+        for (int i = first; i < n && used + Width(chars[static_cast<std::size_t>(i)]) <= room;
+             ++i) {
+            used += Width(chars[static_cast<std::size_t>(i)]);
+            ++shown;
+        }
+        return used;
+    };
+    const int lead = first > 0 ? 1 : 0;
+    int shown = 0;
+    int used = fit(cells - lead, shown);
+    const bool more = first + shown < n;
+    if (more) used = fit(cells - lead - 1, shown);
+    std::string view = lead ? "<" : "";
+    int cell = lead;
+    cursor_cell = -1;
+    for (int i = first; i < first + shown; ++i) {
+        if (i == cursor) cursor_cell = cell;
+        view += chars[static_cast<std::size_t>(i)];
+        cell += Width(chars[static_cast<std::size_t>(i)]);
+    }
+    // The cursor after the last character needs a free cell.
+    if (cursor == first + shown && cell < cells - (more ? 1 : 0)) cursor_cell = cell;
+    view += std::string(static_cast<std::size_t>(cells - lead - used - (more ? 1 : 0)), ' ');
+    if (more) view += ">";
+    return view;
+}
+
+} // namespace
+
+std::string LongFieldView(std::string_view text, int first, int cells, int cursor,
+                          int& cursor_cell) {
+    return Layout(Characters(text), first, cells, cursor, cursor_cell);
+}
+
+int LongFieldEdit(Kit& kit, int col, int row, int cells, std::string& text, std::size_t max_bytes) {
+    std::vector<std::string> chars = Characters(text);
+    bool typing = false;
+    int pos = 0, first = 0;
+    const WindowRecord& w = kit.current_window();
+    const long at = 160L * (row + w.origin_row) + 2L * (col + w.origin_col);
+    auto draw = [&] {
+        int cursor_cell = -1;
+        if (pos < first) first = pos;
+        std::string view = Layout(chars, first, cells, typing ? pos : -1, cursor_cell);
+        while (typing && cursor_cell < 0 && first < pos)
+            view = Layout(chars, ++first, cells, pos, cursor_cell);
+        kit.VramWriteText(at, view, ColourToAttr(typing ? kTypingColour : kEditColour));
+        const bool shown = typing && cursor_cell >= 0;
+        kit.machine().CsrForm(static_cast<uint8_t>(0x0F | (shown ? 0x80 : 0)),
+                              kit.insert_mode ? 9 : 0, 0x7A);
+        kit.machine().Csrw(static_cast<uint16_t>((at + 2L * (shown ? cursor_cell : 0)) / 2));
+    };
+    auto finish = [&](int code) {
+        typing = false;
+        first = 0;
+        draw();
+        text = Joined(chars);
+        return code;
+    };
+    draw();
+    for (;;) {
+        int16_t key = 0, scan = 0;
+        kit.KeyWait(key, scan);
+        const uint16_t pair = CompactToSjis(key);
+        const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
+        const bool shift = (scan & kScanShift) != 0;
+        const bool ctrl = (scan & kScanCtrl) != 0;
+        const bool text_key = pair >= 0x1C && pair != 0xFFFF;
+        const bool start_key = sc == kScanF1 ||
+                               (sc >= kScanUp && sc <= kScanDown && shift && !ctrl) ||
+                               (sc == kScanReturn && shift);
+        const int n = static_cast<int>(chars.size());
+        if (text_key) {
+            if (!typing) {
+                chars.clear();
+                typing = true;
+                pos = 0;
+            }
+            std::string ch(1, static_cast<char>(pair & 0xFF));
+            if (pair > 0xFF) ch += static_cast<char>(pair >> 8);
+            const bool replace = !kit.insert_mode && pos < static_cast<int>(chars.size());
+            const std::size_t bytes =
+                Joined(chars).size() - (replace ? chars[static_cast<std::size_t>(pos)].size() : 0);
+            if (bytes + ch.size() <= max_bytes) {
+                if (replace)
+                    chars[static_cast<std::size_t>(pos)] = ch;
+                else
+                    chars.insert(chars.begin() + pos, ch);
+                ++pos;
+            }
+        } else if (start_key) {
+            typing = true;
+            pos = 0;
+        } else if (typing && sc == kScanLeft) {
+            pos = std::max(0, pos - 1);
+        } else if (typing && sc == kScanRight) {
+            pos = std::min(n, pos + 1);
+        } else if (typing && sc == kScanIns) {
+            kit.insert_mode = kit.insert_mode ? 0 : 1;
+        } else if (typing && sc == kScanBs) {
+            if (pos > 0) chars.erase(chars.begin() + --pos);
+        } else if (typing && sc == kScanDel) {
+            if (pos < n) chars.erase(chars.begin() + pos);
+        } else if (sc == kScanReturn) {
+            return finish(kFldReturn);
+        } else if (sc == kScanEsc) {
+            return finish(kFldEsc);
+        } else {
+            typing = false;
+        }
+        draw();
+    }
+}
+
+} // namespace kvx

@@ -1,0 +1,71 @@
+// The long text field: what it shows of a text longer than its cells, and the keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/form.h"
+#include "kit/long_field.h"
+#include "support/form_fixture.h"
+
+namespace kvx {
+namespace {
+
+using test::KitOnHeadless;
+
+TEST(LongFieldView, ShowsWhereTheTextIsCut) {
+    const std::string sj = "\x82\xa0\x82\xa2"; // あい in Shift-JIS, two cells each
+    struct Case {
+        std::string text;
+        int first, cells, cursor;
+        std::string view;
+        int cursor_cell;
+    } cases[] = {
+        {"abc", 0, 5, 3, "abc  ", 3},
+        {"abcdefgh", 0, 5, 0, "abcd>", 0},
+        {"abcdefgh", 3, 5, 5, "<def>", 3},
+        {"abcdefgh", 4, 5, 8, "<efgh", -1}, // the end cell is taken: scroll on
+        {"abcdefgh", 5, 5, 8, "<fgh ", 4},
+        {"a" + sj, 0, 4, 3, "a" + sj.substr(0, 2) + ">", -1}, // no half character
+        {"a" + sj, 1, 4, 1, "<" + sj.substr(0, 2) + ">", 1},
+        {"", 0, 3, 0, "   ", 0},
+    };
+    for (const auto& c : cases) {
+        int cell = -2;
+        EXPECT_EQ(LongFieldView(c.text, c.first, c.cells, c.cursor, cell), c.view)
+            << c.text << " from " << c.first;
+        EXPECT_EQ(cell, c.cursor_cell) << c.text << " from " << c.first;
+    }
+}
+
+TEST(LongFieldEdit, KeysEditTheWholeText) {
+    struct Case {
+        std::string start, keys;
+        std::string result;
+        int code;
+    } cases[] = {
+        {"old", "new{RET}", "new", kFldReturn},                  // first key replaces
+        {"old", "{F1}x{RET}", "xold", kFldReturn},               // F1 edits (insert mode)
+        {"old", "{S-RIGHT}{RIGHT}{DEL}{RET}", "od", kFldReturn}, // SHIFT + arrow edits
+        {"old", "{F1}{RIGHT}{RIGHT}{RIGHT}{BS}{BS}{RET}", "o", kFldReturn},
+        {"old", "ab{ESC}", "ab", kFldEsc}, // ESC keeps what was typed
+        {"old", "{RET}", "old", kFldReturn},
+        {"", std::string(300, 'p') + "{RET}", std::string(300, 'p'), kFldReturn},
+        {"", "{F1}{INS}ab{LEFT}{LEFT}x{RET}", "xb", kFldReturn}, // replace mode
+    };
+    for (const auto& c : cases) {
+        KitOnHeadless k;
+        k.keys().AddKeys(c.keys);
+        std::string text = c.start;
+        EXPECT_EQ(LongFieldEdit(k.kit(), 1, 1, 10, text), c.code) << c.keys;
+        EXPECT_EQ(text, c.result) << c.keys;
+    }
+    // The size limit: characters beyond it are not taken.
+    KitOnHeadless k;
+    k.keys().AddKeys("abcdef{RET}");
+    std::string text;
+    LongFieldEdit(k.kit(), 1, 1, 10, text, 4);
+    EXPECT_EQ(text, "abcd");
+}
+
+} // namespace
+} // namespace kvx
