@@ -4,20 +4,13 @@
 // Prints the mean times; the aim for a redraw is under 2 ms.
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_clock.h"
 #include "editor/skeleton_view.h"
 #include "platform/headless_front_end.h"
 #include "platform/sixel.h"
-
-// <chrono> cannot be used with the CP932 execution character set.
-static double NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 int main(int argc, char** argv) {
     using namespace kvx;

@@ -44,8 +44,16 @@ struct Phase {
 };
 
 enum PhaseId {
-    kStart, kNumbering, kAssembly, kFactor, kLoadInput, kSolve, kRecovery, kListing,
-    kCombinations, kPhaseCount
+    kStart,
+    kNumbering,
+    kAssembly,
+    kFactor,
+    kLoadInput,
+    kSolve,
+    kRecovery,
+    kListing,
+    kCombinations,
+    kPhaseCount
 };
 
 class PhaseClock {
@@ -63,14 +71,22 @@ class PhaseClock {
     // Follows the progress texts of the run.
     void Progress(std::string_view t) {
         auto starts = [&](std::string_view p) { return t.substr(0, p.size()) == p; };
-        if (starts("BANDW ")) Switch(kNumbering);
-        else if (starts("STIFF ")) Switch(kAssembly);
-        else if (starts("DECOM ")) Switch(kFactor);
-        else if (starts("LOAD ")) Switch(kLoadInput);
-        else if (starts("- SOLVE ")) Switch(kSolve);
-        else if (starts("OUTPUT ")) Switch(kListing);
-        else if (starts("-") && current_ == kSolve) Switch(kRecovery);
-        else if (starts("-") && current_ == kListing) Switch(kCombinations);
+        if (starts("BANDW "))
+            Switch(kNumbering);
+        else if (starts("STIFF "))
+            Switch(kAssembly);
+        else if (starts("DECOM "))
+            Switch(kFactor);
+        else if (starts("LOAD "))
+            Switch(kLoadInput);
+        else if (starts("- SOLVE "))
+            Switch(kSolve);
+        else if (starts("OUTPUT "))
+            Switch(kListing);
+        else if (starts("-") && current_ == kSolve)
+            Switch(kRecovery);
+        else if (starts("-") && current_ == kListing)
+            Switch(kCombinations);
     }
     void Finish() { Switch(current_); }
     Phase phases_[kPhaseCount] = {{"start-up, model input, store sizing"},

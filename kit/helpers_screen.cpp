@@ -21,7 +21,11 @@ void PopupAtCursor(Kit& kit, int width, int height, int flags, int frame) {
 }
 
 void PressAnyKey(Kit& kit, std::string_view message) {
-    PopupAtCursor(kit, static_cast<int>(message.size()) + 2, 2, kWinSave | kWinClear, 0);
+    PressAnyKeyWidth(kit, message, static_cast<int>(message.size()) + 2);
+}
+
+void PressAnyKeyWidth(Kit& kit, std::string_view message, int width) {
+    PopupAtCursor(kit, width, 2, kWinSave | kWinClear, 0);
     kit.WinColor(38);
     kit.WinCls();
     kit.WinPrint(std::string(message) + "\r");

@@ -18,5 +18,7 @@ void PopupAtCursor(Kit& kit, int width, int height, int flags, int frame);
 
 // A message window beside the cursor that waits for one key, then closes.
 void PressAnyKey(Kit& kit, std::string_view message);
+// The same with a window of width + 1 columns whatever the message's length.
+void PressAnyKeyWidth(Kit& kit, std::string_view message, int width);
 
 } // namespace kvx

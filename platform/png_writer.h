@@ -8,6 +8,9 @@
 
 namespace kvx {
 
+// The PNG file of a picture, in memory; false when it cannot be made.
+bool EncodePng(const RgbImage& image, std::string& bytes);
+
 // False when the file cannot be written.
 bool WritePng(const std::string& path, const RgbImage& image);
 

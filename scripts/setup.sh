@@ -2,7 +2,7 @@
 # Installs what a fresh Debian machine lacks for building and testing (only what is missing).
 set -euo pipefail
 pkgs=(cmake g++ make libgtest-dev libgmock-dev tmux locales libpng-dev libsdl2-dev unifont
-      clang libclang-rt-14-dev python3 xvfb x11-apps xdotool)
+      clang libclang-rt-14-dev python3 xvfb x11-apps xdotool hp2xx)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,212 @@
+#include "plotter/diagrams.h"
+
+#include <cmath>
+
+#include "model/number_text.h"
+#include "platform/graphic_console.h"
+#include "plotter/number_fields.h"
+#include "plotter/view_projection.h"
+
+namespace kvx::plotter {
+
+namespace {
+
+constexpr uint16_t kDashed = 0xAAAA;
+constexpr uint16_t kDottedA = 0x1111;
+constexpr uint16_t kDottedB = 0x8888;
+constexpr uint16_t kSolid = 0xFFFF;
+constexpr int kMemberColour = 2;
+constexpr int kOrdinateColour = 7;
+constexpr int kDisplacementColour = 1;
+constexpr float kLabelWidth = 54; // nine characters of six pixels
+constexpr double kSameValue = 1.0;
+constexpr double kNoPreviousValue = -9E+10;
+constexpr const char* kLabelPicture = "#######.#";
+
+struct Pt {
+    float x = 0, y = 0;
+};
+
+// Draws the part of a-b inside the screen; false when none is.
+bool ClipLine(GraphicScreen& g, Pt a, Pt b, int colour, uint16_t style) {
+    int16_t X[6], Y[6], n = 0;
+    ClipToScreen(a.x, a.y, b.x, b.y, X, Y, n);
+    if (n < 2) return false;
+    g.Line(X[0], Y[0], X[1], Y[1], colour, style);
+    return true;
+}
+
+void PrintHeadings(PlotterState& s, std::string_view title) {
+    ConsolePrintAt(s.machine(), 1, 1, s.frame_name);
+    ConsolePrintAt(s.machine(), 2, 1, title);
+}
+
+// Label direction from a base point to its ordinate end: across the ordinate, turned so
+// that the text never runs down and to the left.
+void LabelDirection(Pt base, Pt tip, float& ux, float& uy) {
+    const float vx = tip.x - base.x, vy = tip.y - base.y;
+    const float l = std::sqrt(vx * vx + vy * vy);
+    if (l == 0) {
+        ux = 0, uy = 1;
+    } else {
+        ux = -vx / l, uy = vy / l;
+    }
+    if (ux < 0 && uy < 0) ux = -ux, uy = -uy;
+}
+
+bool InRange(const PlotterState& s, int m, int k) {
+    return s.range_start[k] <= m && m <= s.range_end[k];
+}
+
+} // namespace
+
+ForceValues MakeForceValues(const PlotModel& model) {
+    return ForceValues(0, 2, 0, model.member_count);
+}
+
+void ClearBothPages(GraphicScreen& g) {
+    g.SetDrawPage(1);
+    g.SetShownPage(0);
+    g.ClearPage();
+    g.SetDrawPage(0);
+    g.SetShownPage(1);
+    g.ClearPage();
+}
+
+void PictureOffset(const PlotterState& s, float m, float& cx, float& cy) {
+    cx = 320 - (s.view.least_x + s.view.greatest_x) * m / 2;
+    cy = 200 - (s.view.least_y + s.view.greatest_y) * m / 2;
+}
+
+void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, float m, float v,
+                      int shift, int q) {
+    GraphicScreen& g = s.graphics;
+    f(2, 0) = kNoPreviousValue;
+    float cx, cy;
+    PictureOffset(s, m, cx, cy);
+    float rx = 0, ry = 0;
+    DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
+    PrintHeadings(s, title);
+    const int axis = (q == 3 || q == 5) ? 7 : 4; // local z for Fz and My, else local y
+    const float factor = -1 / v;
+    int previous_end = 0;
+    const float sh = static_cast<float>(shift) * kLabelWidth;
+    for (int mem = 1; mem <= s.model.member_count; ++mem) {
+        const int i = s.model.start(mem), j = s.model.end(mem);
+        MemberAxesTable a{};
+        if (!MemberAxes(s, mem, a)) continue; // refused before drawing; no NaN picture
+        auto ordinate = [&](int node, double value) {
+            float dx = static_cast<float>(factor * value * a[axis]);
+            float dy = static_cast<float>(factor * value * a[axis + 1]);
+            float dz = static_cast<float>(factor * value * a[axis + 2]);
+            ProjectOffsetNode(s, node, dx, dy, dz);
+            return Pt{m * dx + cx, m * dy + cy};
+        };
+        const Pt t1 = ordinate(i, f(1, mem)), t2 = ordinate(j, f(2, mem));
+        if (i != previous_end) DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
+        const Pt p1{s.view.projected(i).x + cx, s.view.projected(i).y + cy};
+        const Pt p2{s.view.projected(j).x + cx, s.view.projected(j).y + cy};
+        if (ClipLine(g, p1, p2, kMemberColour, kDashed)) {
+            for (int k = 1; k <= kDrawingRanges; ++k) {
+                if (!InRange(s, mem, k)) continue;
+                float ux, uy;
+                if (s.value_flag == -1 && std::fabs(f(2, mem - 1) - f(1, mem)) > kSameValue) {
+                    LabelDirection(p1, t1, ux, uy);
+                    float x = t1.x + uy - sh * ux, y = t1.y + ux + sh * uy;
+                    DrawValueLabel(s, x, y, f(1, mem), -ux, uy, kOrdinateColour);
+                }
+                ClipLine(g, p1, t1, kOrdinateColour, kSolid);
+                ClipLine(g, t2, t1, kOrdinateColour, kSolid);
+                ClipLine(g, t2, p2, kOrdinateColour, kSolid);
+                if (s.value_flag == -1) {
+                    LabelDirection(p2, t2, ux, uy);
+                    const float gap = (p2.x - p1.x) * m * uy < 6 ? 1.0f : 7.0f;
+                    float x = t2.x - gap * uy + sh * ux, y = t2.y - gap * ux - sh * uy;
+                    DrawValueLabel(s, x, y, f(2, mem), -ux, uy, kOrdinateColour);
+                }
+            }
+        }
+        previous_end = j;
+    }
+}
+
+void DrawDisplacement(PlotterState& s, std::string_view title, const DisplacementTable& d, float m,
+                      float v) {
+    GraphicScreen& g = s.graphics;
+    float ex = s.view.eye.x, ey = s.view.eye.y, e = s.view.eye.z;
+    ProjectPoint(s, ex, ey, e);
+    const int nodes = s.model.node_count;
+    Table<Pt> moved(1, nodes);
+    for (int n = 1; n <= nodes; ++n) {
+        float dx = static_cast<float>(d(n, 1) / v), dy = static_cast<float>(d(n, 2) / v);
+        float dz = static_cast<float>(d(n, 3) / v);
+        ProjectOffsetNode(s, n, dx, dy, dz);
+        moved(n) = {dx, dy};
+    }
+    PrintHeadings(s, title);
+    float cx, cy;
+    PictureOffset(s, m, cx, cy);
+    for (int mem = 1; mem <= s.model.member_count; ++mem) {
+        const int i = s.model.start(mem), j = s.model.end(mem);
+        if (!InFrontOfEye(s, i, e) || !InFrontOfEye(s, j, e)) continue;
+        const Pt p1{s.view.projected(i).x + cx, s.view.projected(i).y + cy};
+        const Pt p2{s.view.projected(j).x + cx, s.view.projected(j).y + cy};
+        const Pt q1{m * moved(i).x + cx, m * moved(i).y + cy};
+        const Pt q2{m * moved(j).x + cx, m * moved(j).y + cy};
+        if (!ClipLine(g, p1, p2, kMemberColour, kDashed)) continue;
+        ClipLine(g, p1, q1, kDisplacementColour, kDottedA);
+        ClipLine(g, q1, q2, kOrdinateColour, kSolid);
+        ClipLine(g, p2, q2, kDisplacementColour, kDottedB);
+    }
+}
+
+void DrawValueLabel(PlotterState& s, float& x, float& y, double value, float c, float sn,
+                    float colour) {
+    float v = static_cast<float>(value);
+    const std::string label = Trim(FormatFixed(v, kLabelPicture));
+    PlaceLabelText(s.graphics, s.glyphs, s.labels, x, y, value, label, c, sn, colour,
+                   GlyphForm::kPlotter);
+}
+
+void DrawDigits(PlotterState& s, float x, float y, float& offset, std::string_view text, float c,
+                float sn, float colour) {
+    DrawGlyphText(s.graphics, s.glyphs, x, y, offset, text, c, sn, colour, GlyphForm::kPlotter);
+}
+
+void LoadDigitFont(PlotterState& s) {
+    LoadGlyphCache(s.graphics, s.glyphs);
+}
+
+std::string FormatFixed(float& value, std::string_view picture) {
+    const int length = static_cast<int>(picture.size());
+    const std::size_t dot = picture.find('.');
+    const int p = dot == std::string_view::npos ? 0 : static_cast<int>(dot) + 1;
+    int decimals = 0;
+    bool trailing_point = false;
+    if (p > 1 && p < length) decimals = length - p;
+    if (p == length && length > 0) trailing_point = true;
+    const double scale = std::pow(10.0, decimals);
+    value = static_cast<float>(std::floor(static_cast<double>(value) * scale + 0.5) / scale);
+    const std::string blanks(static_cast<std::size_t>(length), ' ');
+    auto right = [](const std::string& t, int n) {
+        return n <= 0 ? std::string() : t.substr(t.size() - std::min<std::size_t>(t.size(), n));
+    };
+    auto shortest = [](float v) { return v >= 0 ? " " + kvx::NumberText(v) : kvx::NumberText(v); };
+    if (decimals == 0) return right(blanks + shortest(value) + (trailing_point ? "." : ""), length);
+    const float magnitude = std::fabs(value);
+    const float whole = std::floor(magnitude);
+    const float fraction = magnitude - whole + 1;
+    std::string whole_text = shortest(whole);
+    if (value < 0) whole_text = "-" + whole_text.substr(1);
+    const std::string fraction_text = shortest(fraction);
+    std::string digits = fraction_text.size() > 3 ? fraction_text.substr(3) : std::string();
+    digits += std::string(static_cast<std::size_t>(decimals), '0');
+    return right(blanks + whole_text, length - decimals - 1) + "." +
+           digits.substr(0, static_cast<std::size_t>(decimals));
+}
+
+std::string NumberText(float value) {
+    return kvx::NumberText(value);
+}
+
+} // namespace kvx::plotter

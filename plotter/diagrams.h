@@ -1,0 +1,52 @@
+// The screen pictures of one load case: the diagram of one member end-force component
+// along every member and the displaced shape, with the digit font and the value labels.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plotter/plot_data.h"
+#include "plotter/plotter_state.h"
+
+namespace kvx::plotter {
+
+// Force values of one component: (end 1-2, member 0..member count); (2, 0) is the
+// sentinel the first member's end-i label is compared with.
+using ForceValues = Table2<double>;
+ForceValues MakeForceValues(const PlotModel& model);
+
+// The diagram of component q (1-6: Fx, Fy, Fz, Mx, My, Mz) on the drawing page at
+// magnification m (the one just given to ProjectNodes) and value scale v (force per model
+// length); shift moves the labels by label widths.
+void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, float m, float v,
+                      int shift, int q);
+
+// The displaced shape: displacements (global axes) divided by v, magnified by m.
+void DrawDisplacement(PlotterState& s, std::string_view title, const DisplacementTable& d, float m,
+                      float v);
+
+// A value label beside (x, y) with the picture "#######.#", clear of the two labels placed
+// before it; x and y may move. Colour -999 resets the label history.
+void DrawValueLabel(PlotterState& s, float& x, float& y, double value, float c, float sn,
+                    float colour);
+
+// Digit text in direction (c, sn); offset advances 6 per character.
+void DrawDigits(PlotterState& s, float x, float y, float& offset, std::string_view text, float c,
+                float sn, float colour);
+
+// Reads the digit glyph cache, or renders and writes it; sets the graphic mode.
+void LoadDigitFont(PlotterState& s);
+
+// value rounded to the picture's decimals (written back) as a text of the picture's width.
+std::string FormatFixed(float& value, std::string_view picture);
+
+// The shortest number text of a 4-byte real, without a leading blank.
+std::string NumberText(float value);
+
+// Clears page 1 (drawn while page 0 is shown), then page 0 (drawn while page 1 is shown).
+void ClearBothPages(GraphicScreen& g);
+
+// Picture offset that puts the middle of the projected extent at the screen centre.
+void PictureOffset(const PlotterState& s, float m, float& cx, float& cy);
+
+} // namespace kvx::plotter

@@ -1,0 +1,6 @@
+// KVXPLOT, the result plotter.
+#include "plotter/plotter_program.h"
+
+int main() {
+    return kvx::plotter::KvxplotProgram();
+}

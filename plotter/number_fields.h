@@ -1,0 +1,32 @@
+// Numbers in the plotter's short entry fields and headings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kit/kit.h"
+
+namespace kvx::plotter {
+
+// text without its leading and trailing blanks.
+std::string Trim(std::string_view text);
+
+// The shortest number text of a 4-byte real with a leading blank when it is not negative
+// (" 3", "-0.5").
+std::string ShortText(float v);
+
+// The value's text for a field of width characters: the shortest text when it fits, else
+// the value rounded to fewer decimals, else a shorter exponent form ("12346", "1.2E+04"
+// turns into "1.2E4"). It never changes a value by cutting its leading digits.
+std::string FitNumberText(float v, int width);
+
+// A field filled with FitNumberText(value, width) reads back value itself while its text is
+// unchanged, else the number its text holds (0 for none).
+float FieldValue(std::string_view text, std::string_view shown, float value);
+
+// Puts value into field n as FitNumberText and returns the text shown.
+std::string PutNumberField(Kit& kit, int n, float value, int width);
+// Reads field n back as FieldValue against the text PutNumberField showed.
+float GetNumberField(Kit& kit, int n, std::string_view shown, float value);
+
+} // namespace kvx::plotter

@@ -1,0 +1,244 @@
+#include "plotter/plot_data.h"
+
+#include <cmath>
+#include <optional>
+
+#include "kit/file_select.h"
+#include "kit/helpers_path.h"
+#include "model/result_records.h"
+#include "model/value_stream.h"
+#include "platform/dos_find.h"
+#include "plotter/dialogs.h"
+
+namespace kvx::plotter {
+
+namespace {
+
+// A file the tables cannot hold; what stays is the model read before.
+struct Refusal {
+    std::string reason;
+};
+
+[[noreturn]] void Refuse(std::string reason) {
+    throw Refusal{std::move(reason)};
+}
+
+int Count(ValueStream& in, int capacity, const char* what) {
+    const int n = in.ReadInt();
+    if (n < 0 || n > capacity) Refuse(std::string(what) + "の数が多すぎます");
+    return n;
+}
+
+// The user number of internal node n of a record; 0 is allowed where the record may name
+// no node.
+int UserNode(const PlotModel& m, int n, bool zero_allowed = false) {
+    if (zero_allowed && n == 0) return 0;
+    if (n < 1 || n > kMaxNodes) Refuse("節点番号が範囲外です");
+    const int k = m.map(n);
+    if (k < 1 || k > m.node_count) Refuse("節点番号が範囲外です");
+    return k;
+}
+
+void SkipItems(ValueStream& in, int records, int items) {
+    for (long k = 0; k < static_cast<long>(records) * items; ++k)
+        in.ReadReal();
+}
+
+void ReadMap(PlotModel& m, const std::string& path) {
+    int16_t found = 0;
+    FileExists(path, found);
+    // Without a map the file's numbers are the user numbers; with one, an internal number it
+    // does not name has no user number (and is refused where a record uses it).
+    for (int i = 0; i <= kMaxNodes; ++i)
+        m.map(i) = static_cast<int16_t>(found == -1 ? 0 : i);
+    if (found != -1) return;
+    ValueStream in = ValueStream::FromFile(path);
+    while (!in.AtEnd()) {
+        const int a = in.ReadInt(), b = in.ReadInt();
+        if (a < 1 || a > kMaxNodes || b < 1 || b > kMaxNodes) Refuse("節点番号が範囲外です");
+        m.map(b) = static_cast<int16_t>(a);
+    }
+}
+
+void ReadStructure(PlotModel& m, ValueStream& in, std::string& frame_name) {
+    frame_name = in.ReadLine();
+    m.node_count = static_cast<int16_t>(Count(in, kMaxNodes, "節点"));
+    const int materials = in.ReadInt(), sections = in.ReadInt();
+    m.member_count = static_cast<int16_t>(Count(in, kMaxMembers, "部材"));
+    m.support_count = static_cast<int16_t>(in.ReadInt());
+    m.inclined_count = static_cast<int16_t>(Count(in, kMaxInclinedNodes, "傾斜節点"));
+    for (int r = 0; r < m.node_count; ++r) {
+        const int n = in.ReadInt();
+        const float x = in.ReadReal(), y = in.ReadReal(), z = in.ReadReal();
+        const float restraint = in.ReadReal();
+        const int master = in.ReadInt();
+        const int k = UserNode(m, n);
+        m.x(k) = x, m.y(k) = y, m.z(k) = z;
+        m.restraint(k) = restraint;
+        m.master(k) = static_cast<int16_t>(UserNode(m, master, true));
+    }
+    for (int r = 0; r < materials + sections; ++r)
+        in.ReadLine();
+    for (int r = 0; r < m.member_count; ++r) {
+        const int n = in.ReadInt(), i = in.ReadInt(), j = in.ReadInt();
+        in.ReadReal(); // material
+        in.ReadReal(); // section
+        const float angle = in.ReadReal();
+        const int code = in.ReadInt();
+        if (n < 1 || n > kMaxMembers) Refuse("部材番号が範囲外です");
+        m.start(n) = static_cast<int16_t>(UserNode(m, i));
+        m.end(n) = static_cast<int16_t>(UserNode(m, j));
+        // A negative angle names the internal number of the member's reference node.
+        if (angle < 0) {
+            const float ref = -angle;
+            if (ref != std::floor(ref)) Refuse("参照節点番号が範囲外です");
+            m.reference(n) = static_cast<int16_t>(UserNode(m, static_cast<int>(ref)));
+        } else {
+            m.reference(n) = 0;
+        }
+        m.angle(n) = angle;
+        m.end_code(n) = static_cast<int16_t>(code);
+    }
+    SkipItems(in, m.support_count, 7);
+    for (int r = 1; r <= m.inclined_count; ++r) {
+        PlotModel::Inclined& row = m.inclined(r);
+        const int n = in.ReadInt(), q = in.ReadInt(), p = in.ReadInt();
+        row.node = static_cast<int16_t>(UserNode(m, n));
+        row.x_node = static_cast<int16_t>(UserNode(m, q));
+        row.y_node = static_cast<int16_t>(UserNode(m, p));
+    }
+}
+
+void ReadLoadControl(PlotModel& m, ValueStream& in) {
+    m.load_case_count = static_cast<int16_t>(Count(in, kMaxLoadCases, "荷重ケ－ス"));
+    m.combination_count = static_cast<int16_t>(Count(in, kMaxCombinations, "組合せ荷重"));
+    m.influence_flag = static_cast<int16_t>(in.ReadInt());
+    // Items per record of the five load kinds: node loads, prescribed displacements,
+    // member loads, temperature loads, prestress loads.
+    constexpr int kLoadItems[5] = {8, 7, 5, 3, 8};
+    for (int c = 1; c <= m.load_case_count; ++c) {
+        m.case_name(c) = in.ReadLine();
+        int counts[5];
+        for (int& n : counts)
+            n = in.ReadInt();
+        for (int k = 0; k < 5; ++k)
+            SkipItems(in, counts[k], kLoadItems[k]);
+    }
+    for (int k = 1; k <= m.combination_count; ++k) {
+        m.combination_name(k) = in.ReadLine();
+        m.term_count(k) = static_cast<int16_t>(Count(in, kMaxCombinationTerms, "組合せ項"));
+        for (int t = 1; t <= m.term_count(k); ++t) {
+            m.term_case(k, t) = static_cast<int16_t>(in.ReadInt());
+            m.term_factor(k, t) = in.ReadReal();
+        }
+    }
+}
+
+} // namespace
+
+Vec3 NodePoint(const PlotModel& m, int n) {
+    return {m.x(n), m.y(n), m.z(n)};
+}
+
+bool InclinedNodeAxes(const PlotModel& m, int p, int q, int r, AxisMatrix& a) {
+    return kvx::InclinedNodeAxes(NodePoint(m, p), NodePoint(m, q), NodePoint(m, r), a) ==
+           AxesStatus::kOk;
+}
+
+bool ReadAnalysisData(PlotterState& s, const std::string& model_name) {
+    PlotModel m = s.model; // entries the new file does not name keep their values
+    std::string frame_name;
+    try {
+        ReadMap(m, DosDataPath(s.data_directory, SetExtension(model_name, "rnm")));
+        ValueStream in = ValueStream::FromFile(DosDataPath(s.data_directory, model_name));
+        ReadStructure(m, in, frame_name);
+        ReadLoadControl(m, in);
+        for (int r = 1; r <= m.inclined_count; ++r) {
+            const PlotModel::Inclined& row = m.inclined(r);
+            AxisMatrix a{};
+            if (!InclinedNodeAxes(m, row.node, row.x_node, row.y_node, a))
+                Refuse("傾斜節点の軸が決まりません");
+        }
+    } catch (const Refusal& r) {
+        Notice(s, model_name + "：" + r.reason);
+        return false;
+    }
+    s.model = std::move(m);
+    s.frame_name = frame_name;
+    s.view.eye = {-500, 500, 500};
+    s.view.view = {s.model.x(1), s.model.y(1), s.model.z(1)};
+    return true;
+}
+
+DisplacementTable MakeDisplacementTable(const PlotModel& model) {
+    return DisplacementTable(0, model.node_count, 0, 6);
+}
+
+namespace {
+
+// Case column c of a result file, or nothing (after a message) when the file is missing or
+// holds fewer records than the model needs.
+std::optional<ResultColumn> ReadColumn(PlotterState& s, const std::string& name,
+                                       const ResultLayout& layout, int records, int c) {
+    const std::string path = DosDataPath(s.data_directory, name);
+    int16_t found = 0;
+    FileExists(path, found);
+    if (found != -1) {
+        Notice(s, name + "：結果ファイルがありません");
+        return std::nullopt;
+    }
+    if (c < 1 || c > kResultCaseSlots) {
+        Notice(s, name + "：荷重ケ－ス番号が範囲外です");
+        return std::nullopt;
+    }
+    try {
+        return ReadCaseColumn(path, layout, records, c);
+    } catch (const ErrorStop& e) {
+        Notice(s, name + (e.number() == kErrInputPastEnd ? "：結果ファイルが短すぎます"
+                                                         : "：結果ファイルが読めません"));
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool ReadDisplacementCase(PlotterState& s, const std::string& result_name, int c,
+                          DisplacementTable& table) {
+    const PlotModel& m = s.model;
+    auto col = ReadColumn(s, result_name, kDisplacementRecords, m.node_count, c);
+    if (!col) return false;
+    for (int i = 1; i <= m.node_count; ++i) {
+        const int k = m.map(i);
+        for (int j = 1; j <= 6; ++j)
+            table(k, j) = col->values(i, j);
+    }
+    // Inclined nodes hold their displacements in their own axes: global = A x own.
+    for (int r = 1; r <= m.inclined_count; ++r) {
+        const PlotModel::Inclined& row = m.inclined(r);
+        AxisMatrix a{};
+        InclinedNodeAxes(m, row.node, row.x_node, row.y_node, a);
+        const int n = row.node;
+        NodeVector own;
+        for (int d = 0; d < 6; ++d)
+            own[d] = table(n, d + 1);
+        const NodeVector global = NodeToGlobalAxes(a, own);
+        for (int d = 0; d < 6; ++d)
+            table(n, d + 1) = global[d];
+    }
+    return true;
+}
+
+bool ReadForceCase(PlotterState& s, const std::string& result_name, int c) {
+    const PlotModel& m = s.model;
+    auto col = ReadColumn(s, result_name, kMemberForceRecords, m.member_count, c);
+    if (!col) return false;
+    for (int mem = 1; mem <= m.member_count; ++mem) {
+        for (int k = 1; k <= 6; ++k) {
+            s.forces.end_i(mem, k) = col->values(mem, k);
+            s.forces.end_j(mem, k) = col->values(mem, k + 6);
+        }
+    }
+    return true;
+}
+
+} // namespace kvx::plotter

@@ -1,0 +1,149 @@
+#include "plotter/settings_windows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "kit/form.h"
+#include "kit/helpers_screen.h"
+#include "plotter/number_fields.h"
+#include "plotter/view_projection.h"
+
+namespace kvx::plotter {
+
+namespace {
+
+constexpr int kFieldWidth = 5;
+constexpr float kSheetDrawWidth = 380.55f, kSheetDrawHeight = 263.55f;
+constexpr float kScreenWidth = 639, kScreenHeight = 399;
+constexpr float kNoExtentScale = 0.00001f;
+constexpr float kNoExtentMagnification = 1E+09f;
+
+std::string TrimUpper(std::string t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    t = t.substr(b, t.find_last_not_of(' ') - b + 1);
+    for (char& c : t)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t;
+}
+
+float YesFlag(Kit& kit, int field) {
+    std::string text;
+    FldGet(kit, field, text);
+    return TrimUpper(text) == "Y" ? -1.0f : 0.0f;
+}
+
+void EditUntilDone(Kit& kit, int16_t& field, int16_t& code) {
+    int16_t key = 0, scan = 0;
+    do {
+        FldEdit(kit, kFldEditMode, field, code, key, scan);
+    } while (code != kFldReturn && code != kFldEsc);
+}
+
+std::string Bracketed(float v) {
+    return "[" + ShortText(v) + "]";
+}
+
+} // namespace
+
+SettingsSuggestions SuggestSettings(const ViewState& v, double largest) {
+    const float wide = v.greatest_x - v.least_x, high = v.greatest_y - v.least_y;
+    const float sx = v.greatest_x == v.least_x ? kNoExtentScale : wide / kSheetDrawWidth;
+    const float sy = v.greatest_y == v.least_y ? kNoExtentScale : high / kSheetDrawHeight;
+    const float cx = v.greatest_x == v.least_x ? kNoExtentMagnification : kScreenWidth / wide;
+    const float cy = v.greatest_y == v.least_y ? kNoExtentMagnification : kScreenHeight / high;
+    SettingsSuggestions g;
+    g.plot_scale = 1000 * std::max(sx, sy);
+    g.magnification = std::min(cx, cy);
+    g.value_scale = static_cast<float>(std::floor(largest * 10000 / 50) / 10000);
+    g.plot_value_scale = static_cast<float>(std::floor(largest * 10000 / 20) / 10000);
+    return g;
+}
+
+void OutputSettingsWindow(PlotterState& s, std::string_view title, double largest,
+                          ViewerSettings& st, int16_t& result) {
+    EyeViewWindow(s, result);
+    if (result == kFldEsc) return;
+    const SettingsSuggestions g = SuggestSettings(s.view, largest);
+    Kit& kit = s.kit;
+    PopupAtCursor(kit, 78, 5, kWinSave | kWinClear, 37);
+    PrintAt(kit, 0, 0, title);
+    PrintAt(kit, 17, 1, "For CRT");
+    PrintAt(kit, 37, 1, "For Plot");
+    PrintAt(kit, 57, 1, "Plot(Y/N)");
+    PrintAt(kit, 67, 1, "Value(Y/N)");
+    PrintAt(kit, 0, 2, "Mag    /Scale");
+    PrintAt(kit, 0, 3, "Value Scale     ");
+    PrintAt(kit, 27, 2, Bracketed(std::floor(g.magnification * 1000) / 1000));
+    PrintAt(kit, 47, 2, Bracketed(std::floor(g.plot_scale / 10) * 10));
+    PrintAt(kit, 27, 3, Bracketed(g.value_scale));
+    PrintAt(kit, 47, 3, Bracketed(g.plot_value_scale));
+
+    FldClear(kit);
+    FldDefine(kit, 17, 2, kFieldWidth);
+    FldDefine(kit, 17, 3, kFieldWidth);
+    FldDefine(kit, 37, 2, kFieldWidth);
+    FldDefine(kit, 37, 3, kFieldWidth);
+    FldDefine(kit, 57, 2, kFieldWidth);
+    FldDefine(kit, 67, 2, kFieldWidth);
+    float* values[4] = {&st.magnification, &st.value_scale, &st.plot_scale, &st.plot_value_scale};
+    std::string shown[4];
+    for (int k = 0; k < 4; ++k)
+        shown[k] = PutNumberField(kit, k + 1, *values[k], kFieldWidth);
+    FldSet(kit, 5, st.plot_flag == -1 ? "Y" : "N");
+    FldSet(kit, 6, s.value_flag == -1 ? "Y" : "N");
+
+    int16_t field = 1, code = 0;
+    for (;;) {
+        EditUntilDone(kit, field, code);
+        for (int k = 0; k < 4; ++k)
+            *values[k] = GetNumberField(kit, k + 1, shown[k], *values[k]);
+        st.plot_flag = YesFlag(kit, 5);
+        s.value_flag = YesFlag(kit, 6);
+        if (code == kFldReturn &&
+            (st.value_scale <= 0 || st.plot_scale <= 0 || st.plot_value_scale <= 0))
+            continue;
+        break;
+    }
+    kit.WinClose();
+    result = code;
+}
+
+void DrawingRangeWindow(PlotterState& s, std::string_view title, int16_t& result) {
+    Kit& kit = s.kit;
+    PopupAtCursor(kit, 60, 7, kWinSave | kWinClear, 37);
+    PrintAt(kit, 0, 0, title);
+    PrintAt(kit, 0, 1, "Drawing Range");
+    PrintAt(kit, 0, 4, "Start Member    ");
+    PrintAt(kit, 0, 5, "End Member      ");
+    FldClear(kit);
+    std::string shown[2 * kDrawingRanges + 1];
+    for (int k = 1; k <= kDrawingRanges; ++k) {
+        FldDefine(kit, 7 * k + 10, 4, kFieldWidth);
+        FldDefine(kit, 7 * k + 10, 5, kFieldWidth);
+    }
+    for (int k = 1; k <= kDrawingRanges; ++k) {
+        shown[2 * k - 1] = PutNumberField(kit, 2 * k - 1, s.range_start[k], kFieldWidth);
+        shown[2 * k] = PutNumberField(kit, 2 * k, s.range_end[k], kFieldWidth);
+    }
+    int16_t field = 1, code = 0;
+    EditUntilDone(kit, field, code);
+    for (int k = 1; k <= kDrawingRanges; ++k) {
+        s.range_start[k] = GetNumberField(kit, 2 * k - 1, shown[2 * k - 1], s.range_start[k]);
+        s.range_end[k] = GetNumberField(kit, 2 * k, shown[2 * k], s.range_end[k]);
+    }
+    if (s.range_start[1] == 0) s.range_start[1] = 1;
+    // Range 1 left open covers the whole frame.
+    if (s.range_end[1] == 0) s.range_end[1] = s.model.member_count;
+    kit.WinClose();
+    result = code;
+}
+
+void FeedPaper(PlotterState& s) {
+    for (int k = 0; k < kFeedLines; ++k)
+        s.printer.DeviceWrite("\r\n");
+}
+
+} // namespace kvx::plotter

@@ -1,0 +1,144 @@
+#include "plotter/view_projection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "kit/form.h"
+#include "kit/helpers_screen.h"
+#include "model/member_axes.h"
+#include "plotter/number_fields.h"
+#include "plotter/plot_data.h"
+
+namespace kvx::plotter {
+
+namespace {
+
+constexpr float kExtentStart = 9E+10f;
+constexpr int kCoordinateWidth = 5;
+
+// The picture point of a global point: the shared construction, with a point at or behind
+// the eye thrown far off by the far-point factor.
+PicturePoint Project(ViewState& v, float x, float y, float z) {
+    const EyeView ev = MakeEyeView(v.eye, v.view);
+    v.eye_distance = ev.R;
+    PicturePoint p = ProjectEyePoint(ev, x, y, z, Perspective(v));
+    if (p.behind_eye) {
+        p.x = kFarPointFactor * p.s2;
+        p.y = kFarPointFactor * p.t;
+    }
+    return p;
+}
+
+std::string TrimUpper(std::string_view text) {
+    std::string t = Trim(text);
+    for (char& c : t)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t;
+}
+
+} // namespace
+
+void EyeViewWindow(PlotterState& s, int16_t& result) {
+    Kit& kit = s.kit;
+    ViewState& v = s.view;
+    v.least_x = v.least_y = kExtentStart;
+    v.greatest_x = v.greatest_y = -kExtentStart;
+    PopupAtCursor(kit, 78, 5, kWinSave | kWinClear, 37);
+    PrintAt(kit, 0, 1, "                  x       y       z");
+    PrintAt(kit, 0, 2, "Eye point       ");
+    PrintAt(kit, 0, 3, "View point      ");
+    PrintAt(kit, 38, 1, "Isome/Bird");
+    FldClear(kit);
+    constexpr int kCols[3] = {17, 24, 31};
+    for (int row = 2; row <= 3; ++row)
+        for (int c : kCols)
+            FldDefine(kit, c, row, kCoordinateWidth);
+    FldDefine(kit, 38, 2, 1);
+    float* values[6] = {&v.eye.x, &v.eye.y, &v.eye.z, &v.view.x, &v.view.y, &v.view.z};
+    std::string shown[6];
+    for (int k = 0; k < 6; ++k)
+        shown[k] = PutNumberField(kit, k + 1, *values[k], kCoordinateWidth);
+    FldSet(kit, 7, v.kind);
+    int16_t field = 1, code = 0, key = 0, scan = 0;
+    do {
+        FldEdit(kit, kFldEditMode, field, code, key, scan);
+    } while (code != kFldReturn && code != kFldEsc);
+    for (int k = 0; k < 6; ++k)
+        *values[k] = GetNumberField(kit, k + 1, shown[k], *values[k]);
+    std::string kind;
+    FldGet(kit, 7, kind);
+    while (!kind.empty() && kind.back() == ' ')
+        kind.pop_back();
+    v.kind = kind;
+    kit.WinClose();
+    if (code == kFldEsc) {
+        result = 2;
+        return;
+    }
+    result = 1;
+    v.kind = TrimUpper(v.kind);
+    if (v.kind != "B" && v.kind != "I") v.kind = "I";
+    ProjectNodes(s, 1.0f);
+    for (int m = 1; m <= s.model.member_count; ++m) {
+        for (int node : {s.model.start(m), s.model.end(m)}) {
+            const ProjectedNode& p = v.projected(node);
+            v.least_x = std::min(v.least_x, p.x);
+            v.greatest_x = std::max(v.greatest_x, p.x);
+            v.least_y = std::min(v.least_y, p.y);
+            v.greatest_y = std::max(v.greatest_y, p.y);
+        }
+    }
+}
+
+void ProjectNodes(PlotterState& s, float m) {
+    for (int n = 1; n <= s.model.node_count; ++n) {
+        const PicturePoint p = Project(s.view, s.model.x(n), s.model.y(n), s.model.z(n));
+        ProjectedNode& q = s.view.projected(n);
+        q.x = p.x * m;
+        q.y = p.y * m;
+        q.depth = p.behind_eye ? kBehindEyeDepth : m * p.d;
+        q.raw_depth = p.d;
+    }
+}
+
+void ProjectPoint(PlotterState& s, float& x, float& y, float& z) {
+    const PicturePoint p = Project(s.view, x, y, z);
+    x = p.x;
+    y = p.y;
+    z = p.s1;
+}
+
+void ProjectOffsetNode(PlotterState& s, int node, float& dx, float& dy, float& dz) {
+    dx += s.model.x(node);
+    dy += s.model.y(node);
+    dz += s.model.z(node);
+    ProjectPoint(s, dx, dy, dz);
+}
+
+bool MemberAxes(PlotterState& s, int m, MemberAxesTable& axes) {
+    axes.fill(0);
+    const PlotModel& pm = s.model;
+    const int ref = pm.reference(m);
+    DirectionCosines r{};
+    const Vec3 reference = ref > 0 ? NodePoint(pm, ref) : Vec3{};
+    if (kvx::MemberAxes(NodePoint(pm, pm.start(m)), NodePoint(pm, pm.end(m)), pm.angle(m),
+                        reference, r) != AxesStatus::kOk)
+        return false;
+    for (int k = 0; k < 9; ++k)
+        axes[k + 1] = r[k];
+    return true;
+}
+
+void MemberLength(PlotterState& s, int i, int j, float& length) {
+    const double dx = static_cast<double>(s.model.x(j)) - s.model.x(i);
+    const double dy = static_cast<double>(s.model.y(j)) - s.model.y(i);
+    const double dz = static_cast<double>(s.model.z(j)) - s.model.z(i);
+    length = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+bool InFrontOfEye(const PlotterState& s, int node, float e) {
+    return s.view.projected(node).raw_depth > e;
+}
+
+} // namespace kvx::plotter

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/printer.h"
+
+namespace kvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("printer_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    PrinterJobResult Job(PrinterJobKind kind, const std::string& text) {
+        printer_.DeviceWrite(text);
+        return printer_.EndJob(dir_.string(), kind);
+    }
+    fs::path dir_;
+    Printer printer_;
+};
+
+TEST_F(PrinterDir, EachJobGetsTheNextFreeNumberAndNoFileIsReplaced) {
+    Write("plot0007.PLT", "old seven"); // another case is the same name to DOS
+    Write("PLOT0003.plt", "old three");
+    Write("COPY0002.png", "old png"); // a hard copy takes a number free for both its files
+    const PrinterJobResult a = Job(PrinterJobKind::kPenPlotter, "IN\r\n");
+    const PrinterJobResult b = Job(PrinterJobKind::kPenPlotter, "AF\r\n");
+    const PrinterJobResult c = Job(PrinterJobKind::kHardCopy, "\r\n\x1bS0001\x01");
+    ASSERT_TRUE(a.written && b.written && c.written) << a.error << b.error << c.error;
+    EXPECT_EQ(a.file, "PLOT0008.plt");
+    EXPECT_EQ(b.file, "PLOT0009.plt");
+    EXPECT_EQ(c.file, "COPY0003.prn");
+    EXPECT_EQ(Read("PLOT0008.plt"), "IN\r\n");
+    EXPECT_EQ(Read("plot0007.PLT"), "old seven");
+    EXPECT_EQ(Read("PLOT0003.plt"), "old three");
+    EXPECT_EQ(Read("COPY0002.png"), "old png");
+    EXPECT_EQ(Read("COPY0003.prn"), std::string("\r\n\x1bS0001\x01"));
+    EXPECT_EQ(Read("COPY0003.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(printer_.job_pending());
+    EXPECT_EQ(PrinterJobNote(a), "PRINTER: PLOT0008.plt");
+}
+
+TEST_F(PrinterDir, AJobThatCannotBeWrittenLeavesNoFile) {
+    const PrinterJobResult missing =
+        printer_.EndJob((dir_ / "gone").string(), PrinterJobKind::kPenPlotter);
+    EXPECT_FALSE(missing.written);
+
+    // A disk that fills up while the stream is written (a file size limit stands for it).
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const PrinterJobResult full = Job(PrinterJobKind::kHardCopy, std::string(5000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(full.written);
+    EXPECT_EQ(PrinterJobNote(full), "PRINTER: nothing written (disk full)");
+    EXPECT_TRUE(Names().empty());
+    EXPECT_FALSE(printer_.job_pending());
+}
+
+TEST(DotPage, BitImageBytesAreColumnsOfDotsWithBitZeroOnTop) {
+    // Two lines at 12/120 inch (8 dot rows) apart; the feed before the first and the empty
+    // lines after the last leave no paper on the page.
+    const std::string stream = std::string("\r\n\x1bT12\x1bS0002") + '\x01' + '\x80' +
+                               "\r\n\x1bS0003" + '\x00' + '\x00' + '\x0f' +
+                               "\r\n\x1b"
+                               "c1" +
+                               "\r\n\r\n";
+    RgbImage page;
+    RenderDotPage(stream, page);
+    ASSERT_EQ(page.width, 3);
+    ASSERT_EQ(page.height, 16);
+    std::string dots;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            dots += page.ColourAt(x, y) == 0 ? '#' : '.';
+    EXPECT_EQ(dots, "#.."
+                    "..."
+                    "..."
+                    "..."
+                    "..."
+                    "..."
+                    "..."
+                    ".#."
+                    "..#"
+                    "..#"
+                    "..#"
+                    "..#"
+                    "..."
+                    "..."
+                    "..."
+                    "...");
+}
+
+} // namespace
+} // namespace kvx

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plotter/plot_body.h"
+#include "plotter/plot_sheet.h"
+#include "plotter/support/plot_check.h"
+
+namespace kvx::plotter {
+namespace {
+
+std::vector<std::string> Lines(const std::string& job) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < job.size()) {
+        const auto end = job.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+        if (end == std::string::npos) break;
+        lines.push_back(job.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+std::vector<double> Numbers(const std::string& line) {
+    std::vector<double> v;
+    std::istringstream in(line.substr(2));
+    std::string item;
+    while (in >> item) {
+        double d = 0;
+        std::from_chars(item.data(), item.data() + item.size(), d);
+        v.push_back(d);
+    }
+    return v;
+}
+
+TEST(PlotNumberText, PlainDecimalsWithSignOrBlankAndATrailingBlank) {
+    struct Case {
+        PlotItem item;
+        const char* text;
+    };
+    const Case cases[] = {
+        {PlotInt(0), " 0 "},
+        {PlotInt(-16422), "-16422 "},
+        {PlotSingle(390.55f), " 390.55 "},
+        {PlotSingle(-20), "-20 "},
+        {PlotSingle(0.15f), " .15 "},
+        {PlotSingle(1e9f), " 1000000000 "},    // the shortest form would be 1E+09
+        {PlotSingle(1e-5f), " .00001 "},       // and 1E-05
+        {PlotSingle(1234567.8f), " 1234568 "}, // 7 digits
+        {PlotDouble(1.0 / 3), " .33333333 "},  // 8 decimals at most
+        {PlotDouble(-1234.5678901234567), "-1234.56789012 "},
+        {PlotDouble(98765432.123456789), " 98765432.12345679 "}, // 16 digits
+        {PlotDouble(-2.5e-7), "-.00000025 "},
+        {PlotDouble(1.5e-12), " 0 "}, // below the 8 decimals
+        {PlotDouble(-1.5e-12), " 0 "},
+        {PlotDouble(2.0e17), " 200000000000000000 "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlotNumberText(c.item), c.text) << c.item.value;
+}
+
+TEST(PlotSheet, SetUpAndBorderLinesSplitAtTheZones) {
+    Printer printer;
+    PlotStream out(printer);
+    PlotPenWidths(out);
+    PlotSheetSetup(out);
+    PlotBorder(out);
+    const std::vector<std::string> expected = {
+        "LW4,1",
+        "LW2,2",
+        "LW1,3",
+        "LW5,4",
+        "LW2,5",
+        "LW1,6",
+        "IN",
+        "RO" + std::string(12, ' ') + " 0 ",
+        "IW",
+        "IP             0             0             16422         11342 ",
+        "CS0",
+        "SS",
+        "SL0",
+        "DI",
+        "SC" + std::string(12, ' ') + "-20 " + std::string(10, ' ') + " 390.55 " +
+            std::string(6, ' ') + "-10 " + std::string(10, ' ') + " 273.55 ",
+        "SP             4 ",
+        "PU             0             0 ",
+        // The fifth zone would pass column 80: the line ends after 263.55.
+        "PD             380.55        0             380.55        263.55 ",
+        " 0             263.55        0             0 ",
+    };
+    EXPECT_EQ(Lines(printer.job()), expected);
+}
+
+TEST(PlotSheet, TitleBlockLinesAndLabelsEndWithEtx) {
+    Printer printer;
+    PlotStream out(printer);
+    TitleBlock b;
+    b.title = "Mz CASE 2";
+    b.frame_scale = 12500;
+    b.value_scale = 6.1728f;
+    b.frame_name = "PORTAL";
+    b.eye = {-500, 500, 500};
+    b.view = {0, 3.5f, 0};
+    b.bird = true;
+    PlotTitleBlock(out, b);
+    const std::string x = "PU             " + std::to_string(340 - 2 * 23) + "           ";
+    const std::vector<std::string> expected = {
+        "SP             1 ",
+        "SI             .2            .2 ",
+        "DR             1             0 ",
+        "PU             181           20 ",
+        "LBMz CASE 2\x03",
+        x + "5 ",
+        "LBFRAME SCALE = 1 : 12500\x03",
+        x + "10 ",
+        "LBVALUE SCALE = 1 : 6.1728\x03",
+        x + "15 ",
+        "LBPORTAL\x03",
+        x + "255 ",
+        "LBEye  :(-500, 500, 500,)\x03",
+        x + "250 ",
+        "LBView :( 0, 3.5, 0,)\x03",
+        x + "245 ",
+        "LBBird view\x03",
+    };
+    EXPECT_EQ(Lines(printer.job()), expected);
+}
+
+// Three members in a row along y = 100 and one away from them; member 1 lies in two ranges,
+// member 4 in none.
+std::vector<ForcePlotMember> Chain() {
+    std::vector<ForcePlotMember> m(4);
+    m[0] = {1, 1, 2, true, {100, 100}, {200, 100}, {100, 90}, {200, 80}, 12345.5, -20};
+    m[1] = {2, 2, 3, true, {200, 100}, {300, 100}, {200, 80}, {300, 100}, -20.5, 0.04};
+    m[2] = {3, 3, 4, false, {300, 100}, {800, 100}, {300, 90}, {800, 90}, 50, 50};
+    m[3] = {4, 5, 6, true, {100, 200}, {200, 200}, {100, 190}, {200, 190}, 70, 70};
+    return m;
+}
+
+int Ranges(int member) {
+    return member == 1 ? 2 : member <= 3 ? 1 : 0;
+}
+
+TEST(PlotForceBody, LabelsOrdinatesAndChains) {
+    Printer printer;
+    PlotStream out(printer);
+    const auto members = Chain();
+    PlotForceBody(out, members, Ranges, true, 2);
+    const auto lines = Lines(printer.job());
+    std::vector<std::vector<double>> label_at;
+    std::vector<std::string> labels;
+    int ordinates = 0, dashed = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].rfind("LB", 0) == 0) {
+            labels.push_back(lines[k]);
+            label_at.push_back(Numbers(lines[k - 1]));
+        }
+        if (lines[k] == "SP             6 " && lines[k + 1] == "LT") ++ordinates;
+        if (lines[k].rfind("LT2", 0) == 0) ++dashed;
+    }
+    // Member 3 fails the sheet test; 1, 2 and 4 get their dashed lines, member 1 its
+    // ordinates twice, member 4 none.
+    EXPECT_EQ(dashed, 3);
+    EXPECT_EQ(ordinates, 3);
+    // Member 1, end i (twice): "12345.5 " is 8 characters, sA = 1.2 * 8 + 3 = 12.6; a new
+    // chain, sB = 0; direction (0, 0.999) down the ordinate; the label at
+    // T1 + (1.8 - 12.6) (0, 0.999) = (100, 79.2108).
+    // End j: -20 after the label of a positive value resets sB; sA = -4.2; direction
+    // s = 0.999 (80 - 100) / 20 = -0.999, c = 0; at T2 - sA (0, -0.999) = (200, 75.8042).
+    // Member 2: its start value -20.5 is within 1.0 of -20 and no new chain: no label; its
+    // end value 0.04 prints as 0.0: no label.
+    const std::vector<std::string> texts = {"LB12345.5 \x03", "LB-20.0 \x03", "LB12345.5 \x03",
+                                            "LB-20.0 \x03"};
+    EXPECT_EQ(labels, texts);
+    ASSERT_EQ(label_at.size(), 4u);
+    EXPECT_NEAR(label_at[0][0], 100, 1e-9);
+    EXPECT_NEAR(label_at[0][1], 79.2108, 1e-9);
+    EXPECT_NEAR(label_at[1][0], 200, 1e-9);
+    EXPECT_NEAR(label_at[1][1], 75.8042, 1e-9);
+
+    Printer quiet;
+    PlotStream q(quiet);
+    PlotForceBody(q, members, Ranges, false, 2);
+    EXPECT_EQ(quiet.job().find("LB"), std::string::npos);
+}
+
+TEST(PlotLabelTest, AValueIsLabelledUnlessItPrintsAsZero) {
+    struct Case {
+        double v;
+        bool labelled;
+    };
+    const Case cases[] = {{0, false},    {0.04, false}, {0.05, true}, {-0.049, false},
+                          {-0.06, true}, {-0.45, true}, {-0.4, true}, {123.4, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LabelWanted(c.v), c.labelled) << c.v;
+        if (c.labelled)
+            EXPECT_NE(PlotValueText(c.v), "0.0 ") << c.v;
+        else
+            EXPECT_TRUE(PlotValueText(c.v) == "0.0 " || PlotValueText(c.v) == "-0.0 ") << c.v;
+    }
+}
+
+TEST(PlotSheet, AWholeForceSheetRendersWithoutWarning) {
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    test::TempDir dir;
+    Printer printer;
+    PlotStream out(printer);
+    PlotPenWidths(out);
+    PlotSheetSetup(out);
+    PlotBorder(out);
+    TitleBlock b;
+    b.title = "Mz CASE 1";
+    b.frame_scale = 100;
+    b.value_scale = 2;
+    b.frame_name = "CHAIN";
+    PlotTitleBlock(out, b);
+    const auto members = Chain();
+    PlotForceBody(out, members, Ranges, true, 2);
+    std::vector<FramePlotNode> nodes = {{1, true, {100, 100}}, {2, false, {200, 100}}};
+    std::vector<FramePlotMember> bars = {{1, true, {100, 100}, {100, 200}}};
+    PlotFrameBody(out, 1, nodes, bars);
+    PlotFrameBody(out, 2, nodes, bars);
+    out.Line("AF");
+    const test::Hp2xxResult r = test::RenderHpgl(printer.job(), dir.path());
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("Unexpected event(s):  0"), std::string::npos) << r.log;
+    ASSERT_GT(r.picture.width, 0);
+    // The dashed member along y = 100, the solid frame member along x = 100, the border's
+    // corners.
+    int dashes = 0;
+    for (int x = r.Col(110); x < r.Col(190); ++x)
+        dashes += r.picture.DarkNear(x, r.Row(100), 2);
+    EXPECT_GT(dashes, (r.Col(190) - r.Col(110)) / 3);
+    for (double y : {120, 150, 180})
+        EXPECT_TRUE(r.picture.DarkNear(r.Col(100), r.Row(y), 2)) << y;
+    EXPECT_TRUE(r.picture.DarkNear(r.Col(0), r.Row(0), 2));
+    EXPECT_TRUE(r.picture.DarkNear(r.Col(380.55), r.Row(263.55), 2));
+    EXPECT_FALSE(r.picture.DarkNear(r.Col(150), r.Row(150), 3));
+}
+
+} // namespace
+} // namespace kvx::plotter

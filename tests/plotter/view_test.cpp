@@ -1,0 +1,248 @@
+// The view: eye point window, projection of nodes, member axes and the two screen pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "plotter/diagrams.h"
+#include "plotter/support/plotter_fixture.h"
+#include "plotter/view_projection.h"
+
+namespace kvx::plotter {
+namespace {
+
+class View : public test::PlotterTest {
+  protected:
+    // Nodes at the given points, members joining consecutive pairs of node numbers.
+    void Model(std::initializer_list<Point3f> nodes, std::initializer_list<int> ends) {
+        PlotModel& m = s_->model;
+        int n = 0;
+        for (const Point3f& p : nodes) {
+            ++n;
+            m.x(n) = p.x, m.y(n) = p.y, m.z(n) = p.z;
+        }
+        m.node_count = static_cast<int16_t>(n);
+        int k = 0;
+        std::vector<int> e(ends);
+        for (std::size_t i = 0; i + 1 < e.size(); i += 2) {
+            ++k;
+            m.start(k) = static_cast<int16_t>(e[i]);
+            m.end(k) = static_cast<int16_t>(e[i + 1]);
+        }
+        m.member_count = static_cast<int16_t>(k);
+    }
+    // Pixels of colour c on the drawing page.
+    int Count(int colour) {
+        int n = 0;
+        GraphicScreen& g = s_->graphics;
+        for (int r = 0; r < GraphicScreen::kHeight; ++r)
+            for (int c = 0; c < GraphicScreen::kWidth; ++c)
+                n += g.Pixel(g.draw_page(), c, r) == colour;
+        return n;
+    }
+    void Extent(float lx, float gx, float ly, float gy) {
+        s_->view.least_x = lx, s_->view.greatest_x = gx;
+        s_->view.least_y = ly, s_->view.greatest_y = gy;
+    }
+};
+
+TEST_F(View, ProjectionGuardsAndTheFarPoint) {
+    Model({{1, 2, 3}, {0, 0, -50}}, {});
+    // Eye on the view point: picture x = w, picture y = v, nothing divides by zero.
+    s_->view.eye = s_->view.view = {0, 0, 0};
+    ProjectNodes(*s_, 2.0f);
+    EXPECT_FLOAT_EQ(s_->view.projected(1).x, 6.0f);
+    EXPECT_FLOAT_EQ(s_->view.projected(1).y, 4.0f);
+    EXPECT_FLOAT_EQ(s_->view.projected(1).depth, 2.0f);
+    // Eye straight above: h = 0 takes cos a = 1, sin a = 0.
+    s_->view.eye = {0, 100, 0};
+    ProjectNodes(*s_, 1.0f);
+    EXPECT_TRUE(std::isfinite(s_->view.projected(1).x));
+    EXPECT_FLOAT_EQ(s_->view.eye_distance, 100.0f);
+    // Perspective, eye at z = -40 looking along +z: node 2 at z = -50 lies behind the eye and
+    // is thrown off by the far-point factor with depth 10000; it is not in front of the eye.
+    s_->view.kind = "B";
+    s_->view.eye = {0, 0, -40};
+    Model({{1, 2, 3}, {3, 0, -50}}, {});
+    ProjectNodes(*s_, 1.0f);
+    EXPECT_FLOAT_EQ(s_->view.projected(2).depth, 10000.0f);
+    EXPECT_FLOAT_EQ(s_->view.projected(2).x, -3.0f * 99999.0f);
+    float x = 0, y = 0, e = -40;
+    ProjectPoint(*s_, x, y, e);
+    EXPECT_FLOAT_EQ(e, -40.0f);
+    EXPECT_FALSE(InFrontOfEye(*s_, 2, e));
+    EXPECT_TRUE(InFrontOfEye(*s_, 1, e));
+    // Perspective halves a point as far beyond the view point as the eye is before it.
+    Model({{4, 2, 40}}, {});
+    ProjectNodes(*s_, 1.0f);
+    EXPECT_FLOAT_EQ(s_->view.projected(1).y, 1.0f);
+}
+
+TEST_F(View, MemberAxesFollowTheSolverReadingOfTheMemberAngle) {
+    Model({{0, 0, 0}, {4, 0, 0}, {0, -3, 0}, {0, 5, 0}}, {1, 2, 1, 4, 1, 1});
+    MemberAxesTable a{};
+    // Roll angle 0: local y up.
+    ASSERT_TRUE(MemberAxes(*s_, 1, a));
+    EXPECT_NEAR(a[5], 1.0, 1e-12);
+    // Roll angle 90 degrees: local y along -z... turned about local x: y = (0, 0, 1)?
+    s_->model.angle(1) = 90;
+    ASSERT_TRUE(MemberAxes(*s_, 1, a));
+    EXPECT_NEAR(std::fabs(a[6]), 1.0, 1e-6);
+    // A reference node below the member: local y points towards it.
+    s_->model.angle(1) = -1;
+    s_->model.reference(1) = 3;
+    ASSERT_TRUE(MemberAxes(*s_, 1, a));
+    EXPECT_NEAR(a[5], -1.0, 1e-12);
+    // A vertical member takes the vertical rule.
+    ASSERT_TRUE(MemberAxes(*s_, 2, a));
+    EXPECT_NEAR(a[2], 1.0, 1e-12);
+    EXPECT_NEAR(a[4], -1.0, 1e-12);
+    EXPECT_NEAR(a[9], 1.0, 1e-12);
+    // No direction: zero length, or a reference node on the member's line.
+    EXPECT_FALSE(MemberAxes(*s_, 3, a));
+    s_->model.reference(1) = 2;
+    EXPECT_FALSE(MemberAxes(*s_, 1, a));
+}
+
+TEST_F(View, EyeViewWindowKeepsUneditedValuesAndNormalisesTheKind) {
+    Model({{0, 0, 0}, {10, 0, 0}}, {1, 2});
+    s_->view.eye = {12345.5f, 500, 500};
+    s_->view.view = {0, 0, 0};
+    struct Case {
+        const char* keys;
+        int16_t result;
+        const char* kind;
+        float view_y;
+    };
+    const Case cases[] = {
+        {"{RET}", 1, "I", 0},
+        {"{TAB}{TAB}{TAB}{TAB}7{TAB}{TAB}b{RET}", 1, "B", 7},
+        {"{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}x{RET}", 1, "I", 7},
+        {"{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}x{ESC}", 2, "x", 7},
+    };
+    for (const Case& c : cases) {
+        Keys(c.keys);
+        int16_t result = 0;
+        EyeViewWindow(*s_, result);
+        EXPECT_EQ(result, c.result) << c.keys;
+        EXPECT_EQ(s_->view.kind, c.kind) << c.keys;
+        EXPECT_EQ(s_->view.eye.x, 12345.5f) << c.keys; // shown as 12346, never edited
+        EXPECT_EQ(s_->view.view.y, c.view_y) << c.keys;
+    }
+}
+
+TEST_F(View, EyeViewWindowComputesTheExtentOfTheMemberEnds) {
+    Model({{0, 0, 0}, {10, 0, 0}, {0, 4, 0}, {99, 99, 0}}, {1, 2, 1, 3});
+    s_->view.eye = {0, 0, 100};
+    s_->view.view = {0, 0, 0};
+    Keys("{RET}");
+    int16_t result = 0;
+    EyeViewWindow(*s_, result);
+    // Looking along -z: picture x = x, picture y = y; node 4 is on no member.
+    EXPECT_FLOAT_EQ(s_->view.least_x, 0.0f);
+    EXPECT_FLOAT_EQ(s_->view.greatest_x, 10.0f);
+    EXPECT_FLOAT_EQ(s_->view.greatest_y, 4.0f);
+    // Without members the extent stays at its start values.
+    s_->model.member_count = 0;
+    Keys("{RET}");
+    EyeViewWindow(*s_, result);
+    EXPECT_EQ(s_->view.least_x, 9E+10f);
+    EXPECT_EQ(s_->view.greatest_y, -9E+10f);
+}
+
+TEST_F(View, ChainedLabelsAreKeptApart) {
+    LoadDigitFont(*s_);
+    s_->graphics.ClearPage();
+    float x = 100, y = 200;
+    DrawValueLabel(*s_, x, y, 0, 1, 0, -999);
+    auto columns = [&](int& lo, int& hi) {
+        lo = 640, hi = -1;
+        GraphicScreen& g = s_->graphics;
+        for (int c = 0; c < 640; ++c)
+            for (int r = 0; r < 400; ++r)
+                if (g.Pixel(g.draw_page(), c, r) == 7) lo = std::min(lo, c), hi = std::max(hi, c);
+    };
+    DrawValueLabel(*s_, x, y, 12, 1, 0, 7);
+    int first_lo, first_hi;
+    columns(first_lo, first_hi);
+    EXPECT_LT(first_hi, 100 - 10); // "12.0" ends before the point
+    float x2 = 104, y2 = 197;      // less than 8 pixels below the first
+    DrawValueLabel(*s_, x2, y2, 15, 1, 0, 7);
+    EXPECT_FLOAT_EQ(x2, 108.0f); // moved to its mirror image 2x - first x
+    int all_lo, all_hi;
+    columns(all_lo, all_hi);
+    // "15.0" is pushed left by 6 x 4 + 15 more, clear of the first label.
+    EXPECT_EQ(all_hi, first_hi);
+    EXPECT_LT(all_lo + 4 * 6, first_lo);
+}
+
+TEST_F(View, AJointValueWithinOneIsWrittenOnce) {
+    LoadDigitFont(*s_);
+    Model({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {1, 2, 2, 3});
+    s_->view.eye = {0, 0, 100};
+    s_->view.view = {10, 0, 0};
+    Extent(-10, 10, 0, 0);
+    s_->value_flag = -1;
+    s_->range_start[1] = 1;
+    s_->range_end[1] = 2;
+    struct Case {
+        double joint_j, joint_i; // member 1 at end j, member 2 at end i
+        float before_last;       // value of the label placed before the last one
+    };
+    const Case cases[] = {{10, 10.5, 10}, {10, 12, 12}, {-3, -3.9, -3}};
+    for (const Case& c : cases) {
+        ForceValues f = MakeForceValues(s_->model);
+        f(1, 1) = 5, f(2, 1) = c.joint_j, f(1, 2) = c.joint_i, f(2, 2) = 7;
+        ProjectNodes(*s_, 20);
+        s_->graphics.ClearPage();
+        DrawForceDiagram(*s_, "T", f, 20, 1, 0, 6);
+        EXPECT_FLOAT_EQ(s_->labels.entry[1].value, c.before_last) << c.joint_i;
+        EXPECT_FLOAT_EQ(s_->labels.entry[0].value, 7.0f);
+    }
+}
+
+TEST_F(View, MembersOutsideTheScreenOrTheRangesGetNoOrdinates) {
+    LoadDigitFont(*s_);
+    Model({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {1, 2, 2, 3});
+    s_->view.eye = {0, 0, 100};
+    s_->view.view = {10, 0, 0};
+    Extent(-10, 10, 0, 0);
+    ForceValues f = MakeForceValues(s_->model);
+    f(1, 1) = f(2, 1) = f(1, 2) = f(2, 2) = 2;
+    s_->range_start[1] = 2;
+    s_->range_end[1] = 2;
+    ProjectNodes(*s_, 20);
+    s_->graphics.ClearPage();
+    DrawForceDiagram(*s_, "T", f, 20, 1, 0, 2);
+    const int one_range = Count(7);
+    EXPECT_GT(one_range, 0);
+    EXPECT_GT(Count(2), 0); // both members dashed
+    s_->range_start[1] = 1;
+    s_->graphics.ClearPage();
+    DrawForceDiagram(*s_, "T", f, 20, 1, 0, 2);
+    EXPECT_GT(Count(7), one_range);
+    // Far off the screen: the member and its ordinates are left out.
+    s_->graphics.ClearPage();
+    Extent(1000, 1010, 0, 0);
+    DrawForceDiagram(*s_, "T", f, 20, 1, 0, 2);
+    EXPECT_EQ(Count(7), 0);
+    EXPECT_EQ(Count(2), 0);
+}
+
+TEST_F(View, TheDisplacedShapeComparesDepthsWithoutTheMagnification) {
+    // Eye at z = -100 looking along +z; the frame lies at z = -90, just in front of the eye.
+    Model({{-1, 0, -90}, {1, 0, -90}}, {1, 2});
+    s_->view.eye = {0, 0, -100};
+    s_->view.view = {0, 0, 0};
+    Extent(-1, 1, 0, 0);
+    DisplacementTable d = MakeDisplacementTable(s_->model);
+    d(2, 2) = 0.5;
+    ProjectNodes(*s_, 100);
+    s_->graphics.ClearPage();
+    DrawDisplacement(*s_, "T", d, 100, 1);
+    EXPECT_GT(Count(2), 0);
+    EXPECT_GT(Count(7), 0);
+    EXPECT_GT(Count(1), 0);
+}
+
+} // namespace
+} // namespace kvx::plotter

@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless_front_end.h"
+#include "plotter/diagrams.h"
+#include "plotter/plot_data.h"
+#include "plotter/plotter_program.h"
+#include "plotter/settings_windows.h"
+#include "plotter/support/plot_check.h"
+#include "plotter/support/plotter_fixture.h"
+#include "plotter/viewers.h"
+
+namespace kvx::plotter {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kCopyBytes = 80 * 416 + 5;
+
+// The portal of the fixture (user numbers): member 1 the column 1-2 at x = 0, member 2 the
+// beam 2-3 at y = 4, member 3 the column 3-4 at x = 6; node 5 at (7, 1, 0).
+class Viewers : public test::PlotterTest {
+  protected:
+    void SetUp() override {
+        PlotterTest::SetUp();
+        CopyFixture("PORTAL.CDT");
+        CopyFixture("PORTAL.RNM");
+        ASSERT_TRUE(ReadAnalysisData(*s_, "PORTAL.CDT"));
+        forces_ = MakeForceValues(s_->model);
+        for (int m = 1; m <= s_->model.member_count; ++m) {
+            forces_(1, m) = 10.0 * m;
+            forces_(2, m) = -5.0 * m;
+        }
+    }
+    // At each wait: the next step's check on the screen, then its keys.
+    struct Step {
+        std::function<void(const std::string& screen)> check;
+        std::string keys;
+    };
+    void Steps(const std::vector<Step>& steps) {
+        checks_.clear();
+        screens_.clear();
+        std::vector<std::string> keys;
+        for (const Step& step : steps) {
+            checks_.push_back(step.check);
+            keys.push_back(step.keys);
+        }
+        TypeAtWaits(keys, false, [this](Machine&, int k) {
+            if (k < static_cast<int>(checks_.size()) && checks_[k]) checks_[k](screens_.back());
+        });
+    }
+    // Every step was reached, and no wait came after the last.
+    bool AllStepsTaken() const { return screens_.size() == checks_.size(); }
+    static std::string Row(const std::string& screen, int row) {
+        std::istringstream in(screen);
+        std::string line;
+        for (int r = 1; r <= row && std::getline(in, line); ++r) {
+        }
+        return line;
+    }
+    // Settings that leave the settings window at once with RETURN.
+    static ViewerSettings Ready(float plot_flag = 0) {
+        ViewerSettings st;
+        st.magnification = 20;
+        st.value_scale = 5;
+        st.plot_scale = 50;
+        st.plot_value_scale = 2;
+        st.plot_flag = plot_flag;
+        return st;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    ForceValues forces_;
+    std::vector<std::function<void(const std::string&)>> checks_;
+};
+
+TEST_F(Viewers, SettingsWindowSuggestsAndKeepsRefusingNonPositiveScales) {
+    forces_(1, 2) = -123.456; // the largest value
+    ViewerSettings& st = s_->force_settings;
+    std::string first, refused, range;
+    Steps({
+        {nullptr, "{RET}"}, // the eye point window
+        {[&](const std::string& sc) { first = sc; }, "{RET}"},
+        {[&](const std::string& sc) { refused = sc; }, "2{TAB}5{TAB}12500{RET}"},
+        {nullptr, "{RET}"}, // the plot value scale is still 0
+        {[&](const std::string&) {
+             EXPECT_EQ(st.magnification, 2);
+             EXPECT_EQ(st.value_scale, 5);
+             EXPECT_EQ(st.plot_scale, 12500);
+             EXPECT_EQ(st.plot_value_scale, 0);
+         },
+         "3{RET}{RET}"},
+        {[&](const std::string& sc) { range = sc; }, "{RET}"},
+        {[&](const std::string& sc) {
+             EXPECT_NE(Row(sc, 23).find("( 10.000) S=   2.0000 M=   5.0000"), std::string::npos)
+                 << sc;
+             EXPECT_EQ(Row(sc, 24), "AHEAD:f1/2 ZOOM:f7/8 SC:f9/10 INC:BS/DEL XE:LEFT/RIGHT "
+                                    "YE:RLUP/DN ZE:UP/DN");
+         },
+         "{ESC}"},
+        {[&](const std::string& sc) { EXPECT_EQ(Row(sc, 1).substr(54), "HARD COPY (Y/N)"); }, "x"},
+    });
+    ForceViewer(*s_, "Load Case No.  1 Mz", forces_, 6);
+    EXPECT_TRUE(AllStepsTaken());
+    // 123.456 suggests 2.4691 and 6.1728 for the value scales; all fields start at 0 / N.
+    EXPECT_NE(first.find("[ 2.4691]"), std::string::npos) << first;
+    EXPECT_NE(first.find("[ 6.1728]"), std::string::npos) << first;
+    EXPECT_NE(first.find("Mag    /Scale     0"), std::string::npos) << first;
+    EXPECT_NE(first.find("Plot(Y/N) Value(Y/N)"), std::string::npos) << first;
+    EXPECT_NE(refused.find("For CRT"), std::string::npos) << refused;
+    EXPECT_NE(range.find("Drawing Range"), std::string::npos) << range;
+    // A plot scale of 12500 is kept whole, the step starts at 10, range 1 covers the frame.
+    EXPECT_EQ(st.plot_scale, 12500);
+    EXPECT_EQ(st.plot_value_scale, 3);
+    EXPECT_EQ(st.step, 10);
+    EXPECT_EQ(s_->range_start[1], 1);
+    EXPECT_EQ(s_->range_end[1], 3);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"PORTAL.CDT", "PORTAL.RNM"}))
+        << "no printer file after any other key";
+}
+
+TEST_F(Viewers, KeysMoveTheEyeRedrawOrOnlyChangeTheStatusLine) {
+    s_->force_settings = Ready();
+    GraphicScreen& g = s_->graphics;
+    int shown = -1, beeps = 0;
+    uint64_t version = 0;
+    const auto remember = [&] {
+        shown = g.shown_page();
+        beeps = g.beep_count();
+        version = g.version();
+    };
+    const Point3f eye0 = s_->view.eye;
+    Steps({
+        {nullptr, "{RET}"},
+        {nullptr, "{RET}"},
+        {nullptr, "{RET}"},
+        {[&](const std::string&) { remember(); }, "{RIGHT}"},
+        {[&](const std::string&) {
+             // Redrawn: the other page is shown; a beep for the key and one for the picture.
+             EXPECT_EQ(s_->view.eye.x, eye0.x + 10);
+             EXPECT_NE(g.shown_page(), shown);
+             EXPECT_EQ(g.beep_count(), beeps + 2);
+             remember();
+         },
+         "{F7}"},
+        {[&](const std::string& sc) {
+             // f7 alone: the status line shows S = 10, the picture stays.
+             EXPECT_NE(Row(sc, 23).find("S=  10.0000"), std::string::npos) << Row(sc, 23);
+             EXPECT_EQ(g.version(), version);
+         },
+         "{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}"},
+        {[&](const std::string& sc) {
+             EXPECT_NE(Row(sc, 23).find("( -1.000)"), std::string::npos) << Row(sc, 23);
+             EXPECT_EQ(g.version(), version);
+         },
+         "{RIGHT}{UP}{PGDN}"},
+        {[&](const std::string&) {
+             // Step -1 moves the other way.
+             EXPECT_EQ(s_->view.eye.x, eye0.x + 9);
+             EXPECT_EQ(s_->view.eye.z, eye0.z - 1);
+             EXPECT_EQ(s_->view.eye.y, eye0.y - 1); // ROLL UP: Y + step
+             EXPECT_EQ(s_->force_settings.magnification, 10);
+             remember();
+         },
+         "{BS}{BS}{BS}{BS}{BS}{BS}{F9}{RET}"},
+        {[&](const std::string&) {
+             // f9 with step 5 took the value scale to 0: RETURN's redraw is refused with a
+             // beep, the old picture stays.
+             EXPECT_EQ(s_->force_settings.value_scale, 0);
+             EXPECT_EQ(g.shown_page(), shown);
+             EXPECT_GE(g.beep_count(), beeps + 1);
+         },
+         "{ESC}"},
+        {nullptr, "n"},
+    });
+    ForceViewer(*s_, "Mz", forces_, 6);
+    EXPECT_TRUE(AllStepsTaken());
+}
+
+TEST_F(Viewers, KeysTypedAheadCountAsOne) {
+    s_->frame_settings = Ready();
+    front_->set_type_ahead(true);
+    const float x0 = s_->view.eye.x;
+    Steps({{nullptr, "{RET}"},
+           {nullptr, "{RET}"},
+           {nullptr, "{RIGHT}{RIGHT}{RIGHT}"},
+           {[&](const std::string&) { EXPECT_EQ(s_->view.eye.x, x0 + 10); }, "{ESC}"},
+           {nullptr, "n"}});
+    FrameMenu(*s_, "PORTAL.CDT");
+    EXPECT_TRUE(AllStepsTaken());
+}
+
+TEST_F(Viewers, TheLineOfSightMoveIsRefusedWithTheEyeOnTheViewPoint) {
+    s_->displacement_settings = Ready();
+    s_->view.eye = s_->view.view;
+    DisplacementTable d = MakeDisplacementTable(s_->model);
+    int beeps = 0;
+    Steps({
+        {nullptr, "{RET}"},
+        {nullptr, "{RET}"},
+        {[&](const std::string&) { beeps = s_->graphics.beep_count(); }, "{F1}"},
+        {[&](const std::string&) {
+             EXPECT_EQ(s_->graphics.beep_count(), beeps + 1);
+             EXPECT_EQ(s_->view.eye.x, s_->view.view.x);
+             EXPECT_EQ(s_->view.eye.y, s_->view.view.y);
+         },
+         "{UP}{F2}"},
+        {[&](const std::string&) {
+             // Eye 10 above the view point: f2 moves both 10 away from the view direction.
+             EXPECT_FLOAT_EQ(s_->view.eye.z, s_->view.view.z + 10);
+         },
+         "{ESC}"},
+        {nullptr, "n"},
+    });
+    const Point3f view0 = s_->view.view;
+    DisplacementViewer(*s_, "DISPLACEMENT", d);
+    EXPECT_TRUE(AllStepsTaken());
+    EXPECT_FLOAT_EQ(s_->view.view.z, view0.z + 10);
+}
+
+TEST_F(Viewers, PlotFlagDrawsOncePlotsAndNamesTheFile) {
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    s_->force_settings = Ready(-1);
+    s_->value_flag = -1;
+    Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{RET}"}});
+    ForceViewer(*s_, "Mz CASE 1", forces_, 6);
+    EXPECT_TRUE(AllStepsTaken());
+    EXPECT_EQ(front_->waits(), 3) << "no key loop and no question";
+    EXPECT_GE(s_->graphics.beep_count(), 1);
+    ASSERT_TRUE(fs::exists("PLOT0001.plt"));
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_EQ(plt.rfind("LW4,1\r\n", 0), 0u);
+    EXPECT_EQ(plt.substr(plt.size() - 4), "AF\r\n");
+    EXPECT_NE(plt.find("LBFRAME SCALE = 1 : 50\x03"), std::string::npos);
+    EXPECT_NE(plt.find("LB30.0 \x03"), std::string::npos); // member 3's end-i value
+    EXPECT_NE(Row(test::Screen(*s_), 25).find("PRINTER: PLOT0001.plt"), std::string::npos)
+        << test::Screen(*s_);
+    test::TempDir render;
+    const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
+}
+
+TEST_F(Viewers, TheDisplacedShapeSheetRendersWithoutWarning) {
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    s_->displacement_settings = Ready();
+    DisplacementTable d = MakeDisplacementTable(s_->model);
+    d(3, 1) = 0.5; // the beam end over the right column moves 0.5 along x
+    Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{ESC}"}, {nullptr, "p"}});
+    DisplacementViewer(*s_, "DISPLACEMENT", d);
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_NE(plt.find("LBVALUE SCALE = 1 : 2\x03"), std::string::npos);
+    EXPECT_EQ(plt.substr(plt.size() - 4), "AF\r\n");
+    test::TempDir render;
+    const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
+}
+
+TEST_F(Viewers, HardCopyAnswerWritesTheStreamAndItsPage) {
+    s_->displacement_settings = Ready();
+    DisplacementTable d = MakeDisplacementTable(s_->model);
+    Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{ESC}"}, {nullptr, "y"}});
+    DisplacementViewer(*s_, "DISPLACEMENT", d);
+    const std::string prn = ReadBytes("COPY0001.prn");
+    ASSERT_EQ(prn.size(), kCopyBytes + 2 * kFeedLines);
+    std::string feed;
+    for (int k = 0; k < kFeedLines; ++k)
+        feed += "\r\n";
+    EXPECT_EQ(prn.substr(kCopyBytes), feed); // the paper feed after the copy
+    test::PngPicture page;
+    ASSERT_TRUE(test::ReadPngFile("COPY0001.png", page));
+    EXPECT_EQ(page.width, 400);
+    EXPECT_EQ(page.height, 640);
+    EXPECT_NE(Row(test::Screen(*s_), 25).find("PRINTER: COPY0001.prn"), std::string::npos);
+}
+
+TEST_F(Viewers, AJobThatCannotBeWrittenIsNamedAndTheViewGoesOn) {
+    s_->force_settings = Ready(-1);
+    s_->data_directory = (dir_ / "no such dir").string();
+    Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{RET}"}});
+    ForceViewer(*s_, "Mz", forces_, 6);
+    EXPECT_NE(Row(test::Screen(*s_), 25).find("PRINTER: nothing written (no such directory)"),
+              std::string::npos)
+        << test::Screen(*s_);
+    EXPECT_FALSE(s_->printer.job_pending());
+    // The next plot is written once the directory is there.
+    fs::create_directory(s_->data_directory);
+    Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{RET}"}});
+    ForceViewer(*s_, "Mz", forces_, 6);
+    EXPECT_TRUE(fs::exists(fs::path(s_->data_directory) / "PLOT0001.plt"));
+}
+
+// The frame seen from (3, 2, 0) towards (6, 2, 3), parallel: the line of sight is
+// (1, 0, 1) / sqrt 2, level, so picture y is Y - 2. Nodes 1 and 2 (x = 0) lie behind the
+// eye (along the sight -6.36 from the view point, the eye -4.24), nodes 3, 4 and 5 before
+// it. Across the sight (1, 0, -1) / sqrt 2, the column 3-4 lies 3 / sqrt 2 = 2.1213 from the
+// view point, the column 1-2 as far the other side; the
+// extent of the member ends is +-2.1213 by +-2, so its middle is the view point.
+class FrameView : public Viewers {
+  protected:
+    void SetUp() override {
+        Viewers::SetUp();
+        s_->view.eye = {3, 2, 0};
+        s_->view.view = {6, 2, 3};
+        s_->view.kind = "I";
+        s_->frame_settings = Ready();
+        s_->frame_settings.magnification = 50;
+        s_->frame_settings.plot_scale = 100;
+    }
+};
+
+TEST_F(FrameView, MembersBehindTheEyeAreLeftOutOnTheScreenAndOnBothSheets) {
+    std::vector<int> front_cols;
+    int behind_pixels = 0;
+    const auto screen_check = [&](const std::string&) {
+        const GraphicScreen& g = s_->graphics;
+        // At magnification 50 the columns stand 106 pixels either side of x = 320, from
+        // y = 100 to 300 (rows 99 to 299 from the top).
+        for (int col : {320 - 106, 320 + 106}) {
+            int on = 0;
+            for (int row = 110; row <= 290; ++row)
+                on += g.Pixel(g.shown_page(), col, row) == 2;
+            if (on > 170)
+                front_cols.push_back(col);
+            else
+                behind_pixels += on;
+        }
+    };
+    Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {screen_check, "{ESC}"}, {nullptr, "P"}});
+    FrameMenu(*s_, "PORTAL.CDT");
+    EXPECT_TRUE(AllStepsTaken());
+    ASSERT_EQ(front_cols.size(), 1u) << "exactly one column is drawn";
+    EXPECT_EQ(behind_pixels, 0);
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    const std::size_t split = plt.find("AF\r\n");
+    ASSERT_NE(split, std::string::npos);
+    const std::string sheet1 = plt.substr(0, split + 4), sheet2 = plt.substr(split + 4);
+    EXPECT_EQ(sheet2.substr(sheet2.size() - 4), "AF\r\n");
+    const auto count = [](const std::string& t, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    for (const std::string* sheet : {&sheet1, &sheet2}) {
+        EXPECT_EQ(count(*sheet, "\r\nPD "), 2) << "the border and one member line";
+        EXPECT_EQ(count(*sheet, "CI "), 3) << "circles of nodes 3, 4 and 5";
+    }
+    EXPECT_NE(sheet1.find("LBNODE No.  (PORTAL.CDT)\x03"), std::string::npos) << sheet1;
+    for (const char* n : {"LB3 \x03", "LB4 \x03", "LB5 \x03"})
+        EXPECT_NE(sheet1.find(n), std::string::npos) << n;
+    for (const char* n : {"LB1 \x03", "LB2 \x03"})
+        EXPECT_EQ(sheet1.find(n), std::string::npos) << n;
+    EXPECT_EQ(sheet1.find("DI             0             0"), std::string::npos);
+    // Sheet 2: member 3 (3 -> 4, straight down the sheet) is numbered along it.
+    EXPECT_EQ(count(sheet2, "\r\nLB"), 7); // title block 6 + member 3
+    EXPECT_NE(sheet2.find("LB3 \x03"), std::string::npos);
+    EXPECT_NE(sheet2.find("DI             0             .999 \r\n"), std::string::npos) << sheet2;
+
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    // On the sheet at 1 : 100 (f = 0.1): the column 3-4 at x = 190 +- 21.213, from
+    // y = 130 + 2 / 0.1 = 150 down to 110.
+    for (const std::string* sheet : {&sheet1, &sheet2}) {
+        test::TempDir render;
+        const test::Hp2xxResult r = test::RenderHpgl(*sheet, render.path());
+        EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
+        const double front = front_cols[0] > 320 ? 190 + 21.213 : 190 - 21.213;
+        const double back = 380 - front;
+        int on = 0, off = 0;
+        for (double y = 114; y <= 146; y += 1) {
+            on += r.picture.DarkNear(r.Col(front), r.Row(y), 1);
+            off += r.picture.DarkNear(r.Col(back), r.Row(y), 1);
+        }
+        EXPECT_EQ(on, 33);
+        EXPECT_EQ(off, 0);
+        EXPECT_FALSE(r.picture.DarkNear(r.Col(190), r.Row(150), 2)) << "no beam";
+    }
+}
+
+} // namespace
+} // namespace kvx::plotter
+
+namespace kvx::plotter {
+namespace {
+
+// Through the main menu on a model solved by the solver: a force plot with the plot switch
+// on, then a hard copy of the same diagram; both land in new files of the data directory.
+class PrinterRuns : public test::PlotterTest {
+  protected:
+    void SetUp() override {
+        PlotterTest::SetUp();
+        CopyFixture("PORTAL.CDT");
+        CopyFixture("PORTAL.RNM");
+        ASSERT_TRUE(Solve("PORTAL.CDT"));
+    }
+};
+
+TEST_F(PrinterRuns, APlotAndAHardCopyFromTheMainMenu) {
+    const std::vector<std::string> steps = {
+        "R",
+        "{RET}",
+        "H",
+        "{RET}",
+        "{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}", // case 1, Mz
+        "{RET}",
+        "50{TAB}10{TAB}100{TAB}1{TAB}Y{TAB}Y{RET}",
+        "{RET}", // plotted at once
+        "{RET}",
+        "{RET}",
+        "{TAB}{TAB}{TAB}{TAB}N{RET}{RET}",
+        "{RET}", // Mz again, plot off
+        "{ESC}",
+        "Y",
+        "{ESC}",
+        "{ESC}",
+        "Q{RET}"};
+    TypeAtWaits(steps);
+    PlotterMain(*s_);
+    const std::vector<std::string>& screens = screens_;
+    ASSERT_EQ(screens.size(), steps.size());
+    // Back in the component window after the plot, the file named on the last row.
+    EXPECT_NE(screens[8].find("SECTIONAL FORCE"), std::string::npos) << screens[8];
+    EXPECT_NE(screens[8].find("PRINTER: PLOT0001.plt"), std::string::npos) << screens[8];
+    EXPECT_NE(screens[13].find("HARD COPY (Y/N)"), std::string::npos) << screens[13];
+    EXPECT_NE(screens[14].find("PRINTER: COPY0001.prn"), std::string::npos) << screens[14];
+
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_NE(plt.find("LBLoad Case No.  1     VERTICAL                  Mz\x03"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes("COPY0001.prn").size(), kCopyBytes + 2 * kFeedLines);
+    EXPECT_TRUE(fs::exists("COPY0001.png"));
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    test::TempDir render;
+    const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
+}
+
+} // namespace
+} // namespace kvx::plotter
