@@ -5,7 +5,7 @@
 
 #include "kit/kit.h"
 #include "platform/graphic_compose.h"
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 #include "plotter/hard_copy.h"
 #include "plotter/support/plot_check.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/support/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace kvx::plotter::test {
 
