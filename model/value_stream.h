@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kvx {
 
@@ -33,12 +34,21 @@ class ValueStream {
     int line_number() const;
 
   private:
-    std::string NextItem();
-    std::string Where() const;
+    std::string_view NextItem();
+    // The error stop with the location of the line that holds byte at: the file's name
+    // (without its directory), the line number and, unless at end of file, the line's text.
+    [[noreturn]] void Fail(int number, std::size_t at) const;
+    int LineAt(std::size_t at) const;
+    std::size_t Offset(std::string_view item) const {
+        return static_cast<std::size_t>(item.data() - bytes_.data());
+    }
 
     std::string bytes_;
     std::string name_;
     std::size_t pos_ = 0;
+    // Lines are counted only for a message, onwards from where the last count ended.
+    mutable std::size_t counted_to_ = 0;
+    mutable int counted_lines_ = 1;
 };
 
 } // namespace kvx

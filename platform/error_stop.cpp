@@ -5,31 +5,63 @@ namespace kvx {
 std::string ErrorStopMessage(int number) {
     const char* text = "実行時エラーが発生しました";
     switch (number) {
-    case kErrIllegalFunctionCall: text = "関数の呼び出しが正しくありません"; break;
-    case kErrOverflow: text = "数値がオーバーフローしました"; break;
-    case kErrSubscriptOutOfRange: text = "添字が範囲を越えています"; break;
-    case kErrDuplicateDefinition: text = "配列が二重に定義されています"; break;
-    case kErrTypeMismatch: text = "データの型が一致しません"; break;
-    case kErrBadFileNumber: text = "ファイル番号が正しくありません"; break;
-    case kErrFileNotFound: text = "ファイルが見つかりません"; break;
-    case kErrFileAlreadyOpen: text = "ファイルは既に開かれています"; break;
-    case kErrDiskFull: text = "ディスクが一杯です"; break;
-    case kErrInputPastEnd: text = "ファイルの終わりを越えて読もうとしました"; break;
-    case kErrBadFileName: text = "ファイル名が正しくありません"; break;
-    case kErrDiskWriteProtected: text = "ディスクが書き込み禁止です"; break;
-    case kErrPathNotFound: text = "パスが見つかりません"; break;
-    default: break;
+    case kErrIllegalFunctionCall:
+        text = "関数の呼び出しが正しくありません";
+        break;
+    case kErrOverflow:
+        text = "数値がオーバーフローしました";
+        break;
+    case kErrSubscriptOutOfRange:
+        text = "添字が範囲を越えています";
+        break;
+    case kErrDuplicateDefinition:
+        text = "配列が二重に定義されています";
+        break;
+    case kErrTypeMismatch:
+        text = "データの型が一致しません";
+        break;
+    case kErrBadFileNumber:
+        text = "ファイル番号が正しくありません";
+        break;
+    case kErrFileNotFound:
+        text = "ファイルが見つかりません";
+        break;
+    case kErrFileAlreadyOpen:
+        text = "ファイルは既に開かれています";
+        break;
+    case kErrDiskFull:
+        text = "ディスクが一杯です";
+        break;
+    case kErrInputPastEnd:
+        text = "ファイルの終わりを越えて読もうとしました";
+        break;
+    case kErrBadFileName:
+        text = "ファイル名が正しくありません";
+        break;
+    case kErrDiskWriteProtected:
+        text = "ディスクが書き込み禁止です";
+        break;
+    case kErrPathNotFound:
+        text = "パスが見つかりません";
+        break;
+    default:
+        break;
     }
     return std::string(text) + " (ERR=" + std::to_string(number) + ")";
 }
 
-ErrorStop::ErrorStop(int number, std::string detail)
+ErrorStop::ErrorStop(int number, std::string detail, std::string location)
     : std::runtime_error("error stop " + std::to_string(number) +
                          (detail.empty() ? std::string() : ": " + detail)),
-      number_(number), detail_(std::move(detail)), message_(ErrorStopMessage(number)) {}
+      number_(number), detail_(std::move(detail)), location_(std::move(location)),
+      message_(ErrorStopMessage(number)) {}
 
 void RaiseErrorStop(int number, std::string_view detail) {
     throw ErrorStop(number, std::string(detail));
+}
+
+void RaiseErrorStopAt(int number, std::string location) {
+    throw ErrorStop(number, location, location);
 }
 
 } // namespace kvx

@@ -29,16 +29,22 @@ enum ErrorNumber : int {
 
 class ErrorStop : public std::runtime_error {
   public:
-    ErrorStop(int number, std::string detail);
+    ErrorStop(int number, std::string detail, std::string location = {});
     int number() const { return number_; }
-    // What the user sees: a CP932 text ending in "(ERR=n)".
+    // The error's own text: CP932 ending in "(ERR=n)".
     const std::string& message() const { return message_; }
     // Where it happened (file name, record), for logs and tests; may be empty.
     const std::string& detail() const { return detail_; }
+    // The file and line a reader stopped at, with the line's text; empty when no reader
+    // knows one.
+    const std::string& location() const { return location_; }
+    // What the user is shown: the message, then ": " and the location when there is one.
+    std::string Shown() const { return location_.empty() ? message_ : message_ + ": " + location_; }
 
   private:
     int number_;
     std::string detail_;
+    std::string location_;
     std::string message_;
 };
 
@@ -46,5 +52,7 @@ class ErrorStop : public std::runtime_error {
 std::string ErrorStopMessage(int number);
 
 [[noreturn]] void RaiseErrorStop(int number, std::string_view detail = {});
+// The error stop of a reader that knows the file and line (also its detail).
+[[noreturn]] void RaiseErrorStopAt(int number, std::string location);
 
 } // namespace kvx

@@ -28,7 +28,7 @@ int RunProgram(Machine& machine, const std::function<void(Machine&)>& body) {
     try {
         body(machine);
     } catch (const ErrorStop& e) {
-        message = e.message();
+        message = e.Shown();
         status = 1;
     } catch (const InputEnded& e) {
         message = e.what();

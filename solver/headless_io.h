@@ -29,7 +29,8 @@ class HeadlessSolverIo : public SolverIo {
     bool progress_open = false;
     bool progress_closed = false;
     std::vector<int> fatal_codes;
-    std::vector<std::string> error_stops;
+    std::vector<std::string> error_stops; // messages
+    std::vector<std::string> error_shown; // as shown: with the file and line
 
     [[noreturn]] void Fatal(SolverState& s, int code) override { FatalError(s, *this, code); }
     [[noreturn]] void EndRun(SolverState& s) override {
@@ -54,6 +55,7 @@ class HeadlessSolverIo : public SolverIo {
     void FatalWindow(int code) override;
     void ErrorStopWindow(const kvx::ErrorStop& stop) override {
         error_stops.push_back(stop.message());
+        error_shown.push_back(stop.Shown());
     }
 };
 
