@@ -16,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const kvx::ErrorStop&) {
         return 0;
     }
-    const std::vector<kvx::solver::PictureItem> items = {
-        1.0, -12345.678, std::string("NAME"), 1e30, -1e-30, 0.0, std::string()};
+    const std::vector<kvx::PictureItem> items = {1.0,    -12345.678, std::string("NAME"), 1e30,
+                                                 -1e-30, 0.0,        std::string()};
     // A number field given a string is the general error stop, as in a listing.
     for (int i = s.form.lo(); i <= s.form.hi(); ++i) {
         try {
-            (void)kvx::solver::FormatPicture(s.form(i), items);
+            (void)kvx::FormatPicture(s.form(i), items);
         } catch (const kvx::ErrorStop&) {
         }
         try {
-            (void)kvx::solver::FormatPicture(s.form(i), {items[1]});
+            (void)kvx::FormatPicture(s.form(i), {items[1]});
         } catch (const kvx::ErrorStop&) {
         }
     }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kvx::solver::SolverState s;
     s.file_name = "F.CDT";
     s.nn = 1 + data[0] % 4;
-    s.nlc = 1 + data[1] % kvx::solver::kCaseSlots;
+    s.nlc = 1 + data[1] % kvx::kResultCaseSlots;
     s.nreac = data[2] % (s.nn + 1);
     s.reaction_nodes.Create(1, s.nn);
     for (int r = 1; r <= s.nreac; ++r)

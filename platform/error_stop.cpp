@@ -50,11 +50,15 @@ std::string ErrorStopMessage(int number) {
     return std::string(text) + " (ERR=" + std::to_string(number) + ")";
 }
 
+ProgramStop::ProgramStop(int exit_status, std::string message, const std::string& what)
+    : std::runtime_error(what), exit_status_(exit_status), message_(std::move(message)) {}
+
 ErrorStop::ErrorStop(int number, std::string detail, std::string location)
-    : std::runtime_error("error stop " + std::to_string(number) +
-                         (detail.empty() ? std::string() : ": " + detail)),
-      number_(number), detail_(std::move(detail)), location_(std::move(location)),
-      message_(ErrorStopMessage(number)) {}
+    : ProgramStop(kExitFailed,
+                  ErrorStopMessage(number) + (location.empty() ? std::string() : ": " + location),
+                  "error stop " + std::to_string(number) +
+                      (detail.empty() ? std::string() : ": " + detail)),
+      number_(number), detail_(std::move(detail)), location_(std::move(location)) {}
 
 void RaiseErrorStop(int number, std::string_view detail) {
     throw ErrorStop(number, std::string(detail));

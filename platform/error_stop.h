@@ -27,32 +27,47 @@ enum ErrorNumber : int {
     kErrPathNotFound = 76,
 };
 
-class ErrorStop : public std::runtime_error {
+// Exit statuses of the programs.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitFailed = 1;  // a failure stop: general error, the solver's fatal error
+inline constexpr int kExitStopped = 2; // stopped by the user, or keys that can no longer come
+
+// How a program ends before its end: the exit status and what the user is told once the
+// screen is given back (CP932, may be empty). Thrown through the program to its frame,
+// which closes files, runs the exit list and restores the terminal first.
+class ProgramStop : public std::runtime_error {
+  public:
+    ProgramStop(int exit_status, std::string message, const std::string& what);
+    int exit_status() const { return exit_status_; }
+    const std::string& message() const { return message_; }
+
+  private:
+    int exit_status_;
+    std::string message_;
+};
+
+// The general error stop: exit status 1, the message ending in "(ERR=n)", followed by
+// ": " and the location where a reader knows the file and line.
+class ErrorStop : public ProgramStop {
   public:
     ErrorStop(int number, std::string detail, std::string location = {});
     int number() const { return number_; }
-    // The error's own text: CP932 ending in "(ERR=n)".
-    const std::string& message() const { return message_; }
     // Where it happened (file name, record), for logs and tests; may be empty.
     const std::string& detail() const { return detail_; }
-    // The file and line a reader stopped at, with the line's text; empty when no reader
-    // knows one.
+    // The file, line and the line's text a reader stopped at; may be empty.
     const std::string& location() const { return location_; }
-    // What the user is shown: the message, then ": " and the location when there is one.
-    std::string Shown() const { return location_.empty() ? message_ : message_ + ": " + location_; }
 
   private:
     int number_;
     std::string detail_;
     std::string location_;
-    std::string message_;
 };
 
 // The Japanese text for an error number, ending in "(ERR=n)" (CP932).
 std::string ErrorStopMessage(int number);
 
 [[noreturn]] void RaiseErrorStop(int number, std::string_view detail = {});
-// The error stop of a reader that knows the file and line (also its detail).
+// The error stop of a reader that knows the file and line (the location is its detail too).
 [[noreturn]] void RaiseErrorStopAt(int number, std::string location);
 
 } // namespace kvx

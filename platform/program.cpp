@@ -27,9 +27,9 @@ int RunProgram(Machine& machine, const std::function<void(Machine&)>& body) {
     int status = 0;
     try {
         body(machine);
-    } catch (const ErrorStop& e) {
-        message = e.Shown();
-        status = 1;
+    } catch (const ProgramStop& e) {
+        message = e.message();
+        status = e.exit_status();
     } catch (const InputEnded& e) {
         message = e.what();
         status = 2;

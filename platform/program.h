@@ -11,8 +11,10 @@
 namespace kvx {
 
 // Runs body on a machine shown by the platform's front end (MakeFrontEnd). Exit status: 0
-// after a normal end; after a general error stop the exit list runs, the front end stops
-// and the Japanese message (ending in "(ERR=n)") goes to the standard error; status 1.
+// after a normal end; after a program stop (ProgramStop: a general error stop, a fatal
+// error, a stop by the user) the exit list runs, the front end stops and the stop's message
+// (for the general error stop the Japanese one, ending in "(ERR=n)") goes to the standard
+// error; the status is the stop's (1 for a general error stop).
 // Keys that can no longer come (InputEnded) or any other exception: status 2.
 int RunProgram(const std::function<void(Machine&)>& body);
 // The same on a given front end, or on a given machine whose screen a test reads afterwards.

@@ -32,7 +32,12 @@ void FatalError(SolverState& s, SolverIo& io, int code) {
     }
     ErrorLine(s, code);
     CloseRunFiles(s);
-    throw FatalStop{code};
+    throw ProgramStop(kExitFailed, {}, "fatal error " + std::to_string(code));
+}
+
+void StopRun(SolverState& s, const std::string& why) {
+    CloseRunFiles(s);
+    throw ProgramStop(kExitStopped, "korvex: " + why, why);
 }
 
 } // namespace kvx::solver

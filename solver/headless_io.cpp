@@ -28,4 +28,12 @@ void HeadlessSolverIo::FatalWindow(int code) {
     if (!keys.empty()) keys.pop_front();
 }
 
+void HeadlessSolverIo::Stopped(const ProgramStop& stop) {
+    if (const auto* e = dynamic_cast<const ErrorStop*>(&stop)) {
+        error_stops.push_back(ErrorStopMessage(e->number()));
+        error_shown.push_back(e->message());
+    } else if (stop.exit_status() == kExitStopped)
+        stop_message = stop.message();
+}
+
 } // namespace kvx::solver

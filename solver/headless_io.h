@@ -29,14 +29,11 @@ class HeadlessSolverIo : public SolverIo {
     bool progress_open = false;
     bool progress_closed = false;
     std::vector<int> fatal_codes;
-    std::vector<std::string> error_stops; // messages
-    std::vector<std::string> error_shown; // as shown: with the file and line
+    std::vector<std::string> error_stops; // texts of general error stops, "... (ERR=n)"
+    std::vector<std::string> error_shown; // as shown, with the file and line where known
+    std::string stop_message;             // why a run was stopped without an error
 
     [[noreturn]] void Fatal(SolverState& s, int code) override { FatalError(s, *this, code); }
-    [[noreturn]] void EndRun(SolverState& s) override {
-        CloseRunFiles(s);
-        throw UserStop{};
-    }
     void Progress(std::string_view text) override {
         progress += text;
         if (on_progress) on_progress(*this);
@@ -53,10 +50,7 @@ class HeadlessSolverIo : public SolverIo {
     }
     void CloseProgressWindow() override { progress_closed = true; }
     void FatalWindow(int code) override;
-    void ErrorStopWindow(const kvx::ErrorStop& stop) override {
-        error_stops.push_back(stop.message());
-        error_shown.push_back(stop.Shown());
-    }
+    void Stopped(const ProgramStop& stop) override;
 };
 
 } // namespace kvx::solver

@@ -95,20 +95,9 @@ void UnitLoadVector(SolverState& s, SolverIo& io, int p) {
     const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
     if (n < 1 || n > s.nn) io.Fatal(s, 501);
     // A force 1 in global x, taken along the node's own axes as node loads are.
-    double q[6] = {1, 0, 0, 0, 0, 0};
-    for (int k = 1; k <= s.ninclined; ++k) {
-        if (s.inclined(k, 1) != n) continue;
-        ThreeNodeAxes(s, s.inclined(k, 1), s.inclined(k, 2), s.inclined(k, 3));
-        const double g[6] = {q[0], q[1], q[2], q[3], q[4], q[5]};
-        for (int part = 0; part < 6; part += 3)
-            for (int i = 1; i <= 3; ++i) {
-                double sum = 0;
-                for (int j = 1; j <= 3; ++j)
-                    sum += double(s.axis(j, i)) * g[part + j - 1];
-                q[part + i - 1] = sum;
-            }
-        break;
-    }
+    NodeVector q = {1, 0, 0, 0, 0, 0};
+    AxisMatrix a;
+    if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
     for (int j = 1; j <= 6; ++j)
         s.dof_force(6 * (n - 1) + j) += q[j - 1];
     // One node load and nothing else: no member loads, no prescribed displacements.

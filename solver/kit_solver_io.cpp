@@ -1,7 +1,5 @@
 #include "solver/kit_solver_io.h"
 
-#include <cstdio>
-
 #include "kit/file_select.h"
 #include "kit/helpers_screen.h"
 #include "platform/program.h"
@@ -49,7 +47,7 @@ void KitSolverIo::FatalWindow(int code) {
     kit_.WinClose();
 }
 
-int KorvexMain(Machine& m, std::string* end_message) {
+int KorvexMain(Machine& m) {
     m.ConsoleWrite("\x1b[>1h"); // the function-key line off: all 25 rows are ours
     Kit kit(m);
     kit.WinColor(7);
@@ -59,22 +57,18 @@ int KorvexMain(Machine& m, std::string* end_message) {
     KitSolverIo io(kit);
     SolverState state;
     state.free_memory = m.FreeMemory();
-    const int status = SolverMain(state, io);
-    if (end_message) *end_message = state.end_message;
+    try {
+        RunSolver(state, io);
+    } catch (...) {
+        m.ConsoleWrite("\x1b[>1l");
+        throw;
+    }
     m.ConsoleWrite("\x1b[>1l");
-    // A general error stop goes on to the platform, which shows its message.
-    if (io.error_stop()) throw *io.error_stop();
-    return status;
+    return kRunDone;
 }
 
 int KorvexProgram(std::unique_ptr<FrontEnd> front_end) {
-    int status = kRunDone;
-    std::string end_message;
-    const int rc =
-        RunProgram(std::move(front_end), [&](Machine& m) { status = KorvexMain(m, &end_message); });
-    // Said once the screen is given back, so that it stays readable.
-    if (!end_message.empty()) std::fprintf(stderr, "korvex: %s\n", end_message.c_str());
-    return rc != 0 ? rc : status;
+    return RunProgram(std::move(front_end), [](Machine& m) { KorvexMain(m); });
 }
 
 } // namespace kvx::solver

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "kit/kit.h"
 #include "platform/front_end.h"
@@ -15,10 +14,6 @@ class KitSolverIo : public SolverIo {
   public:
     explicit KitSolverIo(Kit& kit) : kit_(kit) {}
     [[noreturn]] void Fatal(SolverState& s, int code) override { FatalError(s, *this, code); }
-    [[noreturn]] void EndRun(SolverState& s) override {
-        CloseRunFiles(s);
-        throw UserStop{};
-    }
     void Progress(std::string_view text) override { kit_.WinPrint(text); }
     int PollKey() override;
     std::string TimeOfDay() override { return kit_.machine().TimeOfDay(); }
@@ -29,23 +24,18 @@ class KitSolverIo : public SolverIo {
     void ClearProgress() override { kit_.WinCls(); }
     void CloseProgressWindow() override { kit_.WinClose(); }
     void FatalWindow(int code) override;
-    void ErrorStopWindow(const kvx::ErrorStop& stop) override { stop_ = stop; }
-    // The general error stop that ended the run, if one did.
-    const std::optional<kvx::ErrorStop>& error_stop() const { return stop_; }
 
   private:
     Kit& kit_;
-    std::optional<kvx::ErrorStop> stop_;
 };
 
 // The run of KORVEX on a machine: the kit set up, the solver flow, the function-key line
-// switched back on. Returns the exit status of the flow; a general error stop is thrown on.
-// end_message, when given, receives why a run ended early without an error.
-int KorvexMain(Machine& m, std::string* end_message = nullptr);
-
-// The program KORVEX on a machine shown by front_end: exit status 0 after a normal end,
-// 1 after a fatal error or a general error stop, 2 when stopped with the key C or B or
-// when the file selector was left without a choice (with a message on the standard error).
+// switched back on. Returns 0 after a normal end; a run that ends early throws its
+// ProgramStop on (exit status 1 after a fatal error or a general error stop, 2 when stopped
+// with the key C or B or when the file selector was left without a choice).
+int KorvexMain(Machine& m);
+// The program KORVEX on a machine shown by front_end: the exit status of KorvexMain's end,
+// a stop's message on the standard error.
 int KorvexProgram(std::unique_ptr<FrontEnd> front_end);
 
 } // namespace kvx::solver

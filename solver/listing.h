@@ -1,15 +1,15 @@
 // The result listing: a CP932 text file of 66-line pages (CR LF line ends, a form feed line
 // between pages), the listing form strings read from "FORM.dat", and formatted printing
-// with a picture.
+// with the picture rule (model/picture.h).
 #pragma once
 
 #include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "model/picture.h"
 #include "platform/table.h"
 
 namespace kvx::solver {
@@ -29,18 +29,6 @@ class Listing {
     std::ofstream out_;
     std::string path_;
 };
-
-// One item of formatted printing: a number (16-bit integers included) or a string.
-using PictureItem = std::variant<double, std::string>;
-
-// A 4-byte real as the decimal number it stands for (its shortest round-trip digits), so
-// that 0.0118 prints as 0.0118000000 in a wide picture rather than with the binary noise.
-double Real4(float v);
-
-// Prints the items into the picture's fields: a run of "#" with an optional "." is a number
-// field, "&" a string field, everything else is copied. The picture is reused from its start
-// while items remain; the text ends before the first field without an item.
-std::string FormatPicture(std::string_view picture, const std::vector<PictureItem>& items);
 
 // Form string l.k (line l = 1..13, string k of that line).
 const std::string& FormString(const SolverState& s, int line, int k);

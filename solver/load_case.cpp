@@ -90,20 +90,9 @@ void NodalLoads(SolverState& s, SolverIo& io) {
         for (int u : RangePairItems(ua, ub)) {
             const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
             if (n < 1 || n > s.nn) io.Fatal(s, 501);
-            double q[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
-            for (int k = 1; k <= s.ninclined; ++k) {
-                if (s.inclined(k, 1) != n) continue;
-                // Along the node's own axes: A' times the force part and the moment part.
-                ThreeNodeAxes(s, s.inclined(k, 1), s.inclined(k, 2), s.inclined(k, 3));
-                for (int part = 0; part < 6; part += 3)
-                    for (int i = 1; i <= 3; ++i) {
-                        double sum = 0;
-                        for (int j = 1; j <= 3; ++j)
-                            sum += double(s.axis(j, i)) * p[part + j - 1];
-                        q[part + i - 1] = sum;
-                    }
-                break;
-            }
+            NodeVector q = {p[0], p[1], p[2], p[3], p[4], p[5]};
+            AxisMatrix a;
+            if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
             for (int j = 1; j <= 6; ++j)
                 s.dof_force(6 * (n - 1) + j) += q[j - 1];
         }

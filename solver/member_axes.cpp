@@ -1,38 +1,16 @@
 #include "solver/member_axes.h"
 
-#include <array>
-#include <cmath>
-
 namespace kvx::solver {
 namespace {
 
-using Vec3 = std::array<double, 3>;
-
-Vec3 NodePoint(const SolverState& s, int n) {
+Vec3 NodePoint(const SolverState& s, long n) {
     return {static_cast<double>(s.x(n)), static_cast<double>(s.y(n)), static_cast<double>(s.z(n))};
 }
 
-Vec3 Minus(const Vec3& a, const Vec3& b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double Norm(const Vec3& a) {
-    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-}
-
-// True when p, q and r fix a set of axes: q apart from p and r off the line p-q.
-bool AxesDefined(const SolverState& s, int p, int q, int r) {
-    const Vec3 pp = NodePoint(s, p);
-    const Vec3 d = Minus(NodePoint(s, q), pp);
-    const Vec3 w = Minus(NodePoint(s, r), pp);
-    const double ld = Norm(d), lw = Norm(w);
-    if (!(ld > 0) || !(lw > 0)) return false;
-    // Sine of the angle between p->q and p->r.
-    return Norm(Cross(d, w)) > 1e-6 * ld * lw;
+void PutAxis(SolverState& s, const AxisMatrix& a) {
+    for (int c = 1; c <= 3; ++c)
+        for (int k = 1; k <= 3; ++k)
+            s.axis(c, k) = a[c - 1][k - 1];
 }
 
 bool NodeInRange(const SolverState& s, long n) {
@@ -96,68 +74,32 @@ void PrepareWorkTables(SolverState& s) {
 
 void ThreeNodeAxes(SolverState& s, int p, int q, int r) {
     PrepareWorkTables(s);
-    const Vec3 pp = NodePoint(s, p);
-    Vec3 x = Minus(NodePoint(s, q), pp);
-    const double lx = Norm(x);
-    for (double& c : x)
-        c /= lx;
-    const Vec3 w = Minus(NodePoint(s, r), pp);
-    Vec3 z = Cross(x, w);
-    const double lz = Norm(z);
-    for (double& c : z)
-        c /= lz;
-    const Vec3 y = Cross(z, x);
-    for (int c = 1; c <= 3; ++c) {
-        s.axis(c, 1) = static_cast<float>(x[c - 1]);
-        s.axis(c, 2) = static_cast<float>(y[c - 1]);
-        s.axis(c, 3) = static_cast<float>(z[c - 1]);
+    AxisMatrix a;
+    ThreePointAxes(NodePoint(s, p), NodePoint(s, q), NodePoint(s, r), a);
+    PutAxis(s, a);
+}
+
+bool InclinedNodeAxesOf(SolverState& s, int n, AxisMatrix& a) {
+    for (int k = 1; k <= s.ninclined; ++k) {
+        if (s.inclined(k, 1) != n) continue;
+        InclinedNodeAxes(NodePoint(s, s.inclined(k, 1)), NodePoint(s, s.inclined(k, 2)),
+                         NodePoint(s, s.inclined(k, 3)), a);
+        return true;
     }
+    return false;
 }
 
 void MemberRotation(SolverState& s, int m) {
     PrepareWorkTables(s);
-    for (int i = 1; i <= 9; ++i)
-        s.dircos(i) = 0.0;
     const int ni = s.start_node(m), nj = s.end_node(m);
     const double v = s.angle(m);
-    if (v < 0) {
-        // A number beyond every node ends in the table's index check.
-        const double rr = std::nearbyint(-v);
-        const int ref = rr <= 32767 ? static_cast<int>(rr) : 32767;
-        ThreeNodeAxes(s, ni, nj, ref);
-        for (int a = 1; a <= 3; ++a)
-            for (int c = 1; c <= 3; ++c)
-                s.dircos(3 * (a - 1) + c) = s.axis(c, a);
-        return;
-    }
-    const double beta = v * 0.01745329252;
-    const double dx = static_cast<double>(s.x(nj)) - s.x(ni);
-    const double dy = static_cast<double>(s.y(nj)) - s.y(ni);
-    const double dz = static_cast<double>(s.z(nj)) - s.z(ni);
-    const double f = 1.0 / std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double cx = dx * f, cy = dy * f, cz = dz * f;
-    const double q = std::sqrt(cx * cx + cz * cz);
-    auto r = [&s](int i) -> double& { return s.dircos(i); };
-    if (q >= 0.00001) {
-        const double p = 1.0 / q;
-        r(1) = cx, r(2) = cy, r(3) = cz;
-        if (beta == 0) {
-            r(4) = -cx * cy * p, r(5) = q, r(6) = -cy * cz * p;
-            r(7) = -cz * p, r(8) = 0, r(9) = cx * p;
-        } else {
-            const double c = std::cos(beta), sn = std::sin(beta);
-            r(4) = -(cx * cy * c + cz * sn) * p, r(5) = q * c, r(6) = (cx * sn - cy * cz * c) * p;
-            r(7) = (cx * cy * sn - cz * c) * p, r(8) = -q * sn, r(9) = (cy * cz * sn + cx * c) * p;
-        }
-    } else {
-        r(1) = 0, r(2) = cy, r(3) = 0;
-        if (beta == 0) {
-            r(4) = -cy, r(9) = 1;
-        } else {
-            const double c = std::cos(beta), sn = std::sin(beta);
-            r(4) = -cy * c, r(5) = 0, r(6) = sn, r(7) = cy * sn, r(8) = 0, r(9) = c;
-        }
-    }
+    // A reference node beyond every node ends in the table's index check.
+    const long ref = MemberReferenceNode(v);
+    const Vec3 reference = v < 0 ? NodePoint(s, ref) : Vec3{};
+    DirectionCosines r;
+    MemberAxes(NodePoint(s, ni), NodePoint(s, nj), v, reference, r);
+    for (int i = 1; i <= 9; ++i)
+        s.dircos(i) = r[i - 1];
 }
 
 void InclinedBlockI(SolverState& s, int k) {
@@ -238,19 +180,21 @@ void CheckMemberGeometry(SolverState& s, SolverIo& io) {
     for (int m = 1; m <= s.nmem; ++m) {
         const int ni = s.start_node(m), nj = s.end_node(m);
         if (!NodeInRange(s, ni) || !NodeInRange(s, nj)) io.Fatal(s, 204);
-        const Vec3 d = Minus(NodePoint(s, nj), NodePoint(s, ni));
-        if (!(Norm(d) > 0)) io.Fatal(s, 204);
         const double v = s.angle(m);
-        if (v < 0) {
-            const double ref = std::nearbyint(-v);
-            if (!NodeInRange(s, static_cast<long>(std::fmin(ref, 1e9)))) io.Fatal(s, 204);
-            if (!AxesDefined(s, ni, nj, static_cast<int>(ref))) io.Fatal(s, 204);
-        }
+        const long ref = MemberReferenceNode(v);
+        if (v < 0 && !NodeInRange(s, ref)) io.Fatal(s, 204);
+        DirectionCosines r;
+        const Vec3 reference = v < 0 ? NodePoint(s, ref) : Vec3{};
+        if (MemberAxes(NodePoint(s, ni), NodePoint(s, nj), v, reference, r) != AxesStatus::kOk)
+            io.Fatal(s, 204);
     }
     for (int k = 1; k <= s.ninclined; ++k) {
         const int n = s.inclined(k, 1), xn = s.inclined(k, 2), yn = s.inclined(k, 3);
         if (!NodeInRange(s, n) || !NodeInRange(s, xn) || !NodeInRange(s, yn)) io.Fatal(s, 206);
-        if (!AxesDefined(s, n, xn, yn)) io.Fatal(s, 206);
+        AxisMatrix a;
+        if (InclinedNodeAxes(NodePoint(s, n), NodePoint(s, xn), NodePoint(s, yn), a) !=
+            AxesStatus::kOk)
+            io.Fatal(s, 206);
     }
 }
 

@@ -2,6 +2,7 @@
 // matrix products shared by the stiffness, load and recovery routines.
 #pragma once
 
+#include "model/member_axes.h"
 #include "solver/solver_io.h"
 #include "solver/solver_state.h"
 
@@ -17,6 +18,9 @@ void MemberRotation(SolverState& s, int m);
 
 // Axis matrix (columns x, y, z): x from p towards q, x-y plane through r, y on r's side.
 void ThreeNodeAxes(SolverState& s, int p, int q, int r);
+
+// The own axes of internal node n when it is an inclined node (its first record).
+bool InclinedNodeAxesOf(SolverState& s, int n, AxisMatrix& a);
 
 // Axis matrix of inclined record k into both end-i (rows/columns 1-6) or end-j (7-12)
 // blocks of the inclined transform (work matrix 3).

@@ -88,7 +88,7 @@ void ListMemberForces(SolverState& s) {
     const bool cases = s.listing_mode == 1;
     const int columns = cases ? 2 : 3;
     const int threshold = cases ? 7 : 5;
-    RecordFile f(ResultPath(s, "FRC"), kForceRecord);
+    RecordFile f(ResultPath(s, kMemberForceRecords), kMemberForceRecords, RecordFile::Mode::kRead);
     HeadingBlock(s, 12, columns);
     for (int m = 1; m <= s.nmem; ++m) {
         s.rst.Line();
@@ -98,8 +98,8 @@ void ListMemberForces(SolverState& s) {
             if (cases) {
                 const auto rec = f.Read(m);
                 for (int j = 1; j <= 6; ++j) {
-                    vi[j - 1] = GetSlot(rec, kBlockBytes * (j - 1) + 4 * (c - 1));
-                    vj[j - 1] = GetSlot(rec, kBlockBytes * (j + 5) + 4 * (c - 1));
+                    vi[j - 1] = RecordSlot(rec, kMemberForceRecords, j, c);
+                    vj[j - 1] = RecordSlot(rec, kMemberForceRecords, j + 6, c);
                 }
             } else {
                 for (int t = 1; t <= s.comb_terms(c); ++t) {
@@ -110,9 +110,9 @@ void ListMemberForces(SolverState& s) {
                     const float factor = s.comb_factor(c, t);
                     for (int j = 1; j <= 6; ++j) {
                         vi[j - 1] =
-                            vi[j - 1] + factor * GetSlot(rec, kBlockBytes * (j - 1) + 4 * (lc - 1));
+                            vi[j - 1] + factor * RecordSlot(rec, kMemberForceRecords, j, lc);
                         vj[j - 1] =
-                            vj[j - 1] + factor * GetSlot(rec, kBlockBytes * (j + 5) + 4 * (lc - 1));
+                            vj[j - 1] + factor * RecordSlot(rec, kMemberForceRecords, j + 6, lc);
                     }
                 }
             }

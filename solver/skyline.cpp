@@ -96,8 +96,7 @@ void SkylineSetup(SolverState& s, SolverIo& io) {
     io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
 }
 
-void SkylineDecompose(SolverState& s, SolverIo& io) {
-    io.Progress("DECOM " + io.TimeOfDay());
+SkylineStatus SkylineDecompose(SolverState& s) {
     Table<double>& a = s.a;
     const Table<int32_t>& diag = s.diag;
     // A one-equation system gets the same pivot test as every other.
@@ -133,12 +132,16 @@ void SkylineDecompose(SolverState& s, SolverIo& io) {
             }
             a(kn) = a(kn) - b;
         }
-        if (!(a(kn) > 0)) io.Fatal(s, 401);
+        if (!(a(kn) > 0)) return SkylineStatus::kNonPositivePivot;
     }
-    io.Progress("-" + io.TimeOfDay() + "\r");
+    return SkylineStatus::kOk;
 }
 
-void SkylineSolve(SolverState& s, SolverIo& io) {
+StopRequest KeyBStops(SolverIo& io) {
+    return [&io] { return io.PollKey() == 'B'; };
+}
+
+SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested) {
     Table<double>& a = s.a;
     Table<double>& v = s.eq_load;
     const Table<int32_t>& diag = s.diag;
@@ -161,12 +164,10 @@ void SkylineSolve(SolverState& s, SolverIo& io) {
             --k;
             v(k) = v(k) - a(kk) * v(n);
         }
-        if (io.PollKey() == 'B') {
-            s.end_message = "stopped with the key B during a solve";
-            io.EndRun(s);
-        }
+        if (stop_requested()) return SkylineStatus::kStopped;
         --n;
     }
+    return SkylineStatus::kOk;
 }
 
 } // namespace kvx::solver

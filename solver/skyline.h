@@ -2,6 +2,8 @@
 // in-place L D L' factorisation and the solve of one load vector.
 #pragma once
 
+#include <functional>
+
 #include "solver/solver_io.h"
 #include "solver/solver_state.h"
 
@@ -16,11 +18,21 @@ void CheckStructure(SolverState& s, SolverIo& io);
 // when the profile does not fit into the store size. Runs CheckStructure first.
 void SkylineSetup(SolverState& s, SolverIo& io);
 
-// Factorises the profile store in place; fatal error 401 on a pivot that is not positive.
-void SkylineDecompose(SolverState& s, SolverIo& io);
+enum class SkylineStatus {
+    kOk,
+    kNonPositivePivot, // the factorisation met a pivot that is not positive (fatal error 401)
+    kStopped,          // the solve was asked to stop
+};
+
+// Factorises the profile store in place; stops at the first pivot that is not positive.
+SkylineStatus SkylineDecompose(SolverState& s);
+
+// Asked once per row of the back substitution whether the solve is to stop.
+using StopRequest = std::function<bool()>;
+// The run's stop request: the key "B" waiting.
+StopRequest KeyBStops(SolverIo& io);
 
 // Solves with the factorised store: the equation load vector 1..NEQ becomes the solution.
-// A waiting key "B" during the back substitution ends the run.
-void SkylineSolve(SolverState& s, SolverIo& io);
+SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested);
 
 } // namespace kvx::solver

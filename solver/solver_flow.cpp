@@ -147,10 +147,7 @@ void Run(SolverState& s, SolverIo& io) {
     io.OpenMainWindow(FormString(s, 10, 2));
     std::string path = Trimmed(io.SelectFile(s.data_dir, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
-    if (path.empty()) {
-        s.end_message = "no analysis data file chosen; nothing was solved";
-        throw UserStop{};
-    }
+    if (path.empty()) StopRun(s, "no analysis data file chosen; nothing was solved");
     SplitPath(s.data_dir, path);
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_dir, s.file_name);
@@ -173,7 +170,9 @@ void Run(SolverState& s, SolverIo& io) {
     CountFreeDofs(s);
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
-    SkylineDecompose(s, io);
+    io.Progress("DECOM " + io.TimeOfDay());
+    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, 401);
+    io.Progress("-" + io.TimeOfDay() + "\r");
     WriteFactorFile(s);
     CollectReactionNodes(s);
 
@@ -198,10 +197,8 @@ void Run(SolverState& s, SolverIo& io) {
 
     // Load cases.
     for (int c = 1; c <= s.nlc; ++c) {
-        if (io.PollKey() == 'C') {
-            s.end_message = "stopped with the key C before load case " + std::to_string(c);
-            io.EndRun(s);
-        }
+        if (io.PollKey() == 'C')
+            StopRun(s, "stopped with the key C before load case " + std::to_string(c));
         s.dof_force.Create(1, 6 * s.nn + 1);
         s.end_force.Create(1, s.nmem, 1, 12);
         s.member_load_flag.Create(1, s.nmem);
@@ -214,7 +211,8 @@ void Run(SolverState& s, SolverIo& io) {
             ReadLoadCase(s, io, c);
         }
         io.Progress("- SOLVE " + io.TimeOfDay());
-        SkylineSolve(s, io);
+        if (SkylineSolve(s, KeyBStops(io)) == SkylineStatus::kStopped)
+            StopRun(s, "stopped with the key B during a solve");
         io.Progress("-" + io.TimeOfDay());
         ExpandDisplacements(s);
         MemberEndForces(s);
@@ -291,20 +289,22 @@ void SizeProfileStore(SolverState& s, SolverIo& io) {
     s.a.Create(1, static_cast<int>(store));
 }
 
-int SolverMain(SolverState& s, SolverIo& io) {
+void RunSolver(SolverState& s, SolverIo& io) {
     try {
         Run(s, io);
+    } catch (...) {
+        CloseRunFiles(s);
+        throw;
+    }
+}
+
+int SolverMain(SolverState& s, SolverIo& io) {
+    try {
+        RunSolver(s, io);
         return kRunDone;
-    } catch (const FatalStop&) {
-        CloseRunFiles(s);
-        return kRunFailed;
-    } catch (const UserStop&) {
-        CloseRunFiles(s);
-        return kRunStopped;
-    } catch (const kvx::ErrorStop& e) {
-        CloseRunFiles(s);
-        io.ErrorStopWindow(e);
-        return kRunFailed;
+    } catch (const ProgramStop& e) {
+        io.Stopped(e);
+        return e.exit_status();
     }
 }
 

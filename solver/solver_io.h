@@ -18,9 +18,6 @@ class SolverIo {
                                                       // newline; "\r" ends a line)
     virtual int PollKey() = 0;                        // waiting character or 0, never blocks
     virtual std::string TimeOfDay() = 0;              // "HH:MM:SS"
-    // Ends the run at once without an error line (abort keys C and B): files closed, then
-    // UserStop thrown.
-    [[noreturn]] virtual void EndRun(SolverState& s) = 0;
 
     // --- Screens of the main flow (a front end without a screen may leave them empty) ---
     // The full-screen window (saved, cleared, border of blanks) with the screen title.
@@ -39,20 +36,20 @@ class SolverIo {
     // The fatal error window beside the progress window's cursor: "** エラ－ code **" and
     // "Hit any key to end"; returns after one key.
     virtual void FatalWindow(int /*code*/) {}
-    // The general error stop that ended the run (its message is CP932, ending in "(ERR=n)").
-    virtual void ErrorStopWindow(const kvx::ErrorStop& /*stop*/) {}
+    // How a run that SolverMain caught ended (a general error stop, a fatal error or a stop
+    // by the user), run files closed.
+    virtual void Stopped(const ProgramStop& /*stop*/) {}
 };
 
 // FatalError(code): the error window, then an empty line and the error line at the end of
-// the listing, all files closed, and the run ends (by throwing FatalStop). Every SolverIo's
-// Fatal calls it, so each front end gets the same listing and files.
+// the listing, all files closed, and the run ends (a ProgramStop of exit status 1, no
+// message: the window said it). Every SolverIo's Fatal calls it, so each front end gets the
+// same listing and files.
 [[noreturn]] void FatalError(SolverState& s, SolverIo& io, int code);
 
-// How a run ends early; SolverMain catches them and turns them into the exit status.
-struct FatalStop {
-    int code; // the fatal error code (101 .. 5011)
-};
-struct UserStop {};
+// Ends the run at once without an error line (the abort keys C and B, the file selector
+// left without a choice): files closed, then a ProgramStop of exit status 2 saying why.
+[[noreturn]] void StopRun(SolverState& s, const std::string& why);
 
 // Closes the analysis data file and the result listing (the listing ends where it was).
 void CloseRunFiles(SolverState& s);

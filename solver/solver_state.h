@@ -110,8 +110,6 @@ struct SolverState {
     // Free-memory figure in bytes that the profile store is sized from (INT(free/8) - 3000
     // entries). There is no DOS memory arena here; a test lowers it to force error 301.
     long free_memory = 524288;
-    // Why a run ended before its end without an error (shown after the screen is gone).
-    std::string end_message;
     // Counts of the current load case's load count line: node loads, prescribed
     // displacements, member loads, temperature loads, prestress loads.
     std::array<int, 5> load_counts{};

@@ -131,7 +131,7 @@ TEST(ValueStream, ErrorStopsNameFileLineAndText) {
             ADD_FAILURE() << "no error stop";
         } catch (const ErrorStop& e) {
             EXPECT_EQ(e.number(), c.number);
-            EXPECT_EQ(e.Shown(), ErrorStopMessage(c.number) + c.shown_tail);
+            EXPECT_EQ(e.message(), ErrorStopMessage(c.number) + c.shown_tail);
         }
     }
 }

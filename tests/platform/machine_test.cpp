@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/error_stop.h"
@@ -260,6 +261,34 @@ TEST(ProgramTest, ExitStatusAndExitList) {
                          }),
               0);
     EXPECT_EQ(ScreenRowText(m.text(), 0).substr(0, 4), "done");
+}
+
+// Every way a program stops ends in its own status, its message on the standard error.
+TEST(ProgramTest, ProgramStopGivesItsStatusAndMessage) {
+    struct Case {
+        const char* what;
+        std::function<void()> stop;
+        int status;
+        std::string stderr_text;
+    };
+    const Case cases[] = {
+        {"stopped by the user", [] { throw ProgramStop(kExitStopped, "prog: stopped", "x"); }, 2,
+         "prog: stopped\n"},
+        {"failure told on screen", [] { throw ProgramStop(kExitFailed, "", "fatal"); }, 1, ""},
+        {"general error stop", [] { RaiseErrorStop(kErrFileNotFound, "F.CDT"); }, 1,
+         Cp932ToUtf8(ErrorStopMessage(kErrFileNotFound)) + "\n"},
+    };
+    for (const Case& c : cases) {
+        int ran = 0;
+        ::testing::internal::CaptureStderr();
+        const int status = RunProgram(std::make_unique<HeadlessFrontEnd>(), [&](Machine& m) {
+            m.AddExitRoutine([&] { ++ran; });
+            c.stop();
+        });
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.stderr_text) << c.what;
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(ran, 1) << c.what;
+    }
 }
 
 TEST(MachineTest, TimeAndFreeMemory) {

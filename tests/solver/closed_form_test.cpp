@@ -47,14 +47,18 @@ class ClosedForm : public test::SolverRunTest {
         frc_ = ReadBytes(base_ + ".FRC");
         rac_ = ReadBytes(base_ + ".RAC");
     }
-    double D(int node, int k, int c) { return test::RecordSlot(dsp_, 1200, node, k, c); }
-    double F(int member, int k, int c) { return test::RecordSlot(frc_, 2400, member, k, c); }
+    double D(int node, int k, int c) {
+        return test::ResultSlot(dsp_, kDisplacementRecords, node, k, c);
+    }
+    double F(int member, int k, int c) {
+        return test::ResultSlot(frc_, kMemberForceRecords, member, k, c);
+    }
     // Reaction component k of node `node` (looked up by the node field of the records).
     double R(int node, int k, int c) {
         for (std::size_t r = 0; (r + 1) * 1202 <= rac_.size(); ++r) {
             int16_t n;
             std::memcpy(&n, rac_.data() + r * 1202, 2);
-            if (n == node) return test::RecordSlot(rac_, 1202, int(r) + 1, k, c, 2);
+            if (n == node) return test::ResultSlot(rac_, kReactionRecords, int(r) + 1, k, c);
         }
         ADD_FAILURE() << "node " << node << " has no reaction record";
         return -12345.0;

@@ -18,13 +18,13 @@ class EndToEnd : public test::SolverRunTest {
         ASSERT_TRUE(r_.io.error_stops.empty()) << r_.io.error_stops[0];
     }
     float Disp(int node, int k, int c) {
-        return test::RecordSlot(ReadBytes("FRAME.DSP"), 1200, node, k, c);
+        return test::ResultSlot(ReadBytes("FRAME.DSP"), kDisplacementRecords, node, k, c);
     }
     float Force(int member, int k, int c) {
-        return test::RecordSlot(ReadBytes("FRAME.FRC"), 2400, member, k, c);
+        return test::ResultSlot(ReadBytes("FRAME.FRC"), kMemberForceRecords, member, k, c);
     }
     float React(int record, int k, int c) {
-        return test::RecordSlot(ReadBytes("FRAME.RAC"), 1202, record, k, c, 2);
+        return test::ResultSlot(ReadBytes("FRAME.RAC"), kReactionRecords, record, k, c);
     }
 };
 

@@ -254,8 +254,8 @@ TEST_F(Equilibrium, ReactionsBalanceTheAppliedLoadsInAllSixComponents) {
                     continue;
                 V3 f, m;
                 for (int k = 0; k < 3; ++k) {
-                    f[k] = test::RecordSlot(rac, 1202, int(r) + 1, k + 1, int(c), 2);
-                    m[k] = test::RecordSlot(rac, 1202, int(r) + 1, k + 4, int(c), 2);
+                    f[k] = test::ResultSlot(rac, kReactionRecords, int(r) + 1, k + 1, int(c));
+                    m[k] = test::ResultSlot(rac, kReactionRecords, int(r) + 1, k + 4, int(c));
                 }
                 const auto inc = fr.inclined.find(n);
                 if (inc != fr.inclined.end()) {
@@ -275,8 +275,9 @@ TEST_F(Equilibrium, ReactionsBalanceTheAppliedLoadsInAllSixComponents) {
             for (const auto& [n, k] : fr.springs) {
                 V3 f, m;
                 for (int j = 0; j < 3; ++j) {
-                    f[j] = -k[j] * test::RecordSlot(dsp, 1200, n, j + 1, int(c));
-                    m[j] = -k[j + 3] * test::RecordSlot(dsp, 1200, n, j + 4, int(c));
+                    f[j] = -k[j] * test::ResultSlot(dsp, kDisplacementRecords, n, j + 1, int(c));
+                    m[j] =
+                        -k[j + 3] * test::ResultSlot(dsp, kDisplacementRecords, n, j + 4, int(c));
                 }
                 add(fr.nodes.at(n), f, m);
             }

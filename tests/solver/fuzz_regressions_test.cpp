@@ -107,7 +107,7 @@ TEST_F(FuzzRegressions, TruncatedResultFileStops) {
     SolverState s;
     s.file_name = "F.CDT";
     s.nn = 1 + bytes[0] % 4;
-    s.nlc = 1 + bytes[1] % kCaseSlots;
+    s.nlc = 1 + bytes[1] % kResultCaseSlots;
     s.nreac = bytes[2] % (s.nn + 1);
     s.reaction_nodes.Create(1, s.nn);
     s.reaction_nodes(1) = static_cast<int16_t>(s.nn);

@@ -75,19 +75,19 @@ TEST_F(Influence, EveryPositionEqualsANormalRunWithAUnitLoadInGlobalX) {
         for (int r = 1; r <= 4; ++r)
             for (int k = 1; k <= 6; ++k) {
                 const float v = RawReal(ind, std::size_t(6) * ((r - 1) * P + (p - 1)) + (k - 1));
-                EXPECT_EQ(v, test::RecordSlot(dsp, 1200, r, k, p))
+                EXPECT_EQ(v, test::ResultSlot(dsp, kDisplacementRecords, r, k, p))
                     << "node " << r << " k " << k << " position " << p;
                 any_nonzero |= v != 0;
             }
         for (int r = 1; r <= 3; ++r)
             for (int k = 1; k <= 12; ++k)
                 EXPECT_EQ(RawReal(inf, std::size_t(12) * ((r - 1) * P + (p - 1)) + (k - 1)),
-                          test::RecordSlot(frc, 2400, r, k, p))
+                          test::ResultSlot(frc, kMemberForceRecords, r, k, p))
                     << "member " << r << " k " << k << " position " << p;
         for (int r = 1; r <= 2; ++r)
             for (int k = 1; k <= 6; ++k)
                 EXPECT_EQ(RawReal(inr, std::size_t(6) * ((r - 1) * P + (p - 1)) + (k - 1)),
-                          test::RecordSlot(rac, 1202, r, k, p, 2))
+                          test::ResultSlot(rac, kReactionRecords, r, k, p))
                     << "reaction " << r << " k " << k << " position " << p;
     }
     EXPECT_TRUE(any_nonzero);
@@ -110,9 +110,9 @@ TEST_F(Influence, EveryPositionEqualsANormalRunWithAUnitLoadInGlobalX) {
     ReadInfluenceForce(*state_, 3, force);
     ReadInfluenceReaction(*state_, 3, react);
     EXPECT_EQ(disp.hi(), 24);
-    EXPECT_EQ(float(disp(6 * 2 + 1)), test::RecordSlot(dsp, 1200, 3, 1, 3));
-    EXPECT_EQ(float(force(2, 6)), test::RecordSlot(frc, 2400, 2, 6, 3));
-    EXPECT_EQ(float(react(2, 1)), test::RecordSlot(rac, 1202, 2, 1, 3, 2));
+    EXPECT_EQ(float(disp(6 * 2 + 1)), test::ResultSlot(dsp, kDisplacementRecords, 3, 1, 3));
+    EXPECT_EQ(float(force(2, 6)), test::ResultSlot(frc, kMemberForceRecords, 2, 6, 3));
+    EXPECT_EQ(float(react(2, 1)), test::ResultSlot(rac, kReactionRecords, 2, 1, 3));
 
     // Listing: the load header holds the flag alone; no case pages follow it.
     EXPECT_EQ(r_.lines.back(), "    1");
@@ -130,7 +130,7 @@ TEST_F(Influence, NegativeFlagIsANormalRun) {
     std::string text = PortalStructure() + "1,0,-1\nPUSH                     \n1,0,0,0,0\n"
                                            "3,0,1,0,0,0,0,0\n";
     Run("NEG.CDT", text);
-    EXPECT_GT(test::RecordSlot(ReadBytes("NEG.DSP"), 1200, 3, 1, 1), 0.0f);
+    EXPECT_GT(test::ResultSlot(ReadBytes("NEG.DSP"), kDisplacementRecords, 3, 1, 1), 0.0f);
     EXPECT_FALSE(std::filesystem::exists("NEG.IND"));
 }
 

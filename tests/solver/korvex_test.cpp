@@ -46,7 +46,8 @@ TEST_F(Korvex, SolvesTheFileChosenInTheSelector) {
     ASSERT_TRUE(fs::exists("FRAME.RST"));
     EXPECT_EQ(fs::file_size("FRAME.DSP"), 2u * 1200);
     const std::string dsp = ReadBytes("FRAME.DSP");
-    EXPECT_NEAR(test::RecordSlot(dsp, 1200, 2, 2, 1), -10.0 * 64 / (3 * 2050.0), 1e-6);
+    EXPECT_NEAR(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, 1), -10.0 * 64 / (3 * 2050.0),
+                1e-6);
 }
 
 TEST_F(Korvex, NormalEndLeavesTheFullScreenWindowAndSwitchesTheKeyLineOn) {
@@ -97,8 +98,11 @@ TEST_F(Korvex, FatalErrorWithoutAKeyToComeStillWritesTheErrorLine) {
 }
 
 TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {
-    // The selector is left with ESC: nothing is solved, a stop status.
+    // The selector is left with ESC: nothing is solved, a stop status and why.
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run("{ESC}"), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "korvex: no analysis data file chosen; nothing was solved\n");
     EXPECT_FALSE(fs::exists("DRIVE"));
     // A truncated file: the general error stop, status 1.
     WriteCrLf("FRAME.CDT", "CANTILEVER\n2,1,1\n");

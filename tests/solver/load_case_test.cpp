@@ -136,7 +136,7 @@ class CaseRun : public test::SolverRunTest {
         RunOn("FRAME.CDT");
     }
     float Disp(int node, int k) {
-        return test::RecordSlot(ReadBytes("FRAME.DSP"), 1200, node, k, 1);
+        return test::ResultSlot(ReadBytes("FRAME.DSP"), kDisplacementRecords, node, k, 1);
     }
 };
 
@@ -174,7 +174,7 @@ TEST_F(CaseRun, MemberTemperatureAndPrestressLoadsReachTheSolution) {
     Run("0,0,0,1,0", "1,0,20\n");
     ASSERT_EQ(r_.status, kRunDone);
     EXPECT_NEAR(Disp(2, 1), 1.2e-5 * 20 * 4, 1e-9);
-    EXPECT_NEAR(test::RecordSlot(ReadBytes("FRAME.FRC"), 2400, 1, 1, 1), 0.0, 1e-6);
+    EXPECT_NEAR(test::ResultSlot(ReadBytes("FRAME.FRC"), kMemberForceRecords, 1, 1, 1), 0.0, 1e-6);
     bool temp = false;
     for (const auto& l : r_.lines)
         temp |= l == "          1          20.000";

@@ -114,17 +114,19 @@ Results Read(const fs::path& dir, const std::map<int, int>& user_of, int cases) 
     for (int rec = 1; std::size_t(rec) * 1200 <= dsp.size(); ++rec)
         for (int k = 1; k <= 6; ++k)
             for (int c = 1; c <= cases; ++c)
-                r.disp[{user_of.at(rec), k}].push_back(test::RecordSlot(dsp, 1200, rec, k, c));
+                r.disp[{user_of.at(rec), k}].push_back(
+                    test::ResultSlot(dsp, kDisplacementRecords, rec, k, c));
     for (int rec = 1; std::size_t(rec) * 2400 <= frc.size(); ++rec)
         for (int k = 1; k <= 12; ++k)
             for (int c = 1; c <= cases; ++c)
-                r.force[{rec, k}].push_back(test::RecordSlot(frc, 2400, rec, k, c));
+                r.force[{rec, k}].push_back(test::ResultSlot(frc, kMemberForceRecords, rec, k, c));
     for (int rec = 1; std::size_t(rec) * 1202 <= rac.size(); ++rec) {
         int16_t n;
         std::memcpy(&n, rac.data() + (rec - 1) * 1202, 2);
         for (int k = 1; k <= 6; ++k)
             for (int c = 1; c <= cases; ++c)
-                r.react[{user_of.at(n), k}].push_back(test::RecordSlot(rac, 1202, rec, k, c, 2));
+                r.react[{user_of.at(n), k}].push_back(
+                    test::ResultSlot(rac, kReactionRecords, rec, k, c));
     }
     return r;
 }

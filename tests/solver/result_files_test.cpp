@@ -1,4 +1,4 @@
-// Byte layout of the result record files, read back with the test's own reader.
+// Byte layout of the result record files the solver writes, read back through the model readers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -52,21 +52,22 @@ TEST_F(ResultFiles, SlotOfCaseCInBlockKAndExactSizes) {
     const std::string frc = ReadBytes("Frame.FRC");
     const std::string rac = ReadBytes("Frame.RAC");
     // Case 3, component 2 (y) of node 5: byte 200 + 8 of record 5.
-    EXPECT_EQ(test::RecordSlot(dsp, 1200, 5, 2, 3), 3000.0f + 26);
+    EXPECT_EQ(test::ResultSlot(dsp, kDisplacementRecords, 5, 2, 3), 3000.0f + 26);
     float v;
     std::memcpy(&v, dsp.data() + 4 * 1200 + 208, 4);
     EXPECT_EQ(v, 3026.0f);
-    EXPECT_EQ(test::RecordSlot(dsp, 1200, 1, 6, 50), 50006.0f);
-    EXPECT_EQ(test::RecordSlot(dsp, 1200, 1, 1, 2), 0.0f); // an unsolved case stays 0
+    EXPECT_EQ(test::ResultSlot(dsp, kDisplacementRecords, 1, 6, 50), 50006.0f);
+    EXPECT_EQ(test::ResultSlot(dsp, kDisplacementRecords, 1, 1, 2),
+              0.0f); // an unsolved case stays 0
     // Member 2, component 12, case 50: rounded from the 8-byte value to the nearest real.
-    EXPECT_EQ(test::RecordSlot(frc, 2400, 2, 12, 50), -212.0f);
-    EXPECT_EQ(test::RecordSlot(frc, 2400, 3, 7, 1), -307.0f);
+    EXPECT_EQ(test::ResultSlot(frc, kMemberForceRecords, 2, 12, 50), -212.0f);
+    EXPECT_EQ(test::ResultSlot(frc, kMemberForceRecords, 3, 7, 1), -307.0f);
     // Reaction records: node number, then node 4's DOFs 19..24.
     EXPECT_EQ(static_cast<unsigned char>(rac[0]), 2);
     EXPECT_EQ(static_cast<unsigned char>(rac[1202]), 4);
     EXPECT_EQ(rac[1203], 0);
-    EXPECT_EQ(test::RecordSlot(rac, 1202, 2, 1, 3, 2), 0.5f * 19 + 3);
-    EXPECT_EQ(test::RecordSlot(rac, 1202, 1, 6, 50, 2), 0.5f * 12 + 50);
+    EXPECT_EQ(test::ResultSlot(rac, kReactionRecords, 2, 1, 3), 0.5f * 19 + 3);
+    EXPECT_EQ(test::ResultSlot(rac, kReactionRecords, 1, 6, 50), 0.5f * 12 + 50);
     // Read back into the tables.
     s.nlc = 3;
     s.disp_table.Create(1, 30, 1, 3);
@@ -91,7 +92,7 @@ TEST_F(ResultFiles, RunAgainWithFewerRecordsGivesExactSizeAndZeroColumns) {
     CreateResultFiles(t);
     EXPECT_EQ(fs::file_size("Frame.DSP"), 2u * 1200); // old records 3..5 are gone
     EXPECT_EQ(fs::file_size("Frame.RAC"), 0u);        // no reaction nodes: no records
-    EXPECT_EQ(test::RecordSlot(ReadBytes("Frame.DSP"), 1200, 1, 1, 2), 0.0f);
+    EXPECT_EQ(test::ResultSlot(ReadBytes("Frame.DSP"), kDisplacementRecords, 1, 1, 2), 0.0f);
 }
 
 TEST_F(ResultFiles, MissingRecordIsTheErrorStop) {

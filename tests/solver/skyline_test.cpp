@@ -12,7 +12,6 @@ namespace {
 using testing::FakeIo;
 using testing::FatalCalled;
 using testing::MechModel;
-using testing::RunEnded;
 
 MechModel Cantilever(const std::string& free_end = "000000") {
     MechModel mm;
@@ -43,9 +42,9 @@ TEST(SkylineSetup, AllRestrainedGivesNoEquations) {
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(s.meq(i, 1), -1);
     s.a.Create(1, 10);
-    SkylineDecompose(s, io); // nothing to do, no pivot tested
-    SkylineSolve(s, io);
-    EXPECT_EQ(io.progress, "BANDW 12:34:56-12:34:56- band Width= 0\rDECOM 12:34:56-12:34:56\r");
+    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk); // nothing to do, no pivot tested
+    SkylineSolve(s, KeyBStops(io));
+    EXPECT_EQ(io.progress, "BANDW 12:34:56-12:34:56- band Width= 0\r");
 }
 
 TEST(SkylineSetup, CantileverHasSixEquationsAndProfile21) {
@@ -218,8 +217,8 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
         for (int i = 1; i <= n; ++i)
             s.eq_load(i) = rhs[i - 1];
         FakeIo io;
-        SkylineDecompose(s, io);
-        SkylineSolve(s, io);
+        EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk);
+        SkylineSolve(s, KeyBStops(io));
         // Dense Gaussian elimination for the reference.
         std::vector<std::vector<double>> m = k;
         std::vector<double> b = rhs;
@@ -245,22 +244,22 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
 TEST(SkylineDecompose, NonPositivePivotIs401) {
     SolverState s;
     FillProfile(s, {{1, 1}, {1, 1}}, {0, 1}); // second pivot exactly 0
-    EXPECT_EQ(FatalCode(s, SkylineDecompose), 401);
+    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kNonPositivePivot);
     SolverState neg;
     FillProfile(neg, {{-2}}, {0});
-    EXPECT_EQ(FatalCode(neg, SkylineDecompose), 401);
+    EXPECT_EQ(SkylineDecompose(neg), SkylineStatus::kNonPositivePivot);
 }
 
 TEST(SkylineDecompose, OneEquationGetsThePivotTest) {
     SolverState zero;
     FillProfile(zero, {{0}}, {0});
-    EXPECT_EQ(FatalCode(zero, SkylineDecompose), 401);
+    EXPECT_EQ(SkylineDecompose(zero), SkylineStatus::kNonPositivePivot);
     SolverState one;
     FillProfile(one, {{4}}, {0});
     one.eq_load(1) = 10;
     FakeIo io;
-    SkylineDecompose(one, io);
-    SkylineSolve(one, io);
+    EXPECT_EQ(SkylineDecompose(one), SkylineStatus::kOk);
+    SkylineSolve(one, KeyBStops(io));
     EXPECT_DOUBLE_EQ(one.eq_load(1), 2.5);
 }
 
@@ -269,14 +268,14 @@ TEST(SkylineSolve, KeyBEndsTheRunOtherKeysAreIgnored) {
     SolverState s;
     FillProfile(s, k, {0, 1, 1});
     FakeIo io;
-    SkylineDecompose(s, io);
+    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk);
     io.keys = {'x', 'b'};
     s.eq_load(1) = 1;
-    SkylineSolve(s, io); // both keys taken and ignored
+    EXPECT_EQ(SkylineSolve(s, KeyBStops(io)), SkylineStatus::kOk); // both keys taken, ignored
     EXPECT_TRUE(io.keys.empty());
     EXPECT_TRUE(testing::Near(s.eq_load(1), 0.75));
     io.keys = {'B'};
-    EXPECT_THROW(SkylineSolve(s, io), RunEnded);
+    EXPECT_EQ(SkylineSolve(s, KeyBStops(io)), SkylineStatus::kStopped);
 }
 
 } // namespace

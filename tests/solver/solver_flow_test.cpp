@@ -262,7 +262,7 @@ TEST_F(SolverRun, SelectorLeftWithoutChoiceEndsWithoutRewritingDrive) {
     state_ = std::make_unique<SolverState>();
     r_.io.selected_path = "";
     EXPECT_EQ(SolverMain(*state_, r_.io), kRunStopped);
-    EXPECT_NE(state_->end_message.find("no analysis data file"), std::string::npos);
+    EXPECT_NE(r_.io.stop_message.find("no analysis data file"), std::string::npos);
     EXPECT_EQ(ReadBytes("DRIVE"), "\"data\",\"X\"\r\n");
 }
 
@@ -318,9 +318,9 @@ TEST_F(SolverRun, KeyCBeforeCaseFourStopsTheRun) {
     const std::string dsp = ReadBytes("FRAME.DSP");
     const double tip = -10.0 * 64.0 / (3.0 * 2.05e8 * 1e-5);
     for (int c = 1; c <= 3; ++c)
-        EXPECT_NEAR(test::RecordSlot(dsp, 1200, 2, 2, c), tip, 1e-6);
+        EXPECT_NEAR(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, c), tip, 1e-6);
     for (int c = 4; c <= 50; ++c)
-        EXPECT_EQ(test::RecordSlot(dsp, 1200, 2, 2, c), 0.0f);
+        EXPECT_EQ(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, c), 0.0f);
 }
 
 TEST_F(SolverRun, KeyBInABackSubstitutionStopsTheRunOtherKeysDoNot) {
@@ -336,8 +336,8 @@ TEST_F(SolverRun, KeyBInABackSubstitutionStopsTheRunOtherKeysDoNot) {
     EXPECT_EQ(r_.status, kRunStopped);
     EXPECT_EQ(Count(r_.io.progress, "LOAD "), 2);
     const std::string dsp = ReadBytes("FRAME.DSP");
-    EXPECT_NE(test::RecordSlot(dsp, 1200, 2, 2, 1), 0.0f);
-    EXPECT_EQ(test::RecordSlot(dsp, 1200, 2, 2, 2), 0.0f); // case 2 not stored
+    EXPECT_NE(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, 1), 0.0f);
+    EXPECT_EQ(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, 2), 0.0f); // case 2 not stored
 }
 
 TEST_F(SolverRun, ProgressWindowIsClearedBeforeCaseTen) {

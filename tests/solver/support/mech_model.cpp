@@ -130,7 +130,7 @@ SolverState MechModel::Build(double store_size) const {
 void StiffnessPhases(SolverState& s, SolverIo& io) {
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
-    SkylineDecompose(s, io);
+    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, 401);
 }
 
 void NewCase(SolverState& s) {
@@ -146,7 +146,7 @@ void NewCase(SolverState& s) {
 
 void SolveCase(SolverState& s, SolverIo& io) {
     AssembleLoadVector(s);
-    SkylineSolve(s, io);
+    if (SkylineSolve(s, KeyBStops(io)) == SkylineStatus::kStopped) throw testing::RunEnded{};
     ExpandDisplacements(s);
     MemberEndForces(s);
 }

@@ -31,7 +31,6 @@ class FakeIo : public SolverIo {
         return k;
     }
     std::string TimeOfDay() override { return "12:34:56"; }
-    [[noreturn]] void EndRun(SolverState&) override { throw RunEnded{}; }
 
     std::string progress;
     std::deque<int> keys;

@@ -1,7 +1,6 @@
 #include "solver/support/run_fixture.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -81,15 +80,15 @@ void RunSolver(SolverState& s, RunResult& r, const std::string& cdt_path, long f
     }
 }
 
-float RecordSlot(const std::string& bytes, int record_length, int r, int k, int c, int head) {
-    const std::size_t off = std::size_t(r - 1) * record_length + head + 200 * (k - 1) + 4 * (c - 1);
-    if (off + 4 > bytes.size()) ADD_FAILURE() << "slot beyond the file";
-    if (off + 4 > bytes.size()) return -12345.0f;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + off);
-    const std::uint32_t u = b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t(b[3]) << 24;
-    float v;
-    std::memcpy(&v, &u, 4);
-    return v;
+float ResultSlot(const std::string& bytes, const ResultLayout& layout, int r, int k, int c) {
+    const std::size_t length = layout.record_length();
+    const std::size_t start = std::size_t(r - 1) * length;
+    if (r < 1 || start + length > bytes.size()) {
+        ADD_FAILURE() << "record " << r << " beyond the file";
+        return -12345.0f;
+    }
+    const ResultRecord rec(bytes.begin() + start, bytes.begin() + start + length);
+    return RecordSlot(rec, layout, k, c);
 }
 
 std::string CantileverCdt() {

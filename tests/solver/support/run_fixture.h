@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/result_records.h"
 #include "solver/headless_io.h"
 #include "solver/solver_flow.h"
 
@@ -59,8 +60,8 @@ class SolverRunTest : public TempDirTest {
 // Splits CR LF text into lines (no trailing empty line after the last CR LF).
 std::vector<std::string> CrLfLines(const std::string& text);
 
-// Reads slot (component k, case c) of record r of a result file.
-float RecordSlot(const std::string& bytes, int record_length, int r, int k, int c, int head = 0);
+// Slot (component k, case c) of record r of a result file's bytes.
+float ResultSlot(const std::string& bytes, const ResultLayout& layout, int r, int k, int c);
 
 // A small cantilever: node 1 fixed at the origin, node 2 free at (4, 0, 0), one member,
 // one load case with PY = -10 at node 2.

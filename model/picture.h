@@ -1,0 +1,25 @@
+// The picture rule of formatted printing, shared by the solver's result listing and the
+// status lines of the editor and the plotter.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kvx {
+
+// One item of formatted printing: a number (16-bit integers included) or a string.
+using PictureItem = std::variant<double, std::string>;
+
+// A 4-byte real as the decimal number it stands for (its shortest round-trip digits), so
+// that 0.0118 prints as 0.0118000000 in a wide picture rather than with the binary noise.
+double Real4(float v);
+
+// Prints the items into the picture's fields: a run of "#" with an optional "." is a number
+// field, "&" a string field, everything else is copied. The picture is reused from its start
+// while items remain; the text ends before the first field without an item. An item of the
+// wrong kind for its field is the general error stop (type mismatch).
+std::string FormatPicture(std::string_view picture, const std::vector<PictureItem>& items);
+
+} // namespace kvx

@@ -1,0 +1,110 @@
+#include "model/result_records.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "platform/error_stop.h"
+
+namespace kvx {
+
+int SlotOffset(const ResultLayout& layout, int k, int c) {
+    if (c < 1 || c > kResultCaseSlots) RaiseErrorStop(kErrSubscriptOutOfRange, "load case column");
+    if (k < 1 || k > layout.components) RaiseErrorStop(kErrSubscriptOutOfRange, "result component");
+    return layout.head + kResultBlockBytes * (k - 1) + kResultSlotBytes * (c - 1);
+}
+
+float GetSlot(const ResultRecord& record, int offset) {
+    if (offset < 0 || offset + 4 > static_cast<int>(record.size()))
+        RaiseErrorStop(kErrSubscriptOutOfRange, "result slot");
+    const std::uint32_t u = std::uint32_t(record[offset]) | std::uint32_t(record[offset + 1]) << 8 |
+                            std::uint32_t(record[offset + 2]) << 16 |
+                            std::uint32_t(record[offset + 3]) << 24;
+    return std::bit_cast<float>(u);
+}
+
+void PutSlot(ResultRecord& record, int offset, float v) {
+    if (offset < 0 || offset + 4 > static_cast<int>(record.size()))
+        RaiseErrorStop(kErrSubscriptOutOfRange, "result slot");
+    const std::uint32_t u = std::bit_cast<std::uint32_t>(v);
+    for (int b = 0; b < 4; ++b)
+        record[offset + b] = static_cast<unsigned char>(u >> (8 * b));
+}
+
+int ReactionNode(const ResultRecord& record) {
+    if (record.size() < 2) RaiseErrorStop(kErrSubscriptOutOfRange, "reaction record");
+    return record[0] | record[1] << 8;
+}
+
+void PutReactionNode(ResultRecord& record, int node) {
+    if (record.size() < 2) RaiseErrorStop(kErrSubscriptOutOfRange, "reaction record");
+    const auto n = static_cast<std::uint16_t>(node);
+    record[0] = static_cast<unsigned char>(n & 0xff);
+    record[1] = static_cast<unsigned char>(n >> 8);
+}
+
+RecordFile::RecordFile(const std::string& path, const ResultLayout& layout, Mode mode)
+    : path_(path), layout_(layout) {
+    std::ios::openmode m = std::ios::binary | std::ios::in;
+    if (mode != Mode::kRead) m |= std::ios::out;
+    if (mode == Mode::kCreate) m |= std::ios::trunc;
+    f_.open(path, m);
+    if (!f_) RaiseErrorStop(mode == Mode::kCreate ? kErrPathNotFound : kErrFileNotFound, path);
+    f_.seekg(0, std::ios::end);
+    const std::streamoff end = f_.tellg();
+    if (end < 0) RaiseErrorStop(kErrFileNotFound, path); // not a file that can be sought
+    size_ = end;
+}
+
+ResultRecord RecordFile::Read(int r) {
+    const int length = layout_.record_length();
+    if (r < 1 || static_cast<long long>(r) * length > size_)
+        RaiseErrorStop(kErrInputPastEnd, path_ + " record " + std::to_string(r));
+    ResultRecord rec(static_cast<std::size_t>(length));
+    f_.seekg(static_cast<std::streamoff>(r - 1) * length);
+    f_.read(reinterpret_cast<char*>(rec.data()), length);
+    if (!f_) RaiseErrorStop(kErrInputPastEnd, path_ + " record " + std::to_string(r));
+    return rec;
+}
+
+void RecordFile::Write(int r, const ResultRecord& record) {
+    const int length = layout_.record_length();
+    if (r < 1 || static_cast<int>(record.size()) != length)
+        RaiseErrorStop(kErrSubscriptOutOfRange, path_ + " record " + std::to_string(r));
+    f_.seekp(static_cast<std::streamoff>(r - 1) * length);
+    f_.write(reinterpret_cast<const char*>(record.data()), length);
+    if (!f_) RaiseErrorStop(kErrDiskFull, path_);
+    if (static_cast<long long>(r) * length > size_) size_ = static_cast<long long>(r) * length;
+}
+
+void RecordFile::Close() {
+    f_.close();
+    if (f_.fail()) RaiseErrorStop(kErrDiskFull, path_);
+}
+
+ResultRecord ReadResultRecord(const std::string& path, const ResultLayout& layout, int r) {
+    RecordFile f(path, layout, RecordFile::Mode::kRead);
+    ResultRecord rec = f.Read(r);
+    f.Close();
+    return rec;
+}
+
+ResultColumn ReadCaseColumn(const std::string& path, const ResultLayout& layout, int records,
+                            int c) {
+    SlotOffset(layout, 1, c); // the column is checked before the file is opened
+    RecordFile f(path, layout, RecordFile::Mode::kRead);
+    if (records > f.RecordCount())
+        RaiseErrorStop(kErrInputPastEnd, path + " record " + std::to_string(f.RecordCount() + 1));
+    ResultColumn col;
+    col.values.Create(1, records, 1, layout.components);
+    if (layout.head > 0) col.nodes.Create(1, records);
+    for (int r = 1; r <= records; ++r) {
+        const ResultRecord rec = f.Read(r);
+        for (int k = 1; k <= layout.components; ++k)
+            col.values(r, k) = RecordSlot(rec, layout, k, c);
+        if (layout.head > 0) col.nodes(r) = ReactionNode(rec);
+    }
+    f.Close();
+    return col;
+}
+
+} // namespace kvx

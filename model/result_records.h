@@ -1,0 +1,89 @@
+// The result record files the solver writes beside the analysis data file and the plotter
+// reads: fixed-length records of 200-byte blocks, one block per result component and one
+// 4-byte little-endian real per load case (50 case slots).
+//   "DSP" 1200 bytes per internal node: 6 blocks (x, y, z, rx, ry, rz)
+//   "FRC" 2400 bytes per member: 12 blocks (end forces 1-6 at end i, 7-12 at end j)
+//   "RAC" 1202 bytes per reaction node: its internal number (2 bytes), then 6 blocks
+// Slot of component k, case c in a record: head + 200 (k - 1) + 4 (c - 1).
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/model_data.h"
+#include "platform/table.h"
+
+namespace kvx {
+
+inline constexpr int kResultCaseSlots = kMaxLoadCases;
+inline constexpr int kResultSlotBytes = 4;
+inline constexpr int kResultBlockBytes = kResultSlotBytes * kResultCaseSlots;
+
+// The layout of one result record file.
+struct ResultLayout {
+    const char* extension;
+    int components; // blocks per record
+    int head;       // bytes before the first block
+    constexpr int record_length() const { return head + components * kResultBlockBytes; }
+};
+
+inline constexpr ResultLayout kDisplacementRecords{"DSP", 6, 0};
+inline constexpr ResultLayout kMemberForceRecords{"FRC", 12, 0};
+inline constexpr ResultLayout kReactionRecords{"RAC", 6, 2};
+static_assert(kDisplacementRecords.record_length() == 1200);
+static_assert(kMemberForceRecords.record_length() == 2400);
+static_assert(kReactionRecords.record_length() == 1202);
+
+using ResultRecord = std::vector<unsigned char>;
+
+// Byte offset of component k, case c; either beyond the layout is the general error stop.
+int SlotOffset(const ResultLayout& layout, int k, int c);
+float GetSlot(const ResultRecord& record, int offset);
+void PutSlot(ResultRecord& record, int offset, float v);
+inline float RecordSlot(const ResultRecord& record, const ResultLayout& layout, int k, int c) {
+    return GetSlot(record, SlotOffset(layout, k, c));
+}
+inline void PutRecordSlot(ResultRecord& record, const ResultLayout& layout, int k, int c, float v) {
+    PutSlot(record, SlotOffset(layout, k, c), v);
+}
+
+// The internal node number at the head of a reaction record (16-bit little-endian).
+int ReactionNode(const ResultRecord& record);
+void PutReactionNode(ResultRecord& record, int node);
+
+// Record access to one result file; records are numbered from 1. Reads are checked against
+// the file's length: a record beyond its end is the general error stop (ERR=62), never a
+// read past the end.
+class RecordFile {
+  public:
+    enum class Mode { kRead, kUpdate, kCreate };
+    RecordFile(const std::string& path, const ResultLayout& layout, Mode mode = Mode::kUpdate);
+    int RecordCount() const { return static_cast<int>(size_ / layout_.record_length()); }
+    ResultRecord Read(int r);
+    void Write(int r, const ResultRecord& record);
+    void Close();
+
+  private:
+    std::fstream f_;
+    std::string path_;
+    ResultLayout layout_;
+    long long size_ = 0;
+};
+
+// Record r of the result file at path.
+ResultRecord ReadResultRecord(const std::string& path, const ResultLayout& layout, int r);
+
+// One load case's column of a result file: values(r, k) is component k of record r (r =
+// 1..records); nodes(r) is the reaction record's node number (reaction files only).
+struct ResultColumn {
+    Table2<float> values;
+    Table<int> nodes;
+};
+
+// Case column c of the first `records` records of the result file at path; a file holding
+// fewer records is the general error stop (ERR=62).
+ResultColumn ReadCaseColumn(const std::string& path, const ResultLayout& layout, int records,
+                            int c);
+
+} // namespace kvx
