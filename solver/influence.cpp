@@ -76,18 +76,13 @@ std::streamoff BlockAt(int k, int r, int p, int positions) {
 } // namespace
 
 void WriteFactorFile(SolverState& s) {
-    const std::string path = RunFile(s, "DSS");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) RaiseErrorStop(kErrPathNotFound, path);
     std::vector<char> bytes;
     PutBytes(bytes, static_cast<std::uint16_t>(s.neq), 2);
     for (int i = 1; i <= s.neq; ++i) {
         PutBytes(bytes, static_cast<std::uint16_t>(s.diag(i)), 2);
         PutBytes(bytes, std::bit_cast<std::uint64_t>(s.a(s.diag(i))), 8);
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) RaiseErrorStop(kErrDiskFull, path);
+    s.dss.assign(bytes.begin(), bytes.end());
 }
 
 void UnitLoadVector(SolverState& s, SolverIo& io, int p) {

@@ -17,21 +17,19 @@ constexpr int kFormStringCount = 73;
 } // namespace
 
 void Listing::Open(const std::string& path) {
-    Close();
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) RaiseErrorStop(kErrPathNotFound, path);
     path_ = path;
+    text_.clear();
+    text_.reserve(1 << 20);
+    open_ = true;
 }
 
-void Listing::Line(std::string_view text) {
-    if (!out_.is_open()) RaiseErrorStop(kErrBadFileNumber, "result listing");
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out_.write("\r\n", 2);
-    if (!out_) RaiseErrorStop(kErrDiskFull, path_);
-}
-
-void Listing::Close() {
-    if (out_.is_open()) out_.close();
+void Listing::Close(std::vector<FileContents> others) {
+    // Closed before the writing: a failure leaves nothing to write again.
+    std::string text;
+    text.swap(text_);
+    if (open_) others.insert(others.begin(), FileContents{path_, text});
+    open_ = false;
+    if (!others.empty()) ReplaceFiles(others);
 }
 
 const std::string& FormString(const SolverState& s, int line, int k) {

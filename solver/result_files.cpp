@@ -1,5 +1,7 @@
 #include "solver/result_files.h"
 
+#include <cmath>
+
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 
@@ -11,67 +13,81 @@ std::string ResultPath(const SolverState& s, const ResultLayout& layout) {
     return DosDataPath(s.data_dir, ChangeExtension(s.file_name, layout.extension));
 }
 
-void CreateResultFiles(SolverState& s) {
-    {
-        RecordFile f(ResultPath(s, kDisplacementRecords), kDisplacementRecords, Mode::kCreate);
-        const ResultRecord zero(kDisplacementRecords.record_length(), 0);
-        for (int r = 1; r <= s.nn; ++r)
-            f.Write(r, zero);
-        f.Close();
-    }
-    {
-        RecordFile f(ResultPath(s, kMemberForceRecords), kMemberForceRecords, Mode::kCreate);
-        const ResultRecord zero(kMemberForceRecords.record_length(), 0);
-        for (int r = 1; r <= s.nmem; ++r)
-            f.Write(r, zero);
-        f.Close();
-    }
-    {
-        RecordFile f(ResultPath(s, kReactionRecords), kReactionRecords, Mode::kCreate);
-        for (int r = 1; r <= s.nreac; ++r) {
-            ResultRecord rec(kReactionRecords.record_length(), 0);
-            PutReactionNode(rec, s.reaction_nodes(r));
-            f.Write(r, rec);
-        }
-        f.Close();
-    }
+void RequireFinite(double v, std::string_view what) {
+    if (!std::isfinite(v)) RaiseErrorStop(kErrOverflow, std::string(what) + " not finite");
 }
 
+void CreateResultFiles(SolverState& s) {
+    s.dsp.Create(kDisplacementRecords, s.nn);
+    s.frc.Create(kMemberForceRecords, s.nmem);
+    s.rac.Create(kReactionRecords, s.nreac);
+    for (int r = 1; r <= s.nreac; ++r)
+        s.rac.PutNode(r, s.reaction_nodes(r));
+}
+
+namespace {
+
+void Put(ResultImage& image, int r, int k, int c, double v, const char* what) {
+    const float f = static_cast<float>(v);
+    RequireFinite(f, what);
+    image.Put(r, k, c, f);
+}
+
+} // namespace
+
 void WriteDisplacements(SolverState& s, int c) {
-    const ResultLayout& l = kDisplacementRecords;
-    RecordFile f(ResultPath(s, l), l);
-    for (int r = 1; r <= s.nn; ++r) {
-        auto rec = f.Read(r);
+    for (int r = 1; r <= s.nn; ++r)
         for (int k = 1; k <= 6; ++k)
-            PutRecordSlot(rec, l, k, c, static_cast<float>(s.dof_disp(6 * (r - 1) + k)));
-        f.Write(r, rec);
-    }
-    f.Close();
+            Put(s.dsp, r, k, c, s.dof_disp(6 * (r - 1) + k), "displacements");
 }
 
 void WriteMemberForces(SolverState& s, int c) {
-    const ResultLayout& l = kMemberForceRecords;
-    RecordFile f(ResultPath(s, l), l);
-    for (int r = 1; r <= s.nmem; ++r) {
-        auto rec = f.Read(r);
+    for (int r = 1; r <= s.nmem; ++r)
         for (int k = 1; k <= 12; ++k)
-            PutRecordSlot(rec, l, k, c, static_cast<float>(s.end_force(r, k)));
-        f.Write(r, rec);
-    }
-    f.Close();
+            Put(s.frc, r, k, c, s.end_force(r, k), "member end forces");
 }
 
 void WriteReactions(SolverState& s, int c) {
-    const ResultLayout& l = kReactionRecords;
-    RecordFile f(ResultPath(s, l), l);
     for (int r = 1; r <= s.nreac; ++r) {
         const int n = s.reaction_nodes(r);
-        auto rec = f.Read(r);
         for (int k = 1; k <= 6; ++k)
-            PutRecordSlot(rec, l, k, c, static_cast<float>(s.dof_force(6 * (n - 1) + k)));
-        f.Write(r, rec);
+            Put(s.rac, r, k, c, s.dof_force(6 * (n - 1) + k), "reactions");
     }
-    f.Close();
+}
+
+void TakeDisplacements(SolverState& s) {
+    for (int r = 1; r <= s.nn; ++r)
+        for (int k = 1; k <= 6; ++k)
+            for (int c = 1; c <= s.nlc; ++c)
+                s.disp_table(6 * (r - 1) + k, c) = s.dsp.Get(r, k, c);
+}
+
+void TakeReactions(SolverState& s) {
+    for (int r = 1; r <= s.nreac; ++r) {
+        const int n = s.reaction_nodes(r);
+        for (int k = 1; k <= 6; ++k)
+            for (int c = 1; c <= s.nlc; ++c)
+                s.react_table(6 * (n - 1) + k, c) = s.rac.Get(r, k, c);
+    }
+}
+
+void FinishRunFiles(SolverState& s) {
+    std::vector<FileContents> files;
+    const std::pair<const ResultImage*, const ResultLayout*> images[] = {
+        {&s.dsp, &kDisplacementRecords},
+        {&s.frc, &kMemberForceRecords},
+        {&s.rac, &kReactionRecords}};
+    for (const auto& [image, layout] : images)
+        if (image->created()) files.push_back({ResultPath(s, *layout), image->bytes()});
+    if (!s.dss.empty())
+        files.push_back({DosDataPath(s.data_dir, ChangeExtension(s.file_name, "DSS")), s.dss});
+    s.cdt.reset();
+    // Written or not, the run's files are finished: after a failure nothing is written.
+    struct Finished {
+        SolverState& s;
+        ~Finished() { s.dsp.Discard(), s.frc.Discard(), s.rac.Discard(), s.dss.clear(); }
+    } finished{s};
+    s.rst.Close(std::move(files));
 }
 
 void ReadDisplacements(SolverState& s) {

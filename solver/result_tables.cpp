@@ -29,6 +29,7 @@ template <class F> float CombinationSum(const SolverState& s, int k, F value) {
     float sum = 0.0f;
     for (int t = 1; t <= s.comb_terms(k); ++t)
         sum = sum + s.comb_factor(k, t) * value(static_cast<int>(s.comb_case(k, t)));
+    RequireFinite(sum, "combined results");
     return sum;
 }
 
@@ -88,7 +89,6 @@ void ListMemberForces(SolverState& s) {
     const bool cases = s.listing_mode == 1;
     const int columns = cases ? 2 : 3;
     const int threshold = cases ? 7 : 5;
-    RecordFile f(ResultPath(s, kMemberForceRecords), kMemberForceRecords, RecordFile::Mode::kRead);
     HeadingBlock(s, 12, columns);
     for (int m = 1; m <= s.nmem; ++m) {
         s.rst.Line();
@@ -96,24 +96,24 @@ void ListMemberForces(SolverState& s) {
         for (int c = 1; c <= Columns(s); ++c) {
             Six vi{}, vj{};
             if (cases) {
-                const auto rec = f.Read(m);
                 for (int j = 1; j <= 6; ++j) {
-                    vi[j - 1] = RecordSlot(rec, kMemberForceRecords, j, c);
-                    vj[j - 1] = RecordSlot(rec, kMemberForceRecords, j + 6, c);
+                    vi[j - 1] = s.frc.Get(m, j, c);
+                    vj[j - 1] = s.frc.Get(m, j + 6, c);
                 }
             } else {
                 for (int t = 1; t <= s.comb_terms(c); ++t) {
                     const int lc = s.comb_case(c, t);
                     if (lc < 1 || lc > s.nlc)
                         RaiseErrorStop(kErrSubscriptOutOfRange, "combination term");
-                    const auto rec = f.Read(m);
                     const float factor = s.comb_factor(c, t);
                     for (int j = 1; j <= 6; ++j) {
-                        vi[j - 1] =
-                            vi[j - 1] + factor * RecordSlot(rec, kMemberForceRecords, j, lc);
-                        vj[j - 1] =
-                            vj[j - 1] + factor * RecordSlot(rec, kMemberForceRecords, j + 6, lc);
+                        vi[j - 1] = vi[j - 1] + factor * s.frc.Get(m, j, lc);
+                        vj[j - 1] = vj[j - 1] + factor * s.frc.Get(m, j + 6, lc);
                     }
+                }
+                for (int j = 0; j < 6; ++j) {
+                    RequireFinite(vi[j], "combined member end forces");
+                    RequireFinite(vj[j], "combined member end forces");
                 }
             }
             for (int j = 1; j <= 6; ++j) {
@@ -132,7 +132,6 @@ void ListMemberForces(SolverState& s) {
     if (cases && s.nspring > 0) {
         ElasticSupportReactions(s);
     }
-    f.Close();
 }
 
 void ListReactions(SolverState& s) {

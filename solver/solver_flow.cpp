@@ -230,7 +230,7 @@ void Run(SolverState& s, SolverIo& io) {
     // Influence mode ends after the last unit-load position: nothing to list or combine.
     if (s.influence > 0) {
         io.CloseProgressWindow();
-        CloseRunFiles(s);
+        FinishRunFiles(s);
         return;
     }
 
@@ -243,8 +243,8 @@ void Run(SolverState& s, SolverIo& io) {
     s.end_pair.Create(1, 6, 1, 2);
     s.disp_table.Create(1, 6 * s.nn, 1, s.nlc);
     s.react_table.Create(1, 6 * s.nn, 1, s.nlc);
-    ReadDisplacements(s);
-    ReadReactions(s);
+    TakeDisplacements(s);
+    TakeReactions(s);
     s.listing_mode = 1;
     ListDisplacements(s);
     ListMemberForces(s);
@@ -273,7 +273,7 @@ void Run(SolverState& s, SolverIo& io) {
     }
     io.Progress("-" + io.TimeOfDay());
     io.CloseProgressWindow();
-    CloseRunFiles(s);
+    FinishRunFiles(s);
 }
 
 } // namespace

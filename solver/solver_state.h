@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "model/result_records.h"
 #include "platform/table.h"
 #include "solver/input_stream.h"
 #include "solver/listing.h"
@@ -107,6 +108,10 @@ struct SolverState {
     // --- Run files, settings and per-case counts (flow, input and listing phases) ---
     std::unique_ptr<kvx::ValueStream> cdt; // analysis data file, read in sequence all run
     Listing rst;                           // result listing file, open all run
+    // The result record files and the factorised stiffness file, built in memory and
+    // written with the listing when the run ends.
+    ResultImage dsp, frc, rac;
+    std::string dss;
     // Free-memory figure in bytes that the profile store is sized from (INT(free/8) - 3000
     // entries). There is no DOS memory arena here; a test lowers it to force error 301.
     long free_memory = 524288;

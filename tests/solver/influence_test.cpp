@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "solver/influence.h"
+#include "solver/result_files.h"
 #include "solver/support/run_fixture.h"
 
 namespace kvx::solver {
@@ -197,6 +198,7 @@ TEST_F(Influence, FactorFileLayoutForZeroAndThreeEquations) {
     s.file_name = "F.CDT";
     s.neq = 0;
     WriteFactorFile(s);
+    FinishRunFiles(s);
     EXPECT_EQ(ReadBytes("F.DSS"), std::string("\0\0", 2));
     // Three equations, DIAG = 1, 2, 4 (column 3 one coefficient high): pivots at 1, 2, 4.
     s.neq = 3;
@@ -208,6 +210,7 @@ TEST_F(Influence, FactorFileLayoutForZeroAndThreeEquations) {
     for (int i = 1; i <= 5; ++i)
         s.a(i) = 1.5 * i;
     WriteFactorFile(s);
+    FinishRunFiles(s);
     const std::string dss = ReadBytes("F.DSS");
     ASSERT_EQ(dss.size(), 32u);
     EXPECT_EQ(dss.substr(0, 2), std::string("\3\0", 2));
