@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/result_records.h"
 #include "platform/table.h"
@@ -14,6 +15,16 @@
 #include "solver/listing.h"
 
 namespace kvx::solver {
+
+// One member's matrices, built once and used by every load case (12 x 12 row-major, the
+// member's DOFs i then j).
+struct MemberMatrices {
+    std::array<double, 144> global{};   // T' K T, with the inclined-end transform
+    std::array<double, 144> force{};    // P = K T (P Tinc at an inclined end)
+    std::array<double, 144> inclined{}; // the inclined-end transform (where has_inclined)
+    std::array<double, 9> rotation{};   // direction cosine record
+    bool has_inclined = false;
+};
 
 struct SolverState {
     // --- Run identity (main flow) ---
@@ -123,8 +134,9 @@ struct SolverState {
     // wm1 member stiffness matrix K, wm2 member force matrix P = K T, wm3 inclined
     // transform, wm4 scratch product; wv1..wv3 member vectors.
     bool inclined_found = false; // the last InclinedForceTransform found an inclined end
-    Table2<int16_t> dof_owner;   // 1..6 x 1..NN: node whose prescribed value a DOF without
-                                 // an equation takes (the node itself, or its final master)
+    std::vector<MemberMatrices> member_matrices; // members 1..NMEM at 0..NMEM-1
+    Table2<int16_t> dof_owner; // 1..6 x 1..NN: node whose prescribed value a DOF without
+                               // an equation takes (the node itself, or its final master)
 };
 
 } // namespace kvx::solver
