@@ -32,13 +32,30 @@ void Listing::Close(std::vector<FileContents> others) {
     if (!others.empty()) ReplaceFiles(others);
 }
 
-const std::string& FormString(const SolverState& s, int line, int k) {
+namespace {
+
+int FormIndex(int line, int k) {
     if (line < 1 || line > 13 || k < 1 || k > kFormLineCounts[line - 1])
         RaiseErrorStop(kErrSubscriptOutOfRange, "form string");
     int index = k;
     for (int l = 1; l < line; ++l)
         index += kFormLineCounts[l - 1];
-    return s.form(index);
+    return index;
+}
+
+} // namespace
+
+const std::string& FormString(const SolverState& s, int line, int k) {
+    return s.form(FormIndex(line, k));
+}
+
+const Picture& FormPicture(const SolverState& s, int line, int k) {
+    return s.form_pictures(FormIndex(line, k));
+}
+
+void NumberLine(SolverState& s, const Picture& picture, const double* values, std::size_t count) {
+    picture.AppendNumbers(s.rst.Text(), values, count);
+    s.rst.EndLine();
 }
 
 void ReadFormFile(SolverState& s, const std::string& path) {
@@ -85,6 +102,9 @@ void ReadFormFile(SolverState& s, const std::string& path) {
         if (pos < text.size() && text[pos] == ',') ++pos;
         s.form(n) = item;
     }
+    s.form_pictures.Create(1, kFormStringCount);
+    for (int n = 1; n <= kFormStringCount; ++n)
+        s.form_pictures(n) = Picture(s.form(n));
 }
 
 void NewPage(SolverState& s) {

@@ -42,8 +42,15 @@ class Listing {
     std::string text_;
 };
 
-// Form string l.k (line l = 1..13, string k of that line).
+// Form string l.k (line l = 1..13, string k of that line), and the same parsed as a picture.
 const std::string& FormString(const SolverState& s, int line, int k);
+const Picture& FormPicture(const SolverState& s, int line, int k);
+
+// One listing line: numbers printed with a picture.
+void NumberLine(SolverState& s, const Picture& picture, const double* values, std::size_t count);
+inline void NumberLine(SolverState& s, const Picture& picture, std::initializer_list<double> v) {
+    NumberLine(s, picture, v.begin(), v.size());
+}
 
 // Reads the 13 lines of the listing form file into the state's 73 form strings. A missing
 // file, or one with fewer strings than its layout, is the general error stop.

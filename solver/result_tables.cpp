@@ -18,10 +18,15 @@ using Six = std::array<float, 6>;
 constexpr const char* kCombNumberLabel = "    組合せ荷重番号";
 constexpr const char* kCombNameLabel = "    組合せ荷重名称　　　　　　:";
 
-void Row(SolverState& s, const std::string& picture, std::vector<PictureItem> head, const Six& v) {
+// A row of up to two leading numbers and six values.
+void Row(SolverState& s, const Picture& picture, std::initializer_list<double> head, const Six& v) {
+    double items[8];
+    std::size_t n = 0;
+    for (double h : head)
+        if (n < 2) items[n++] = h;
     for (float f : v)
-        head.emplace_back(Real4(f));
-    s.rst.Line(FormatPicture(picture, head));
+        items[n++] = Real4(f);
+    NumberLine(s, picture, items, n);
 }
 
 // Sum over the terms of combination k of factor times value(case), in 4-byte reals.
@@ -79,7 +84,7 @@ void ListDisplacements(SolverState& s) {
                         ? s.disp_table(dof, c)
                         : CombinationSum(s, c, [&](int lc) { return s.disp_table(dof, lc); });
             }
-            Row(s, FormString(s, 11, 3), {double(s.user_number(n))}, v);
+            Row(s, FormPicture(s, 11, 3), {double(s.user_number(n))}, v);
             s.lines_left -= 1;
         }
     }
@@ -122,10 +127,10 @@ void ListMemberForces(SolverState& s) {
             }
             if (s.lines_left < threshold) HeadingBlock(s, 12, columns);
             if (c == 1)
-                Row(s, FormString(s, 12, 4), {double(m), double(c)}, vi);
+                Row(s, FormPicture(s, 12, 4), {double(m), double(c)}, vi);
             else
-                Row(s, FormString(s, 12, 5), {double(c)}, vi);
-            Row(s, FormString(s, 12, 6), {}, vj);
+                Row(s, FormPicture(s, 12, 5), {double(c)}, vi);
+            Row(s, FormPicture(s, 12, 6), {}, vj);
             s.lines_left -= 2;
         }
     }
@@ -152,9 +157,9 @@ void ListReactions(SolverState& s) {
                           : CombinationSum(s, c, [&](int lc) { return s.react_table(dof, lc); });
             }
             if (c == 1)
-                Row(s, FormString(s, 13, 3), {double(s.user_number(n)), double(c)}, v);
+                Row(s, FormPicture(s, 13, 3), {double(s.user_number(n)), double(c)}, v);
             else
-                Row(s, FormString(s, 13, 4), {double(c)}, v);
+                Row(s, FormPicture(s, 13, 4), {double(c)}, v);
             s.lines_left -= 1;
         }
     }
@@ -180,7 +185,8 @@ void ReadCombination(SolverState& s, SolverIo& io, int k) {
         const float factor = in.ReadReal();
         s.comb_case(k, t) = static_cast<int16_t>(lc);
         s.comb_factor(k, t) = factor;
-        s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), Real4(factor)}));
+        static const Picture term("        ####     ######.###");
+        NumberLine(s, term, {double(lc), Real4(factor)});
         s.lines_left -= 1;
         if (lc < 1 || lc > s.nlc) io.Fatal(s, 107);
     }

@@ -50,10 +50,11 @@ struct SolverState {
     int nreac = 0;     // reaction node count NREAC
 
     // --- Listing ---
-    int lines_left = 0;      // lines-left counter of the result listing
-    int listing_mode = 1;    // 1 load cases, 2 combinations
-    double store_size = 0;   // S, a whole number
-    Table<std::string> form; // listing form strings, 1..73 in file order
+    int lines_left = 0;           // lines-left counter of the result listing
+    int listing_mode = 1;         // 1 load cases, 2 combinations
+    double store_size = 0;        // S, a whole number
+    Table<std::string> form;      // listing form strings, 1..73 in file order
+    Table<Picture> form_pictures; // the same parsed as pictures
 
     // --- Start-up work tables ---
     Table2<int16_t> coef1, coef2, coef3; // beam coefficient tables 3x10, 3x10, 3x3
