@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/error_stop.h"
 
@@ -13,6 +14,49 @@ bool NumberFieldAt(std::string_view p, std::size_t i) {
     return p[i] == '#' || (p[i] == '.' && i + 1 < p.size() && p[i + 1] == '#');
 }
 
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// |v| rounded to `decimals` places as to_chars fixed does, in exact integer arithmetic:
+// v = m 2^e, so v 10^d = m 5^d 2^(e+d). False where it cannot tell as cheaply (large
+// values, many places, an exact tie): the caller then asks to_chars.
+bool FixedDigits(double v, int decimals, char* first, char*& last) {
+    if (!(v >= 0 && v < 1e15) || decimals > 17) return false;
+    int exp = 0;
+    const double frac = std::frexp(v, &exp);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(frac, 53));
+    unsigned __int128 n = m;
+    for (int i = 0; i < decimals; ++i)
+        n *= 5;
+    const int shift = exp - 53 + decimals;
+    if (shift >= 0) {
+        n <<= shift;
+    } else if (-shift >= 120) {
+        if (m != 0) return false;
+    } else {
+        const int k = -shift;
+        const unsigned __int128 q = n >> k, r = n - (q << k),
+                                half = (unsigned __int128)1 << (k - 1);
+        if (r == half) return false;
+        n = q + (r > half ? 1 : 0);
+    }
+    char digits[48];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
+        n /= 10;
+    } while (n != 0);
+    while (count < decimals + 1)
+        digits[count++] = '0';
+    last = first;
+    for (int i = count - 1; i >= 0; --i) {
+        if (i == decimals - 1) *last++ = '.';
+        *last++ = digits[i];
+    }
+    return true;
+}
+
 // A number in a field of int_hashes "#", an optional ".", decimals "#": right-aligned, a
 // leading "0" dropped where the field has no integer place, "%" before a text wider than
 // the field.
@@ -20,12 +64,15 @@ void AppendNumberField(std::string& out, double v, int int_hashes, bool point, i
     const int width = int_hashes + (point ? 1 : 0) + decimals;
     char buf[400];
     char* first = buf + 1; // room for the sign
-    auto r = std::to_chars(first, buf + sizeof buf - 1, std::fabs(v), std::chars_format::fixed,
-                           decimals);
-    char* last = r.ptr;
-    if (r.ec != std::errc()) {
-        first = buf + 1, last = first;
-        *last++ = '%';
+    char* last = first;
+    if (!FixedDigits(std::fabs(v), decimals, first, last)) {
+        auto r = std::to_chars(first, buf + sizeof buf - 1, std::fabs(v), std::chars_format::fixed,
+                               decimals);
+        last = r.ptr;
+        if (r.ec != std::errc()) {
+            first = buf + 1, last = first;
+            *last++ = '%';
+        }
     }
     if (point && decimals == 0) *last++ = '.';
     if (int_hashes == 0 && last - first > 1 && first[0] == '0' && first[1] == '.') ++first;
@@ -46,6 +93,34 @@ void AppendNumberField(std::string& out, double v, int int_hashes, bool point, i
 double Real4(float v) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    // The shortest digits as M 10^E; with |E| <= 22 both M and 10^|E| are exact doubles, so
+    // one multiplication or division rounds as from_chars does.
+    std::uint64_t mant = 0;
+    int exp10 = 0, digits = 0;
+    bool point = false, negative = false;
+    const char* p = buf;
+    if (p < r.ptr && *p == '-') negative = true, ++p;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            point = true;
+        } else if (digits < 18) {
+            mant = mant * 10 + static_cast<std::uint64_t>(*p - '0');
+            digits += mant != 0;
+            exp10 -= point ? 1 : 0;
+        } else {
+            digits = 99;
+        }
+    }
+    if (p < r.ptr) {
+        int e = 0;
+        std::from_chars(p + 1 + (p[1] == '+'), r.ptr, e);
+        exp10 += e;
+    }
+    if (digits <= 17 && exp10 >= -22 && exp10 <= 22) {
+        const double m = static_cast<double>(mant);
+        const double d = exp10 >= 0 ? m * kPow10[exp10] : m / kPow10[-exp10];
+        return negative ? -d : d;
+    }
     double d = v;
     std::from_chars(buf, r.ptr, d);
     return d;
