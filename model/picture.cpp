@@ -1,5 +1,6 @@
 #include "model/picture.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -23,30 +24,35 @@ constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // values, many places, an exact tie): the caller then asks to_chars.
 bool FixedDigits(double v, int decimals, char* first, char*& last) {
     if (!(v >= 0 && v < 1e15) || decimals > 17) return false;
-    int exp = 0;
-    const double frac = std::frexp(v, &exp);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(frac, 53));
-    unsigned __int128 n = m;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
+    int e = -1074; // a subnormal
+    if (biased != 0) m |= std::uint64_t(1) << 52, e = biased - 1075;
+    std::uint64_t pow5 = 1;
     for (int i = 0; i < decimals; ++i)
-        n *= 5;
-    const int shift = exp - 53 + decimals;
+        pow5 *= 5;
+    unsigned __int128 n = static_cast<unsigned __int128>(m) * pow5;
+    const int shift = e + decimals;
     if (shift >= 0) {
         n <<= shift;
     } else if (-shift >= 120) {
         if (m != 0) return false;
     } else {
         const int k = -shift;
-        const unsigned __int128 q = n >> k, r = n - (q << k),
-                                half = (unsigned __int128)1 << (k - 1);
+        const unsigned __int128 q = n >> k, r = n - (q << k);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
         if (r == half) return false;
         n = q + (r > half ? 1 : 0);
     }
-    char digits[48];
+    if (n >> 64 != 0) return false;
+    std::uint64_t u = static_cast<std::uint64_t>(n);
+    char digits[24];
     int count = 0;
     do {
-        digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
-        n /= 10;
-    } while (n != 0);
+        digits[count++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
     while (count < decimals + 1)
         digits[count++] = '0';
     last = first;

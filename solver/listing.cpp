@@ -13,13 +13,15 @@ namespace {
 // Strings per line of the listing form file.
 constexpr std::array<int, 13> kFormLineCounts = {9, 4, 7, 3, 6, 3, 8, 9, 8, 2, 3, 6, 5};
 constexpr int kFormStringCount = 73;
+// Room for a large listing from the start (pages are taken only as the text grows).
+constexpr std::size_t kListingReserve = std::size_t(16) << 20;
 
 } // namespace
 
 void Listing::Open(const std::string& path) {
     path_ = path;
     text_.clear();
-    text_.reserve(1 << 20);
+    text_.reserve(kListingReserve);
     open_ = true;
 }
 
