@@ -13,7 +13,6 @@
 #include "platform/headless_front_end.h"
 #include "platform/png_writer.h"
 #include "platform/program.h"
-#include "platform/window_frontend.h"
 
 namespace {
 
@@ -59,11 +58,10 @@ void Draw(kvx::GraphicScreen& g, kvx::GlyphTables& t, kvx::Machine& m) {
 
 int main(int argc, char** argv) {
     using namespace kvx;
-    GraphicScreen g;
     GlyphTables t;
     const std::string png = argc > 1 ? argv[1] : "";
-    auto front = png.empty() ? MakeGraphicFrontEnd(g) : std::make_unique<HeadlessFrontEnd>();
-    return RunProgram(std::move(front), [&](Machine& m) {
+    const auto body = [&](Machine& m) {
+        GraphicScreen& g = m.graphics();
         const auto cache = std::filesystem::temp_directory_path() /
                            ("kvx_demo_FONTGDR_" + std::to_string(getpid()));
         LoadGlyphCache(g, t, cache.string());
@@ -79,5 +77,7 @@ int main(int argc, char** argv) {
         Kit kit(m);
         int16_t key, scan;
         kit.KeyWait(key, scan);
-    });
+    };
+    if (!png.empty()) return RunProgram(std::make_unique<HeadlessFrontEnd>(), body);
+    return RunProgram(body, Display::kGraphics);
 }

@@ -19,4 +19,4 @@ awk 'BEGIN {
   }
   printf "1,0,0\r\nLOAD\r\n1,0,0,0,0\r\n1,200,0,-10,0,0,0,0\r\n"
 }' > "$work/BENCH.KMD"
-"$build/reorder/reorder_bench" "$work/BENCH.KMD"
+"$build/bench/reorder_bench" "$work/BENCH.KMD"

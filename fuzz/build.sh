@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${KVX_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${JOBS:-4}
-python3 "$root/fuzz/cp932_literals.py" "$root" "$out/src" platform kit model reorder solver fuzz
+mapfile -t folders < <(grep "^[a-z]" "$root/folders.txt")
+python3 "$root/fuzz/cp932_literals.py" "$root" "$out/src" "${folders[@]}" fuzz
 cmake -S "$root/fuzz" -B "$out/obj" -DKVX_FUZZ_SRC="$out/src" -DKVX_ROOT="$root" \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None >/dev/null
 cmake --build "$out/obj" -j "$jobs"

@@ -1,5 +1,6 @@
 // The result record files "DSP" and "RAC" on any bytes, read back as the output phase reads
-// them for a run of up to 4 nodes and 50 load cases.
+// them for a run of up to 4 nodes and 50 load cases, and one case column as the plotter
+// reads it.
 #include <cstdint>
 
 #include "fuzz/support/fuzz_support.h"
@@ -29,6 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         kvx::solver::ReadReactions(s);
+    } catch (const kvx::ErrorStop&) {
+    }
+    // The plotter's reader of one case column, on the same files.
+    try {
+        kvx::ReadCaseColumn("F.DSP", kvx::kDisplacementRecords, s.nn, s.nlc);
+    } catch (const kvx::ErrorStop&) {
+    }
+    try {
+        kvx::ReadCaseColumn("F.RAC", kvx::kReactionRecords, s.nreac, s.nlc);
     } catch (const kvx::ErrorStop&) {
     }
     return 0;

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "model/format_field.h"
+#include "model/text_file.h"
 #include "platform/error_stop.h"
 
 namespace kvx {
@@ -111,23 +109,7 @@ void WriteCache(const std::string& path, const GlyphTables& tables) {
             text += "\r\n";
         }
     // Written beside and renamed over, so no half-written cache is ever left.
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) RaiseErrorStop(kErrDiskWriteProtected, tmp);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::remove(tmp.c_str());
-            RaiseErrorStop(kErrDiskFull, tmp);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::remove(tmp.c_str());
-        RaiseErrorStop(kErrDiskWriteProtected, path);
-    }
+    ReplaceFile(path, text);
 }
 
 void RenderGlyphs(GraphicScreen& screen, GlyphTables& tables) {

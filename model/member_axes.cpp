@@ -98,28 +98,29 @@ AxesStatus MemberAxes(const Vec3& start, const Vec3& end, double angle, const Ve
     return Norm(Minus(end, start)) > 0 ? AxesStatus::kOk : AxesStatus::kZeroLength;
 }
 
-NodeVector GlobalToNodeAxes(const AxisMatrix& a, const NodeVector& global) {
+namespace {
+
+// A' v (transposed) or A v, on the force part and the moment part.
+NodeVector Rotate(const AxisMatrix& a, const NodeVector& v, bool transposed) {
     NodeVector out{};
     for (int part = 0; part < 6; part += 3)
         for (int i = 0; i < 3; ++i) {
             double sum = 0;
             for (int j = 0; j < 3; ++j)
-                sum += double(a[j][i]) * global[part + j];
+                sum += double(transposed ? a[j][i] : a[i][j]) * v[part + j];
             out[part + i] = sum;
         }
     return out;
 }
 
+} // namespace
+
+NodeVector GlobalToNodeAxes(const AxisMatrix& a, const NodeVector& global) {
+    return Rotate(a, global, true);
+}
+
 NodeVector NodeToGlobalAxes(const AxisMatrix& a, const NodeVector& local) {
-    NodeVector out{};
-    for (int part = 0; part < 6; part += 3)
-        for (int i = 0; i < 3; ++i) {
-            double sum = 0;
-            for (int j = 0; j < 3; ++j)
-                sum += double(a[i][j]) * local[part + j];
-            out[part + i] = sum;
-        }
-    return out;
+    return Rotate(a, local, false);
 }
 
 } // namespace kvx

@@ -43,13 +43,16 @@ struct SectionRecord {
     float a = 0, asy = 0, asz = 0, ix = 0, iy = 0, iz = 0;
 };
 
-struct MemberRecord {
+template <class Angle> struct BasicMemberRecord {
     int number = 0;
     int start = 0, end = 0;
     int material = 0, section = 0;
-    float angle = 0;  // >= 0 roll angle in degrees, -n reference node n
+    Angle angle = 0;  // >= 0 roll angle in degrees, -n reference node n
     int end_code = 0; // "zyzy": end i about z, y, end j about z, y; 1 = hinge
 };
+using MemberRecord = BasicMemberRecord<float>;
+// The solver reads the member angle of the analysis data file as an 8-byte real.
+using AnalysisMemberRecord = BasicMemberRecord<double>;
 
 struct ElasticSupportRecord {
     int node = 0;
@@ -110,9 +113,9 @@ struct Combination {
     Table<CombinationTerm> terms{1, kMaxCombinationTerms};
 };
 
-// One model: the structure, the load control values, the load case names, the current load
-// case and the combinations. Row i of a group's table is its i-th record in file order.
-struct ModelData {
+// The frame name line and the structure count line: the records of each structure group
+// that follow.
+struct StructureHeader {
     std::string frame_name;
     int node_count = 0;
     int material_count = 0;
@@ -120,12 +123,21 @@ struct ModelData {
     int member_count = 0;
     int elastic_support_count = 0;
     int inclined_node_count = 0;
+};
+
+// The structure: the header and a table of each record group at its capacity.
+struct StructureData : StructureHeader {
     Table<NodeRecord> nodes{1, kMaxNodes};
     Table<MaterialRecord> materials{1, kMaxMaterials};
     Table<SectionRecord> sections{1, kMaxSections};
     Table<MemberRecord> members{1, kMaxMembers};
     Table<ElasticSupportRecord> elastic_supports{1, kMaxElasticSupports};
     Table<InclinedNodeRecord> inclined_nodes{1, kMaxInclinedNodes};
+};
+
+// One model: the structure, the load control values, the load case names, the current load
+// case and the combinations. Row i of a group's table is its i-th record in file order.
+struct ModelData : StructureData {
 
     int load_case_count = 0;
     int combination_count = 0;

@@ -1,5 +1,7 @@
 #include "model/model_file.h"
 
+#include <type_traits>
+
 #include "model/number_text.h"
 #include "platform/error_stop.h"
 
@@ -16,11 +18,15 @@ std::string R(float v) {
 
 } // namespace
 
+void CheckCount(const ValueStream& in, int count, int capacity) {
+    if (count > capacity)
+        RaiseErrorStop(kErrSubscriptOutOfRange, in.name() + ": count " + std::to_string(count) +
+                                                    " above " + std::to_string(capacity));
+}
+
 int ReadCount(ValueStream& in, int capacity) {
     const int n = in.ReadInt();
-    if (n > capacity)
-        RaiseErrorStop(kErrSubscriptOutOfRange, in.name() + ": count " + std::to_string(n) +
-                                                    " above " + std::to_string(capacity));
+    CheckCount(in, n, capacity);
     return n;
 }
 
@@ -47,14 +53,26 @@ void ReadRecord(ValueStream& in, SectionRecord& r) {
     r.iy = in.ReadReal();
     r.iz = in.ReadReal();
 }
-void ReadRecord(ValueStream& in, MemberRecord& r) {
+namespace {
+template <class Angle> void ReadMember(ValueStream& in, BasicMemberRecord<Angle>& r) {
     r.number = in.ReadInt();
     r.start = in.ReadInt();
     r.end = in.ReadInt();
     r.material = in.ReadInt();
     r.section = in.ReadInt();
-    r.angle = in.ReadReal();
+    if constexpr (std::is_same_v<Angle, double>)
+        r.angle = in.ReadDouble();
+    else
+        r.angle = in.ReadReal();
     r.end_code = in.ReadInt();
+}
+} // namespace
+
+void ReadRecord(ValueStream& in, MemberRecord& r) {
+    ReadMember(in, r);
+}
+void ReadRecord(ValueStream& in, AnalysisMemberRecord& r) {
+    ReadMember(in, r);
 }
 void ReadRecord(ValueStream& in, ElasticSupportRecord& r) {
     r.node = in.ReadInt();
@@ -153,14 +171,31 @@ template <class T> void WriteRows(TextFileWriter& out, const Table<T>& rows, int
 
 } // namespace
 
+void ReadStructureHeader(ValueStream& in, StructureHeader& h) {
+    h.frame_name = in.ReadLine();
+    for (int* c : {&h.node_count, &h.material_count, &h.section_count, &h.member_count,
+                   &h.elastic_support_count, &h.inclined_node_count})
+        *c = in.ReadInt();
+}
+
+void WriteStructureHeader(TextFileWriter& out, const StructureHeader& h) {
+    out.WriteLine(h.frame_name);
+    out.WriteValues({I(h.node_count), I(h.material_count), I(h.section_count), I(h.member_count),
+                     I(h.elastic_support_count), I(h.inclined_node_count)});
+}
+
+void CheckStructureCounts(const ValueStream& in, const StructureHeader& h, bool elastic_supports) {
+    CheckCount(in, h.node_count, kMaxNodes);
+    CheckCount(in, h.material_count, kMaxMaterials);
+    CheckCount(in, h.section_count, kMaxSections);
+    CheckCount(in, h.member_count, kMaxMembers);
+    if (elastic_supports) CheckCount(in, h.elastic_support_count, kMaxElasticSupports);
+    CheckCount(in, h.inclined_node_count, kMaxInclinedNodes);
+}
+
 void ReadStructure(ValueStream& in, ModelData& m) {
-    m.frame_name = in.ReadLine();
-    m.node_count = ReadCount(in, kMaxNodes);
-    m.material_count = ReadCount(in, kMaxMaterials);
-    m.section_count = ReadCount(in, kMaxSections);
-    m.member_count = ReadCount(in, kMaxMembers);
-    m.elastic_support_count = ReadCount(in, kMaxElasticSupports);
-    m.inclined_node_count = ReadCount(in, kMaxInclinedNodes);
+    ReadStructureHeader(in, m);
+    CheckStructureCounts(in, m);
     ReadRows(in, m.nodes, m.node_count);
     ReadRows(in, m.materials, m.material_count);
     ReadRows(in, m.sections, m.section_count);
@@ -170,9 +205,7 @@ void ReadStructure(ValueStream& in, ModelData& m) {
 }
 
 void WriteStructure(TextFileWriter& out, const ModelData& m) {
-    out.WriteLine(m.frame_name);
-    out.WriteValues({I(m.node_count), I(m.material_count), I(m.section_count), I(m.member_count),
-                     I(m.elastic_support_count), I(m.inclined_node_count)});
+    WriteStructureHeader(out, m);
     WriteRows(out, m.nodes, m.node_count);
     WriteRows(out, m.materials, m.material_count);
     WriteRows(out, m.sections, m.section_count);

@@ -15,12 +15,15 @@ namespace kvx {
 // A count read from a file: rounded like any integer item; one above the capacity of its
 // table ends in the error stop 9 before any of its records is read.
 int ReadCount(ValueStream& in, int capacity);
+// The same check of a count read before: above the capacity is the error stop 9.
+void CheckCount(const ValueStream& in, int count, int capacity);
 
 // One record each, items in file order.
 void ReadRecord(ValueStream& in, NodeRecord& r);
 void ReadRecord(ValueStream& in, MaterialRecord& r);
 void ReadRecord(ValueStream& in, SectionRecord& r);
 void ReadRecord(ValueStream& in, MemberRecord& r);
+void ReadRecord(ValueStream& in, AnalysisMemberRecord& r);
 void ReadRecord(ValueStream& in, ElasticSupportRecord& r);
 void ReadRecord(ValueStream& in, InclinedNodeRecord& r);
 void ReadRecord(ValueStream& in, NodeLoadRecord& r);
@@ -43,8 +46,16 @@ void WriteRecord(TextFileWriter& out, const TemperatureLoadRecord& r);
 void WriteRecord(TextFileWriter& out, const PrestressLoadRecord& r);
 void WriteRecord(TextFileWriter& out, const CombinationTerm& r);
 
-// Frame name line, structure count line and the node, material, section, member, elastic
-// support and inclined node records, into rows 1.. of their tables.
+// Frame name line and structure count line, as they stand (no count checked).
+void ReadStructureHeader(ValueStream& in, StructureHeader& h);
+void WriteStructureHeader(TextFileWriter& out, const StructureHeader& h);
+// Each structure count against the capacity of its table (CheckCount); the elastic support
+// count only when its records go into a table.
+void CheckStructureCounts(const ValueStream& in, const StructureHeader& h,
+                          bool elastic_supports = true);
+
+// Frame name line, structure count line (checked) and the node, material, section, member,
+// elastic support and inclined node records, into rows 1.. of their tables.
 void ReadStructure(ValueStream& in, ModelData& model);
 void WriteStructure(TextFileWriter& out, const ModelData& model);
 

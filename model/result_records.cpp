@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/error_stop.h"
 
@@ -87,6 +89,10 @@ int ResultImage::Node(int r) const {
 
 RecordFile::RecordFile(const std::string& path, const ResultLayout& layout, Mode mode)
     : path_(path), layout_(layout) {
+    // An existing file is read only when it is a regular file (not a directory or a device).
+    std::error_code ec;
+    if (mode != Mode::kCreate && !std::filesystem::is_regular_file(path, ec))
+        RaiseErrorStop(kErrFileNotFound, path);
     std::ios::openmode m = std::ios::binary | std::ios::in;
     if (mode != Mode::kRead) m |= std::ios::out;
     if (mode == Mode::kCreate) m |= std::ios::trunc;

@@ -75,9 +75,9 @@ class ResultImage {
     std::string bytes_;
 };
 
-// Record access to one result file; records are numbered from 1. Reads are checked against
-// the file's length: a record beyond its end is the general error stop (ERR=62), never a
-// read past the end.
+// Record access to one result file; records are numbered from 1. An existing file is opened
+// only when it is a regular file (else ERR=53). Reads are checked against the file's length:
+// a record beyond its end is the general error stop (ERR=62), never a read past the end.
 class RecordFile {
   public:
     enum class Mode { kRead, kUpdate, kCreate };

@@ -10,6 +10,11 @@
 //                   on every cursor command of the display controller and before a wait.
 //   Stop()          once, at program end or from the destructor; restores the terminal or
 //                   closes the window. Must be safe to call twice.
+//   ReleaseTerminal(why)  hands the terminal the program was started from to an outside
+//                   program (normal screen, the user's own mode); false with the reason when
+//                   there is none to hand over. Nothing is drawn until TakeTerminal.
+//   TakeTerminal(m) takes it back after ReleaseTerminal: the program's mode, its screen
+//                   and a full redraw.
 #pragma once
 
 #include <memory>
@@ -28,6 +33,8 @@ class FrontEnd {
     virtual void WaitForKeys(Machine& m) = 0;
     virtual void Refresh(Machine& m) = 0;
     virtual void Stop() {}
+    virtual bool ReleaseTerminal(std::string& why);
+    virtual void TakeTerminal(Machine& m);
     virtual const char* name() const = 0;
 };
 
@@ -37,9 +44,15 @@ class InputEnded : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The front end the platform chooses: KVX_FRONTEND=terminal|headless forces one; else the
-// terminal when standard input and output are terminals, else headless with the keys of
-// KVX_KEYS (key script notation, platform/key_script.h).
-std::unique_ptr<FrontEnd> MakeFrontEnd();
+// What a program shows: the text screen alone, or the graphic screen under it.
+enum class Display { kText, kGraphics };
+
+// The front end the platform chooses, the same way for every program: KVX_FRONTEND=window|
+// terminal|headless forces one. Else for Display::kGraphics the window where a display is
+// there (DISPLAY or WAYLAND_DISPLAY, SDL2 built in) and it opens; else the terminal when
+// standard input and output are terminals; else headless with the keys of KVX_KEYS (key
+// script notation, platform/key_script.h). A forced window that cannot open falls back the
+// same way.
+std::unique_ptr<FrontEnd> MakeFrontEnd(Display display = Display::kText);
 
 } // namespace kvx

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/front_end.h"
+#include "platform/graphic_screen.h"
 
 namespace kvx {
 
@@ -135,6 +136,10 @@ class Machine {
     TextScreen& text() { return text_; }
     const TextScreen& text() const { return text_; }
     FrontEnd& front_end() { return *front_end_; }
+    // The graphic screen (both pages); the window front end shows its shown page under the
+    // text screen. A program that draws asks RunProgram for Display::kGraphics.
+    GraphicScreen& graphics() { return *graphics_; }
+    const GraphicScreen& graphics() const { return *graphics_; }
     // The headless front end when this machine runs one, else nullptr.
     HeadlessFrontEnd* headless();
 
@@ -191,6 +196,7 @@ class Machine {
     bool TakeKey(KeyEvent& key);
 
     TextScreen text_;
+    std::unique_ptr<GraphicScreen> graphics_ = std::make_unique<GraphicScreen>();
     std::unique_ptr<FrontEnd> front_end_;
     std::shared_ptr<ExpandedMemory> ems_;
     std::array<uint8_t, 0x100> bios_{};

@@ -4,7 +4,7 @@
 #include <png.h>
 #include <vector>
 
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 
 namespace kvx {
 

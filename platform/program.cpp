@@ -52,8 +52,8 @@ int RunProgram(Machine& machine, const std::function<void(Machine&)>& body) {
     return status;
 }
 
-int RunProgram(const std::function<void(Machine&)>& body) {
-    return RunProgram(MakeFrontEnd(), body);
+int RunProgram(const std::function<void(Machine&)>& body, Display display) {
+    return RunProgram(MakeFrontEnd(display), body);
 }
 
 } // namespace kvx

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
@@ -18,41 +19,115 @@ namespace kvx {
 
 namespace {
 
-// The terminal's saved mode, for the signal handlers and the exit hook (process-wide by
-// nature: there is one terminal).
-struct termios g_saved_mode;
+// The terminal's modes and state, for the signal handlers and the exit hook (process-wide
+// by nature: there is one terminal).
+struct termios g_saved_mode; // the user's mode, given back on every way out
+struct termios g_raw_mode;   // the program's mode
 volatile sig_atomic_t g_mode_saved = 0;
+volatile sig_atomic_t g_raw_active = 0;
 volatile sig_atomic_t g_screen_active = 0;
+volatile sig_atomic_t g_owned = 0;  // started, not stopped, not handed to an outside program
+volatile sig_atomic_t g_redraw = 0; // resized or continued: draw everything again
 int g_in_fd = 0;
 int g_out_fd = 1;
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[0;37;40m\x1b[2J";
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-struct sigaction g_old_actions[4];
+// The signals whose handlers keep the terminal right: ending, stopping, continuing, resize.
+constexpr int kHandled[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kHandledCount = static_cast<int>(std::size(kHandled));
+struct sigaction g_old_actions[kHandledCount];
 bool g_exit_hook = false;
-volatile sig_atomic_t g_resized = 0;
-struct sigaction g_old_winch;
 
-void OnResize(int) {
-    g_resized = 1;
+void WriteAll(const char* s, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(g_out_fd, s, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        s += w;
+        n -= static_cast<std::size_t>(w);
+    }
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
-void RestoreTerminal() {
+// Async-signal-safe from here to the handlers: write(2) and tcsetattr(3) only.
+void LeaveTerminal() {
     if (g_screen_active) {
         g_screen_active = 0;
-        ssize_t r = write(g_out_fd, kLeaveScreen, sizeof kLeaveScreen - 1);
-        (void)r;
+        WriteAll(kLeaveScreen, sizeof kLeaveScreen - 1);
     }
-    if (g_mode_saved) {
-        g_mode_saved = 0;
+    if (g_raw_active) {
+        g_raw_active = 0;
         tcsetattr(g_in_fd, TCSANOW, &g_saved_mode);
     }
+}
+
+void EnterTerminal() {
+    if (g_mode_saved) {
+        tcsetattr(g_in_fd, TCSANOW, &g_raw_mode);
+        g_raw_active = 1;
+    }
+    WriteAll(kEnterScreen, sizeof kEnterScreen - 1);
+    g_screen_active = 1;
+    g_redraw = 1;
+}
+
+void RestoreTerminal() {
+    g_owned = 0;
+    LeaveTerminal();
 }
 
 void OnSignal(int sig) {
     RestoreTerminal();
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+void OnResize(int) {
+    g_redraw = 1;
+}
+
+// Stop: the terminal goes back to the user first; on continuing (OnContinue) it is taken
+// again. In an orphaned process group the stop is discarded and the program goes on.
+void OnStop(int) {
+    const int saved_errno = errno;
+    const bool owned = g_owned;
+    LeaveTerminal();
+    struct sigaction dfl, mine;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &mine);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    if (owned && g_owned && !g_screen_active) EnterTerminal();
+    errno = saved_errno;
+}
+
+void OnContinue(int) {
+    const int saved_errno = errno;
+    // Also after a SIGSTOP, which cannot be caught: the shell may have changed the mode.
+    if (g_owned) EnterTerminal();
+    errno = saved_errno;
+}
+
+using Handler = void (*)(int);
+Handler HandlerOf(int sig) {
+    switch (sig) {
+    case SIGTSTP:
+        return OnStop;
+    case SIGCONT:
+        return OnContinue;
+    case SIGWINCH:
+        return OnResize;
+    default:
+        return OnSignal;
+    }
 }
 
 void AtExitRestore() {
@@ -88,15 +163,7 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 }
 
 void TerminalFrontEnd::Write(const std::string& s) {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = write(out_fd_, s.data() + done, s.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (g_screen_active) WriteAll(s.data(), s.size());
 }
 
 void TerminalFrontEnd::Start(Machine&) {
@@ -105,30 +172,30 @@ void TerminalFrontEnd::Start(Machine&) {
     g_in_fd = in_fd_;
     g_out_fd = out_fd_;
     if (isatty(in_fd_) && tcgetattr(in_fd_, &g_saved_mode) == 0) {
-        struct termios raw = g_saved_mode;
-        raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        raw.c_cflag |= CS8;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
+        g_raw_mode = g_saved_mode;
+        g_raw_mode.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+        g_raw_mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        g_raw_mode.c_cflag |= CS8;
+        g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+        g_raw_mode.c_cc[VMIN] = 1;
+        g_raw_mode.c_cc[VTIME] = 0;
         g_mode_saved = 1;
-        tcsetattr(in_fd_, TCSANOW, &raw);
     }
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
-    for (int i = 0; i < 4; ++i)
-        sigaction(kSignals[i], &sa, &g_old_actions[i]);
-    sa.sa_handler = OnResize;
-    sigaction(SIGWINCH, &sa, &g_old_winch);
+    for (int sig : kHandled)
+        sigaddset(&sa.sa_mask, sig);
+    for (int i = 0; i < kHandledCount; ++i) {
+        sa.sa_handler = HandlerOf(kHandled[i]);
+        sigaction(kHandled[i], &sa, &g_old_actions[i]);
+    }
     if (!g_exit_hook) {
         g_exit_hook = true;
         std::atexit(AtExitRestore);
     }
-    g_screen_active = 1;
-    Write("\x1b[?1049h\x1b[?25l\x1b[0;37;40m\x1b[2J");
+    g_owned = 1;
+    EnterTerminal();
     shown_valid_ = false;
     shown_cursor_ = -2;
 }
@@ -137,18 +204,31 @@ void TerminalFrontEnd::Stop() {
     if (!started_ || stopped_) return;
     stopped_ = true;
     RestoreTerminal();
-    for (int i = 0; i < 4; ++i)
-        sigaction(kSignals[i], &g_old_actions[i], nullptr);
-    sigaction(SIGWINCH, &g_old_winch, nullptr);
+    for (int i = 0; i < kHandledCount; ++i)
+        sigaction(kHandled[i], &g_old_actions[i], nullptr);
+}
+
+bool TerminalFrontEnd::ReleaseTerminal(std::string&) {
+    if (!started_ || stopped_) return true;
+    g_owned = 0;
+    LeaveTerminal();
+    return true;
+}
+
+void TerminalFrontEnd::TakeTerminal(Machine& m) {
+    if (!started_ || stopped_) return;
+    g_owned = 1;
+    EnterTerminal();
+    Refresh(m);
 }
 
 void TerminalFrontEnd::Refresh(Machine& m) {
     if (!started_ || stopped_) return;
     const TextScreen& t = m.text();
     std::string out;
-    if (g_resized) {
-        // The terminal was resized: draw everything again.
-        g_resized = 0;
+    if (g_redraw) {
+        // Resized or continued: draw everything again.
+        g_redraw = 0;
         shown_valid_ = false;
         shown_cursor_ = -2;
         out += "\x1b[0;37;40m\x1b[2J";
@@ -224,7 +304,7 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
         const int r = poll(&p, 1, timeout_ms);
         if (r < 0) {
             if (errno != EINTR) throw InputEnded("terminal input failed");
-            if (g_resized) return false;
+            if (g_redraw) return false;
             continue;
         }
         if (r == 0) return false;
@@ -269,7 +349,7 @@ void TerminalFrontEnd::WaitForKeys(Machine& m) {
         } else {
             ReadAvailable(-1);
         }
-        if (g_resized) Refresh(m);
+        if (g_redraw) Refresh(m);
         if (Decode(m, false) > 0) return;
     }
 }

@@ -1,7 +1,8 @@
 // The terminal front end: raw mode, the alternate screen, the text screen drawn with ANSI
 // sequences in UTF-8 (only changed cells), terminal keys decoded to PC-9801 key values.
 // The terminal is restored on every way out: Stop(), the destructor, exit(), and the
-// signals SIGTERM, SIGINT, SIGHUP and SIGQUIT.
+// signals SIGTERM, SIGINT, SIGHUP and SIGQUIT. SIGTSTP gives it back to the user before the
+// program stops; SIGCONT takes it again and redraws the whole screen, as a resize does.
 #pragma once
 
 #include <array>
@@ -24,6 +25,8 @@ class TerminalFrontEnd : public FrontEnd {
     void WaitForKeys(Machine& m) override;
     void Refresh(Machine& m) override;
     void Stop() override;
+    bool ReleaseTerminal(std::string& why) override;
+    void TakeTerminal(Machine& m) override;
     const char* name() const override { return "terminal"; }
 
     // Decodes terminal input bytes into keys; bytes of an unfinished sequence stay pending.

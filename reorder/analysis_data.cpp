@@ -25,14 +25,9 @@ float NewMemberAngle(const ReorderState& s, float angle) {
 }
 
 void ReadStructureTables(ValueStream& in, ReorderState& s) {
-    s.frame_name = in.ReadLine();
-    s.node_count = ReadCount(in, kMaxNodes);
-    s.material_count = ReadCount(in, kMaxMaterials);
-    s.section_count = ReadCount(in, kMaxSections);
-    s.member_count = ReadCount(in, kMaxMembers);
+    ReadStructureHeader(in, s);
     // Elastic supports are copied, not kept in a table: their count is used as it comes.
-    s.elastic_support_count = in.ReadInt();
-    s.inclined_node_count = ReadCount(in, kMaxInclinedNodes);
+    CheckStructureCounts(in, s, false);
     for (int r = 1; r <= s.node_count; ++r) {
         NodeRecord rec;
         ReadRecord(in, rec);
@@ -62,10 +57,7 @@ void ReadStructureTables(ValueStream& in, ReorderState& s) {
 }
 
 void WriteStructureTables(TextFileWriter& out, ReorderState& s) {
-    out.WriteLine(s.frame_name);
-    out.WriteValues({IntegerText(s.node_count), IntegerText(s.material_count),
-                     IntegerText(s.section_count), IntegerText(s.member_count),
-                     IntegerText(s.elastic_support_count), IntegerText(s.inclined_node_count)});
+    WriteStructureHeader(out, s);
     for (int r = 1; r <= s.node_count; ++r) {
         NodeRecord rec = s.nodes(s.node_order(r));
         rec.number = NewNumber(s, rec.number);

@@ -12,7 +12,10 @@ namespace kvx::reorder {
 
 inline constexpr int kEdgeCapacity = 200; // members plus dependent-node links
 
-struct ReorderState {
+// The structure's tables hold the node, material, section and member records under their
+// own numbers, the inclined node records in file order; elastic supports are copied
+// through, not kept.
+struct ReorderState : StructureData {
     // Files of the run.
     std::string data_directory;
     std::string model_file_name;
@@ -20,24 +23,11 @@ struct ReorderState {
     std::string map_file_name;
     std::string reserved_setting;
 
-    std::string frame_name;
-    int node_count = 0;
-    int material_count = 0;
-    int section_count = 0;
-    int member_count = 0;
-    int elastic_support_count = 0;
-    int inclined_node_count = 0;
-
-    // Records under their numbers, and the numbers in file order.
-    Table<NodeRecord> nodes{1, kMaxNodes};
+    // The record numbers in file order.
     Table<int> node_order{1, kMaxNodes};
-    Table<MaterialRecord> materials{1, kMaxMaterials};
     Table<int> material_order{1, kMaxMaterials};
-    Table<SectionRecord> sections{1, kMaxSections};
     Table<int> section_order{1, kMaxSections};
-    Table<MemberRecord> members{1, kMaxMembers};
     Table<int> member_order{1, kMaxMembers};
-    Table<InclinedNodeRecord> inclined_nodes{1, kMaxInclinedNodes};
 
     // Edge list: rows 1..member_count are the members (start, end) under their numbers,
     // the rows after them the dependent-node links (node, master).

@@ -17,7 +17,7 @@ namespace kvx::solver {
 namespace {
 
 std::string RunFile(const SolverState& s, const char* ext) {
-    return DosDataPath(s.data_dir, ChangeExtension(s.file_name, ext));
+    return DosDataPath(s.data_directory, ChangeExtension(s.file_name, ext));
 }
 
 void PutBytes(std::vector<char>& out, std::uint64_t u, int n) {
@@ -88,7 +88,7 @@ void WriteFactorFile(SolverState& s) {
 void UnitLoadVector(SolverState& s, SolverIo& io, int p) {
     const int u = (p >= 1 && p <= s.nn) ? s.user_number(p) : 0;
     const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
-    if (n < 1 || n > s.nn) io.Fatal(s, 501);
+    if (n < 1 || n > s.nn) io.Fatal(s, kFatalNodeLoad);
     // A force 1 in global x, taken along the node's own axes as node loads are.
     NodeVector q = {1, 0, 0, 0, 0, 0};
     AxisMatrix a;

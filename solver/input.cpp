@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/model_file.h"
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/listing.h"
@@ -51,7 +52,7 @@ void TableRowCheck(SolverState& s, int threshold, std::initializer_list<std::str
 }
 
 void ReadNodeNumberMap(SolverState& s) {
-    const std::string map = DosDataPath(s.data_dir, ChangeExtension(s.file_name, "RNM"));
+    const std::string map = DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RNM"));
     if (DosFileExists(map)) {
         kvx::ValueStream in = kvx::ValueStream::FromFile(map);
         while (!in.AtEnd()) {
@@ -73,12 +74,12 @@ void ReadNodes(SolverState& s, SolverIo& io) {
     kvx::ValueStream& in = DataFile(s);
     s.lines_left = 0;
     for (int r = 1; r <= s.nn; ++r) {
-        const int n = in.ReadInt();
-        const float x = in.ReadReal(), y = in.ReadReal(), z = in.ReadReal();
-        const float code = in.ReadReal();
-        const int master = in.ReadInt();
+        NodeRecord rec;
+        ReadRecord(in, rec);
+        const int n = rec.number, master = rec.master;
+        const float x = rec.x, y = rec.y, z = rec.z, code = rec.restraint;
         // A negative master node would name no node: rejected like one above the count.
-        if (n < 1 || n > s.nn || master > s.nn || master < 0) io.Fatal(s, 201);
+        if (n < 1 || n > s.nn || master > s.nn || master < 0) io.Fatal(s, kFatalNodeRecord);
         s.x(n) = x, s.y(n) = y, s.z(n) = z;
         s.master(n) = static_cast<int16_t>(master);
         // The halves are 16-bit integers: a code whose halves do not fit is the overflow stop.
@@ -107,9 +108,11 @@ void ReadMaterials(SolverState& s, SolverIo& io) {
     kvx::ValueStream& in = DataFile(s);
     s.lines_left = 0;
     for (int r = 1; r <= s.nmat; ++r) {
-        const int m = in.ReadInt();
-        const float e = in.ReadReal(), g = in.ReadReal(), alpha = in.ReadReal();
-        if (m < 1 || m > s.nmat) io.Fatal(s, 202);
+        MaterialRecord rec;
+        ReadRecord(in, rec);
+        const int m = rec.number;
+        const float e = rec.e, g = rec.g, alpha = rec.alpha;
+        if (m < 1 || m > s.nmat) io.Fatal(s, kFatalMaterialRecord);
         s.e(m) = e, s.g(m) = g, s.alpha(m) = alpha;
         StructureRowCheck(s, FormString(s, 3, 5), {&FormString(s, 3, 6)});
         Row(s, FormString(s, 3, 7), {double(m), Real4(e), Real4(g), Real4(alpha)});
@@ -120,11 +123,11 @@ void ReadSections(SolverState& s, SolverIo& io) {
     kvx::ValueStream& in = DataFile(s);
     s.lines_left = 0;
     for (int r = 1; r <= s.nsec; ++r) {
-        const int n = in.ReadInt();
-        float v[6];
-        for (float& f : v)
-            f = in.ReadReal();
-        if (n < 1 || n > s.nsec) io.Fatal(s, 203);
+        SectionRecord rec;
+        ReadRecord(in, rec);
+        const int n = rec.number;
+        const float v[6] = {rec.a, rec.asy, rec.asz, rec.ix, rec.iy, rec.iz};
+        if (n < 1 || n > s.nsec) io.Fatal(s, kFatalSectionRecord);
         s.area(n) = v[0], s.asy(n) = v[1], s.asz(n) = v[2];
         s.ix(n) = v[3], s.iy(n) = v[4], s.iz(n) = v[5];
         StructureRowCheck(s, FormString(s, 4, 1), {&FormString(s, 4, 2)});
@@ -138,13 +141,14 @@ void ReadMembers(SolverState& s, SolverIo& io) {
     kvx::ValueStream& in = DataFile(s);
     s.lines_left = 0;
     for (int r = 1; r <= s.nmem; ++r) {
-        const int m = in.ReadInt();
-        const int ni = in.ReadInt(), nj = in.ReadInt();
-        const int mat = in.ReadInt(), sec = in.ReadInt();
-        const double angle = in.ReadDouble();
-        const int code = in.ReadInt();
-        if (m < 1 || m > s.nmem || ni < 1 || ni > s.nn || nj < 1 || nj > s.nn) io.Fatal(s, 204);
-        if (mat < 1 || mat > s.nmat || sec < 1 || sec > s.nsec) io.Fatal(s, 204);
+        AnalysisMemberRecord rec;
+        ReadRecord(in, rec);
+        const int m = rec.number, ni = rec.start, nj = rec.end;
+        const int mat = rec.material, sec = rec.section, code = rec.end_code;
+        const double angle = rec.angle;
+        if (m < 1 || m > s.nmem || ni < 1 || ni > s.nn || nj < 1 || nj > s.nn)
+            io.Fatal(s, kFatalMemberRecord);
+        if (mat < 1 || mat > s.nmat || sec < 1 || sec > s.nsec) io.Fatal(s, kFatalMemberRecord);
         s.start_node(m) = static_cast<int16_t>(ni);
         s.end_node(m) = static_cast<int16_t>(nj);
         s.material(m) = static_cast<int16_t>(mat);
@@ -174,10 +178,12 @@ void ReadElasticSupports(SolverState& s, SolverIo& io) {
     kvx::ValueStream& in = DataFile(s);
     s.lines_left = 0;
     for (int k = 1; k <= s.nspring; ++k) {
-        const int n = in.ReadInt();
+        ElasticSupportRecord rec;
+        ReadRecord(in, rec);
+        const int n = rec.node;
         for (int j = 1; j <= 6; ++j)
-            s.spring_k(k, j) = in.ReadReal();
-        if (n < 1 || n > s.nn) io.Fatal(s, 204);
+            s.spring_k(k, j) = rec.k[j - 1];
+        if (n < 1 || n > s.nn) io.Fatal(s, kFatalElasticSupportRecord);
         s.spring_node(k) = static_cast<int16_t>(n);
         StructureRowCheck(s, FormString(s, 5, 1), {&FormString(s, 5, 2)});
         std::vector<PictureItem> items{User(s, n)};
@@ -192,11 +198,11 @@ void ReadInclinedNodes(SolverState& s, SolverIo& io) {
     kvx::ValueStream& in = DataFile(s);
     s.lines_left = 0;
     for (int k = 1; k <= s.ninclined; ++k) {
-        int n[3];
-        for (int& v : n)
-            v = in.ReadInt();
+        InclinedNodeRecord rec;
+        ReadRecord(in, rec);
+        const int n[3] = {rec.node, rec.x_node, rec.y_node};
         for (int v : n)
-            if (v < 1 || v > s.nn) io.Fatal(s, 206);
+            if (v < 1 || v > s.nn) io.Fatal(s, kFatalInclinedNodeRecord);
         for (int j = 1; j <= 3; ++j)
             s.inclined(k, j) = static_cast<int16_t>(n[j - 1]);
         StructureRowCheck(s, FormString(s, 5, 4), {&FormString(s, 5, 5)});

@@ -78,7 +78,7 @@ void NodalLoads(SolverState& s, SolverIo& io) {
         double p[6];
         for (double& v : p)
             v = in.ReadReal();
-        if (a < 1 || a > s.nn || (b != 0 && std::abs(b) > s.nn)) io.Fatal(s, 501);
+        if (a < 1 || a > s.nn || (b != 0 && std::abs(b) > s.nn)) io.Fatal(s, kFatalNodeLoad);
         const int ua = s.user_number(a);
         const int ub = b > 0 ? s.user_number(b) : (b < 0 ? -s.user_number(-b) : 0);
         TableRowCheck(s, 5, heading, 5);
@@ -92,7 +92,7 @@ void NodalLoads(SolverState& s, SolverIo& io) {
         s.lines_left -= 1;
         for (int u : RangePairItems(ua, ub)) {
             const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
-            if (n < 1 || n > s.nn) io.Fatal(s, 501);
+            if (n < 1 || n > s.nn) io.Fatal(s, kFatalNodeLoad);
             NodeVector q = {p[0], p[1], p[2], p[3], p[4], p[5]};
             AxisMatrix a;
             if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
@@ -117,7 +117,7 @@ void PrescribedDisplacements(SolverState& s, SolverIo& io) {
         float v[6];
         for (float& f : v)
             f = in.ReadReal();
-        if (n < 1 || n > s.nn) io.Fatal(s, 5011);
+        if (n < 1 || n > s.nn) io.Fatal(s, kFatalPrescribedDisplacement);
         TableRowCheck(s, 5, heading, 5);
         double items[7] = {double(s.user_number(n))};
         for (int j = 0; j < 6; ++j)
@@ -157,7 +157,7 @@ void MemberLoads(SolverState& s, SolverIo& io) {
                        {double(m1), double(-m2), double(type), Real4(wp), Real4(al)});
         s.lines_left -= 1;
         for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, 502);
+            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalMemberLoad);
             MemberLoadForces(s, m, type, wp, al);
         }
     }
@@ -187,7 +187,7 @@ void TemperatureLoads(SolverState& s, SolverIo& io) {
             NumberLine(s, pair, {double(m1), double(-m2), Real4(t)});
         s.lines_left -= 1;
         for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, 503);
+            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalTemperatureLoad);
             TemperatureForces(s, m, t);
         }
     }
@@ -220,7 +220,7 @@ void PrestressLoads(SolverState& s, SolverIo& io) {
                                           : std::string("    ####  , #### ") + six;
         Row(s, pic, items);
         for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, 504);
+            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalPrestressLoad);
             PrestressForces(s, m, v[0], v[1], v[2], v[3], v[4], v[5]);
         }
     }

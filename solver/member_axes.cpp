@@ -25,29 +25,6 @@ void EnsureVector(Table<double>& t) {
     if (!t.InRange(1) || !t.InRange(13)) t.Create(0, 13);
 }
 
-// Builds the inclined transform for member m; returns whether an end is inclined.
-bool BuildInclinedTransform(SolverState& s, int m) {
-    const int ni = s.start_node(m), nj = s.end_node(m);
-    Table2<double>& t = s.wm3;
-    Table2<double>& w = s.wm4;
-    t.Clear();
-    w.Clear();
-    for (int i = 1; i <= 12; ++i)
-        t(i, i) = 1.0;
-    bool found = false;
-    for (int k = 1; k <= s.ninclined; ++k) {
-        if (s.inclined(k, 1) == ni) {
-            found = true;
-            InclinedBlockI(s, k);
-        }
-        if (s.inclined(k, 1) == nj) {
-            InclinedBlockJ(s, k);
-            found = true;
-        }
-    }
-    return found;
-}
-
 void InclinedBlocks(SolverState& s, int k, int first) {
     ThreeNodeAxes(s, s.inclined(k, 1), s.inclined(k, 2), s.inclined(k, 3));
     for (int b = 0; b < 2; ++b) {
@@ -102,6 +79,28 @@ void MemberRotation(SolverState& s, int m) {
         s.dircos(i) = r[i - 1];
 }
 
+bool InclinedTransform(SolverState& s, int m) {
+    const int ni = s.start_node(m), nj = s.end_node(m);
+    Table2<double>& t = s.wm3;
+    Table2<double>& w = s.wm4;
+    t.Clear();
+    w.Clear();
+    for (int i = 1; i <= 12; ++i)
+        t(i, i) = 1.0;
+    bool found = false;
+    for (int k = 1; k <= s.ninclined; ++k) {
+        if (s.inclined(k, 1) == ni) {
+            found = true;
+            InclinedBlockI(s, k);
+        }
+        if (s.inclined(k, 1) == nj) {
+            InclinedBlockJ(s, k);
+            found = true;
+        }
+    }
+    return found;
+}
+
 void InclinedBlockI(SolverState& s, int k) {
     InclinedBlocks(s, k, 1);
 }
@@ -112,7 +111,7 @@ void InclinedBlockJ(SolverState& s, int k) {
 void InclinedEndTransform(SolverState& s, int m) {
     if (s.ninclined <= 0) return;
     PrepareWorkTables(s);
-    if (!BuildInclinedTransform(s, m)) return;
+    if (!InclinedTransform(s, m)) return;
     MatTMul(12, s.wm3, s.wm1, s.wm4);
     MatMul(12, s.wm4, s.wm3, s.wm1);
 }
@@ -120,7 +119,7 @@ void InclinedEndTransform(SolverState& s, int m) {
 void InclinedForceTransform(SolverState& s, int m) {
     if (s.ninclined <= 0) return;
     PrepareWorkTables(s);
-    s.inclined_found = BuildInclinedTransform(s, m);
+    s.inclined_found = InclinedTransform(s, m);
     if (!s.inclined_found) return;
     MatMul(12, s.wm2, s.wm3, s.wm4);
     for (int i = 1; i <= 12; ++i)
@@ -201,22 +200,23 @@ void MatTVec12(const Matrix12& a, const Vector12& b, Vector12& c) {
 void CheckMemberGeometry(SolverState& s, SolverIo& io) {
     for (int m = 1; m <= s.nmem; ++m) {
         const int ni = s.start_node(m), nj = s.end_node(m);
-        if (!NodeInRange(s, ni) || !NodeInRange(s, nj)) io.Fatal(s, 204);
+        if (!NodeInRange(s, ni) || !NodeInRange(s, nj)) io.Fatal(s, kFatalMemberRecord);
         const double v = s.angle(m);
         const long ref = MemberReferenceNode(v);
-        if (v < 0 && !NodeInRange(s, ref)) io.Fatal(s, 204);
+        if (v < 0 && !NodeInRange(s, ref)) io.Fatal(s, kFatalMemberRecord);
         DirectionCosines r;
         const Vec3 reference = v < 0 ? NodePoint(s, ref) : Vec3{};
         if (MemberAxes(NodePoint(s, ni), NodePoint(s, nj), v, reference, r) != AxesStatus::kOk)
-            io.Fatal(s, 204);
+            io.Fatal(s, kFatalMemberRecord);
     }
     for (int k = 1; k <= s.ninclined; ++k) {
         const int n = s.inclined(k, 1), xn = s.inclined(k, 2), yn = s.inclined(k, 3);
-        if (!NodeInRange(s, n) || !NodeInRange(s, xn) || !NodeInRange(s, yn)) io.Fatal(s, 206);
+        if (!NodeInRange(s, n) || !NodeInRange(s, xn) || !NodeInRange(s, yn))
+            io.Fatal(s, kFatalInclinedNodeRecord);
         AxisMatrix a;
         if (InclinedNodeAxes(NodePoint(s, n), NodePoint(s, xn), NodePoint(s, yn), a) !=
             AxesStatus::kOk)
-            io.Fatal(s, 206);
+            io.Fatal(s, kFatalInclinedNodeRecord);
     }
 }
 

@@ -29,6 +29,10 @@ bool InclinedNodeAxesOf(SolverState& s, int n, AxisMatrix& a);
 void InclinedBlockI(SolverState& s, int k);
 void InclinedBlockJ(SolverState& s, int k);
 
+// The inclined transform of member m into work matrix 3: the identity with the axis matrix
+// of each inclined end in its blocks (work matrix 4 cleared); whether an end is inclined.
+bool InclinedTransform(SolverState& s, int m);
+
 // K (work matrix 1, global axes) -> Tinc' K Tinc when an end of m is an inclined node.
 void InclinedEndTransform(SolverState& s, int m);
 // P = K T (work matrix 2) -> P Tinc when an end of m is an inclined node; leaves the

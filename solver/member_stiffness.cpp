@@ -80,7 +80,7 @@ void CheckEndConnectionCodes(SolverState& s, SolverIo& io) {
         const bool ok = code >= 0 && code <= 1111 && (d.d1 == 0 || d.d1 == 1) &&
                         (d.d2 == 0 || d.d2 == 1) && (d.d3 == 0 || d.d3 == 1) &&
                         (d.d4 == 0 || d.d4 == 1);
-        if (!ok) io.Fatal(s, 204);
+        if (!ok) io.Fatal(s, kFatalMemberRecord);
     }
 }
 

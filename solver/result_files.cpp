@@ -1,6 +1,7 @@
 #include "solver/result_files.h"
 
 #include <cmath>
+#include <functional>
 
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
@@ -10,7 +11,7 @@ namespace kvx::solver {
 using Mode = RecordFile::Mode;
 
 std::string ResultPath(const SolverState& s, const ResultLayout& layout) {
-    return DosDataPath(s.data_dir, ChangeExtension(s.file_name, layout.extension));
+    return DosDataPath(s.data_directory, ChangeExtension(s.file_name, layout.extension));
 }
 
 void RequireFinite(double v, std::string_view what) {
@@ -80,7 +81,7 @@ void FinishRunFiles(SolverState& s) {
     for (const auto& [image, layout] : images)
         if (image->created()) files.push_back({ResultPath(s, *layout), image->bytes()});
     if (!s.dss.empty())
-        files.push_back({DosDataPath(s.data_dir, ChangeExtension(s.file_name, "DSS")), s.dss});
+        files.push_back({DosDataPath(s.data_directory, ChangeExtension(s.file_name, "DSS")), s.dss});
     s.cdt.reset();
     // Written or not, the run's files are finished: after a failure nothing is written.
     struct Finished {
@@ -90,29 +91,32 @@ void FinishRunFiles(SolverState& s) {
     s.rst.Close(std::move(files));
 }
 
-void ReadDisplacements(SolverState& s) {
-    const ResultLayout& l = kDisplacementRecords;
+namespace {
+
+// Every case column 1..NLC of the first `records` records into table(row(r) + k, c).
+void ReadColumns(const SolverState& s, const ResultLayout& l, int records,
+                 const std::function<int(int)>& row, Table2<float>& table) {
     RecordFile f(ResultPath(s, l), l, Mode::kRead);
-    for (int r = 1; r <= s.nn; ++r) {
+    for (int r = 1; r <= records; ++r) {
         const auto rec = f.Read(r);
-        for (int k = 1; k <= 6; ++k)
+        for (int k = 1; k <= l.components; ++k)
             for (int c = 1; c <= s.nlc; ++c)
-                s.disp_table(6 * (r - 1) + k, c) = RecordSlot(rec, l, k, c);
+                table(row(r) + k, c) = RecordSlot(rec, l, k, c);
     }
     f.Close();
 }
 
+} // namespace
+
+void ReadDisplacements(SolverState& s) {
+    ReadColumns(
+        s, kDisplacementRecords, s.nn, [](int r) { return 6 * (r - 1); }, s.disp_table);
+}
+
 void ReadReactions(SolverState& s) {
-    const ResultLayout& l = kReactionRecords;
-    RecordFile f(ResultPath(s, l), l, Mode::kRead);
-    for (int r = 1; r <= s.nreac; ++r) {
-        const int n = s.reaction_nodes(r);
-        const auto rec = f.Read(r);
-        for (int k = 1; k <= 6; ++k)
-            for (int c = 1; c <= s.nlc; ++c)
-                s.react_table(6 * (n - 1) + k, c) = RecordSlot(rec, l, k, c);
-    }
-    f.Close();
+    ReadColumns(
+        s, kReactionRecords, s.nreac, [&s](int r) { return 6 * (s.reaction_nodes(r) - 1); },
+        s.react_table);
 }
 
 } // namespace kvx::solver

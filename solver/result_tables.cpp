@@ -188,7 +188,7 @@ void ReadCombination(SolverState& s, SolverIo& io, int k) {
         static const Picture term("        ####     ######.###");
         NumberLine(s, term, {double(lc), Real4(factor)});
         s.lines_left -= 1;
-        if (lc < 1 || lc > s.nlc) io.Fatal(s, 107);
+        if (lc < 1 || lc > s.nlc) io.Fatal(s, kFatalCombinationTerm);
     }
 }
 

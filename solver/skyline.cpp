@@ -34,24 +34,22 @@ std::string BandWidthText(long v) {
 void CheckStructure(SolverState& s, SolverIo& io) {
     for (int k = 1; k <= 6 * s.nn; ++k) {
         const int f = s.restraint(k);
-        if (f != 0 && f != 1) io.Fatal(s, 201);
+        if (f != 0 && f != 1) io.Fatal(s, kFatalNodeRecord);
     }
     for (int n = 1; n <= s.nn; ++n) {
-        if (s.master(n) > s.nn) io.Fatal(s, 201);
+        if (s.master(n) > s.nn) io.Fatal(s, kFatalNodeRecord);
         // A chain of masters longer than the node count runs in a circle.
         int cur = n, steps = 0;
         while (s.master(cur) > 0) {
             cur = s.master(cur);
-            if (++steps > s.nn) io.Fatal(s, 201);
+            if (++steps > s.nn) io.Fatal(s, kFatalNodeRecord);
         }
     }
     CheckMemberGeometry(s, io);
     CheckEndConnectionCodes(s, io);
 }
 
-void SkylineSetup(SolverState& s, SolverIo& io) {
-    CheckStructure(s, io);
-    io.Progress("BANDW " + io.TimeOfDay());
+SkylineStatus NumberEquations(SolverState& s) {
     const int nn = s.nn, ndof = 6 * nn;
     std::vector<long> h(static_cast<std::size_t>(ndof) + 1, 0);
     s.eq.Create(1, 6, 1, nn);
@@ -92,7 +90,14 @@ void SkylineSetup(SolverState& s, SolverIo& io) {
     for (int k = 2; k <= neq; ++k)
         s.diag(k + 1) = static_cast<int32_t>(s.diag(k) + h[k] + 1);
     s.nprof = s.diag(neq + 1) - s.diag(1);
-    if (static_cast<double>(s.nprof) > s.store_size) io.Fatal(s, 301);
+    return static_cast<double>(s.nprof) > s.store_size ? SkylineStatus::kStoreTooSmall
+                                                       : SkylineStatus::kOk;
+}
+
+void SkylineSetup(SolverState& s, SolverIo& io) {
+    CheckStructure(s, io);
+    io.Progress("BANDW " + io.TimeOfDay());
+    if (NumberEquations(s) != SkylineStatus::kOk) io.Fatal(s, kFatalStoreTooSmall);
     io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
 }
 

@@ -14,15 +14,18 @@ namespace kvx::solver {
 // codes (204, 206).
 void CheckStructure(SolverState& s, SolverIo& io);
 
-// Equation numbers EQ, the member equation table, DIAG, NEQ and NPROF; fatal error 301
-// when the profile does not fit into the store size. Runs CheckStructure first.
-void SkylineSetup(SolverState& s, SolverIo& io);
-
 enum class SkylineStatus {
     kOk,
+    kStoreTooSmall,    // the profile does not fit into the store size (fatal error 301)
     kNonPositivePivot, // the factorisation met a pivot that is not positive (fatal error 401)
     kStopped,          // the solve was asked to stop
 };
+
+// Equation numbers EQ, the member equation table, DIAG, NEQ and NPROF.
+SkylineStatus NumberEquations(SolverState& s);
+// The phase around it: CheckStructure, the progress line, fatal error 301 when the profile
+// does not fit into the store size.
+void SkylineSetup(SolverState& s, SolverIo& io);
 
 // Factorises the profile store in place; stops at the first pivot that is not positive.
 SkylineStatus SkylineDecompose(SolverState& s);

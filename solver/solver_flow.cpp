@@ -4,6 +4,8 @@
 
 #include "kit/helpers_path.h"
 #include "model/drive_settings.h"
+#include "model/model_data.h"
+#include "model/model_file.h"
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/influence.h"
@@ -78,36 +80,48 @@ void CreateMemberTables(SolverState& s) {
     s.prestress_force.Create(1, n, 1, 12);
 }
 
-// Frame name line and structure count line, title block, capacity checks and tables.
-void ReadStructureCounts(SolverState& s, SolverIo& io) {
-    kvx::ValueStream& in = DataFile(s);
-    s.frame_name = in.ReadLine();
-    int* counts[6] = {&s.nn, &s.nmat, &s.nsec, &s.nmem, &s.nspring, &s.ninclined};
-    for (int* c : counts)
-        *c = in.ReadInt();
+// Frame name line and structure count line, into the state's counts.
+void ReadStructureCounts(SolverState& s) {
+    StructureHeader h;
+    ReadStructureHeader(DataFile(s), h);
+    s.frame_name = h.frame_name;
+    s.nn = h.node_count;
+    s.nmat = h.material_count;
+    s.nsec = h.section_count;
+    s.nmem = h.member_count;
+    s.nspring = h.elastic_support_count;
+    s.ninclined = h.inclined_node_count;
+}
+
+// The title block of the listing: frame name and the six counts.
+void ListStructureCounts(SolverState& s) {
     s.lines_left = 66;
     s.rst.Line();
     s.rst.Line(FormString(s, 1, 3) + FormatPicture(FormString(s, 1, 2), {s.frame_name}));
+    const int counts[6] = {s.nn, s.nmat, s.nsec, s.nmem, s.nspring, s.ninclined};
     for (int k = 0; k < 6; ++k) {
         s.rst.Line();
-        Label(s, 1, 4 + k, double(*counts[k]), 1);
+        Label(s, 1, 4 + k, double(counts[k]), 1);
     }
     s.lines_left -= 14;
+}
 
-    if (s.nn < 1 || s.nn > 200) io.Fatal(s, 101);
+// Capacity checks, each group's tables created once its count has passed.
+void CheckStructureCounts(SolverState& s, SolverIo& io) {
+    if (s.nn < 1 || s.nn > kMaxNodes) io.Fatal(s, kFatalNodeCount);
     CreateNodeTables(s);
-    if (s.nmat < 1 || s.nmat > 10) io.Fatal(s, 102);
+    if (s.nmat < 1 || s.nmat > kMaxMaterials) io.Fatal(s, kFatalMaterialCount);
     for (Table<float>* t : {&s.e, &s.g, &s.alpha})
         t->Create(1, s.nmat);
-    if (s.nsec < 1 || s.nsec > 100) io.Fatal(s, 103);
+    if (s.nsec < 1 || s.nsec > kMaxSections) io.Fatal(s, kFatalSectionCount);
     for (Table<float>* t : {&s.area, &s.asy, &s.asz, &s.ix, &s.iy, &s.iz})
         t->Create(1, s.nsec);
-    if (s.nmem < 1 || s.nmem > 200) io.Fatal(s, 104);
+    if (s.nmem < 1 || s.nmem > kMaxMembers) io.Fatal(s, kFatalMemberCount);
     CreateMemberTables(s);
-    if (s.nspring < 0 || s.nspring > 50) io.Fatal(s, 105);
+    if (s.nspring < 0 || s.nspring > kMaxElasticSupports) io.Fatal(s, kFatalElasticSupportCount);
     s.spring_node.Create(0, s.nspring);
     s.spring_k.Create(0, s.nspring, 1, 6);
-    if (s.ninclined < 0 || s.ninclined > 20) io.Fatal(s, 106);
+    if (s.ninclined < 0 || s.ninclined > kMaxInclinedNodes) io.Fatal(s, kFatalInclinedNodeCount);
     s.inclined.Create(0, s.ninclined, 0, 3);
 }
 
@@ -141,22 +155,25 @@ void Run(SolverState& s, SolverIo& io) {
     ReadFormFile(s, DosDataPath("", "FORM.dat"));
     {
         const DriveSettings drive = ReadDriveSettings(DosDataPath("", kDriveSettingsFileName));
-        s.data_dir = drive.data_directory;
-        s.reserved = drive.reserved_setting;
+        s.data_directory = drive.data_directory;
+        s.reserved_setting = drive.reserved_setting;
     }
     io.OpenMainWindow(FormString(s, 10, 2));
-    std::string path = Trimmed(io.SelectFile(s.data_dir, "*.CDT"));
+    std::string path = Trimmed(io.SelectFile(s.data_directory, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
     if (path.empty()) StopRun(s, "no analysis data file chosen; nothing was solved");
-    SplitPath(s.data_dir, path);
+    SplitPath(s.data_directory, path);
     s.file_name = path;
-    io.ShowRunFile(FormString(s, 10, 2), s.data_dir, s.file_name);
+    io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);
     io.OpenProgressWindow();
-    WriteDriveSettings(s.data_dir, s.reserved, DosDataPath("", kDriveSettingsFileName));
+    WriteDriveSettings(s.data_directory, s.reserved_setting,
+                       DosDataPath("", kDriveSettingsFileName));
     s.cdt = std::make_unique<kvx::ValueStream>(
-        kvx::ValueStream::FromFile(DosDataPath(s.data_dir, s.file_name)));
-    s.rst.Open(DosDataPath(s.data_dir, ChangeExtension(s.file_name, "RST")));
-    ReadStructureCounts(s, io);
+        kvx::ValueStream::FromFile(DosDataPath(s.data_directory, s.file_name)));
+    s.rst.Open(DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RST")));
+    ReadStructureCounts(s);
+    ListStructureCounts(s);
+    CheckStructureCounts(s, io);
     SizeProfileStore(s, io);
 
     // Model input and stiffness.
@@ -171,7 +188,7 @@ void Run(SolverState& s, SolverIo& io) {
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
     io.Progress("DECOM " + io.TimeOfDay());
-    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, 401);
+    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, kFatalNonPositivePivot);
     io.Progress("-" + io.TimeOfDay() + "\r");
     WriteFactorFile(s);
     CollectReactionNodes(s);
@@ -186,7 +203,7 @@ void Run(SolverState& s, SolverIo& io) {
         s.nlc = s.nn;
         s.ncomb = 0;
     }
-    if (s.nlc < 1 || s.nlc > 50) io.Fatal(s, 106);
+    if (s.nlc < 1 || s.nlc > kMaxLoadCases) io.Fatal(s, kFatalLoadCaseCount);
     s.case_names.Create(0, s.nlc);
     CreateResultFiles(s);
     if (s.influence <= 0) {
@@ -252,7 +269,7 @@ void Run(SolverState& s, SolverIo& io) {
     io.Progress("-" + io.TimeOfDay());
 
     // Combinations.
-    if (s.ncomb < 0 || s.ncomb > 50) io.Fatal(s, 107);
+    if (s.ncomb < 0 || s.ncomb > kMaxCombinations) io.Fatal(s, kFatalCombinationCount);
     s.comb_names.Create(0, s.ncomb);
     s.comb_terms.Create(0, s.ncomb);
     s.comb_case.Create(0, s.ncomb, 1, s.nlc);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/error_stop.h"
+#include "solver/fatal_codes.h"
 #include "solver/solver_state.h"
 
 namespace kvx::solver {

@@ -28,9 +28,9 @@ struct MemberMatrices {
 
 struct SolverState {
     // --- Run identity (main flow) ---
-    std::string data_dir;  // data directory ("" = current directory)
-    std::string file_name; // analysis data file name, without directory
-    std::string reserved;  // second string of the drive settings file, carried through
+    std::string data_directory;   // data directory ("" = current directory)
+    std::string file_name;        // analysis data file name, without directory
+    std::string reserved_setting; // second string of the drive settings file, carried through
     std::string frame_name;
 
     // --- Counts ---

@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "common/tmux.h"
 #include "support/form_fixture.h"
-#include "support/temp_dir.h"
 
 namespace kvx {
 namespace {
@@ -27,12 +27,12 @@ struct Tmux : test::TmuxPane {
 TEST(FileSelectTerminal, UserPicksAFileSortsAndChangesTheWildcard) {
     if (!Tmux::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
-    dir.File("FRAME1.KMD", 10, 1999, 12, 31);
-    dir.File("frame2.kmd", 20, 2000, 5, 1);
-    dir.File("long_model_name.kmd", 30, 1985, 3, 4);
-    dir.File("x.cdt", 40, 2001, 1, 1);
+    dir.MakeFile("FRAME1.KMD", 10, 1999, 12, 31);
+    dir.MakeFile("frame2.kmd", 20, 2000, 5, 1);
+    dir.MakeFile("long_model_name.kmd", 30, 1985, 3, 4);
+    dir.MakeFile("x.cdt", 40, 2001, 1, 1);
     std::filesystem::create_directory(dir.path() / "subdir");
-    const std::string demo = std::string(KVX_BIN_DIR) + "/kit/selectdemo";
+    const std::string demo = std::string(KVX_BIN_DIR) + "/bench/selectdemo";
     ASSERT_TRUE(std::filesystem::exists(demo));
 
     Tmux tmux;
@@ -74,7 +74,7 @@ TEST(FileSelectTerminal, UserPicksAFileSortsAndChangesTheWildcard) {
 TEST(FileSelectTerminal, EscLeavesWithResultTwo) {
     if (!Tmux::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir empty;
-    const std::string demo = std::string(KVX_BIN_DIR) + "/kit/selectdemo";
+    const std::string demo = std::string(KVX_BIN_DIR) + "/bench/selectdemo";
     Tmux tmux;
     tmux.Start("KVX_FRONTEND=terminal " + demo + " " + empty.str() + "; echo EXIT=$?; sleep 60");
     ASSERT_TRUE(tmux.WaitFor(U8(u8"該当ファイルがありません")));

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "kit/file_select.h"
 #include "kit/file_select_list.h"
 #include "kit/form.h"
 #include "support/form_fixture.h"
-#include "support/temp_dir.h"
 
 namespace kvx {
 namespace {
@@ -22,10 +22,10 @@ using test::U8;
 class FileSelectTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_.File("FRAME1.KMD", 1234, 1999, 12, 31);
-        dir_.File("frame2.kmd", 0, 2000, 5, 1);
-        dir_.File("long_model_name.kmd", 56, 1985, 3, 4);
-        dir_.File("x.cdt", 7, 2001, 1, 1);
+        dir_.MakeFile("FRAME1.KMD", 1234, 1999, 12, 31);
+        dir_.MakeFile("frame2.kmd", 0, 2000, 5, 1);
+        dir_.MakeFile("long_model_name.kmd", 56, 1985, 3, 4);
+        dir_.MakeFile("x.cdt", 7, 2001, 1, 1);
         std::filesystem::create_directory(dir_.path() / "sub.kmd");
     }
     struct Outcome {
@@ -112,7 +112,7 @@ TEST_F(FileSelectTest, SortAndViewModesSwitchAndLastForTheRun) {
 
 TEST_F(FileSelectTest, PathAndWildcardDialogsChangeTheSearch) {
     TempDir other;
-    other.File("inner.kmd");
+    other.MakeFile("inner.kmd");
     // The first typed character clears the path field.
     Outcome o = Select(dir_.str(), "*.KMD", "p" + other.str() + "{RET}{RET}");
     EXPECT_EQ(o.result, 1);
@@ -156,7 +156,7 @@ TEST_F(FileSelectTest, PagesScrollOneRowAtTheListEnds) {
     char name[16];
     for (int i = 0; i < 31; ++i) {
         std::snprintf(name, sizeof name, "F%02d.KMD", i);
-        many.File(name);
+        many.MakeFile(name);
     }
     std::string top, bottom_left, bottom_right, after_up;
     std::string down14;
@@ -223,7 +223,7 @@ TEST_F(FileSelectTest, LongPathsAreKeptWholeAndTheCurrentDirectoryGivesTheBareNa
 TEST_F(FileSelectTest, AJapaneseHostNameIsShownAndReturnedAsTheHostHasIt) {
     TempDir d;
     const std::string name = U8(u8"モデル.kmd");
-    d.File(name);
+    d.MakeFile(name);
     std::string shown;
     Outcome o = Select(
         d.str(), "*.KMD", "", [&] { shown = k_.Cells(11, 5, 12); }, "{RET}");
@@ -240,7 +240,7 @@ TEST_F(FileSelectTest, WorksOnAStoreInExpandedMemory) {
     char name[16];
     for (int i = 0; i < 600; ++i) {
         std::snprintf(name, sizeof name, "M%03d.KMD", i);
-        many.File(name);
+        many.MakeFile(name);
     }
     // Scroll a little: lines come from the store through the mapped pages.
     std::string script = "{PGDN}";
@@ -277,7 +277,7 @@ TEST_F(FileSelectTest, ListCapacityAndFieldsAfterwards) {
 
 TEST(FileExists, PlainFilesByDosWildcardWithoutCase) {
     TempDir d;
-    d.File("FRAME.RNM");
+    d.MakeFile("FRAME.RNM");
     std::filesystem::create_directory(d.path() / "adir");
     struct Case {
         std::string name;

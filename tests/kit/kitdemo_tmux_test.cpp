@@ -72,7 +72,7 @@ class Tmux : public ::testing::Test {
         dir_ = tmpl;
         socket_ = "kvxtest" + std::to_string(getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        demo_ = std::string(KVX_BIN_DIR) + "/kit/kitdemo";
+        demo_ = std::string(KVX_BIN_DIR) + "/bench/kitdemo";
     }
     void TearDown() override {
         if (!socket_.empty()) Tmux_("kill-server 2>/dev/null");
@@ -274,9 +274,96 @@ TEST_F(TmuxEnd, SigtermRestoresTheTerminal) {
     ExpectRestored(std::to_string(128 + SIGTERM));
 }
 
+// "$" hands the terminal to a command interpreter: it runs on the normal screen in the
+// user's mode, and when it ends the demo's screen comes back whole on the alternate screen.
+TEST_F(TmuxEnd, AnOutsideShellRunsOnTheNormalScreenAndTheScreenIsRepaintedAfter) {
+    StartRecorded();
+    const std::string before_shell = Capture();
+    Literal("$");
+    ASSERT_TRUE(WaitFor([&] { return Display("#{alternate_on}") == "0"; })) << Capture();
+    EXPECT_EQ(Shell("stty -g < " + Display("#{pane_tty}")), ReadFile(dir_ / "before"));
+    EXPECT_EQ(Display("#{cursor_flag}"), "1");
+    Literal("echo HELLO_$((6*7))");
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor([&] { return Capture().find("\nHELLO_42") != std::string::npos; }))
+        << Capture();
+    Literal("exit 7");
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor([&] { return KeyLine().find("OUTSIDE=7") != std::string::npos; }))
+        << Capture();
+    ExpectRawWhileRunning();
+    auto rows = Lines(), old_rows = Lines();
+    {
+        std::stringstream s(before_shell);
+        old_rows.clear();
+        for (std::string line; std::getline(s, line);)
+            old_rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), old_rows.size());
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r)
+        EXPECT_EQ(rows[r], old_rows[r]) << "row " << r;
+    EXPECT_EQ(Capture().find("HELLO_42"), std::string::npos);
+    Keys("Escape");
+    ExpectRestored("0");
+}
+
+// A shell that cannot be started is reported on the key line; the demo goes on.
+TEST_F(TmuxEnd, AnOutsideProgramThatCannotStartLeavesTheProgramRunning) {
+    Start("stty -g > before\nKVX_DEMO_SHELL=/nonexistent/shell sh -c 'exec " + demo_ +
+          "' 2> stderr\necho $? > status\nstty -g > after\necho done > done");
+    Literal("$");
+    ASSERT_TRUE(WaitFor([&] { return KeyLine().find("NOT STARTED") != std::string::npos; }))
+        << Capture();
+    EXPECT_NE(KeyLine().find("/nonexistent/shell"), std::string::npos) << KeyLine();
+    ExpectRawWhileRunning();
+    Keys("Escape");
+    ExpectRestored("0");
+}
+
+// Stopped from outside (SIGTSTP), the demo gives the terminal back; continued with the
+// shell's fg it takes it again and draws the whole screen.
+TEST_F(Tmux, SigtstpGivesTheTerminalBackAndSigcontRedrawsIt) {
+    if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash is not installed";
+    Tmux_("new-session -d -x 80 -y 25 -s demo 'PS1=kvx-prompt: bash --norc --noprofile -i'");
+    ASSERT_TRUE(WaitFor([&] { return Capture().find("kvx-prompt:") != std::string::npos; }))
+        << Capture();
+    std::ofstream(dir_ / "demo.sh") << "echo $$ > pid\nexec " << demo_ << "\n";
+    Literal("cd " + dir_.string() + " && stty -g > before && sh demo.sh");
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor([&] { return Capture().find("RETURN:") != std::string::npos; }))
+        << Capture();
+    const std::string shown = Capture();
+    const std::string raw = Shell("stty -g < " + Display("#{pane_tty}"));
+    EXPECT_NE(raw, ReadFile(dir_ / "before"));
+    std::string pid = ReadFile(dir_ / "pid");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(kill(std::stoi(pid), SIGTSTP), 0);
+    ASSERT_TRUE(WaitFor([&] { return Capture().find("Stopped") != std::string::npos; }))
+        << Capture();
+    EXPECT_EQ(Display("#{alternate_on}"), "0");
+    EXPECT_EQ(Display("#{cursor_flag}"), "1");
+    // (The shell now has the terminal in its own line-editing mode.)
+    EXPECT_NE(Shell("stty -g < " + Display("#{pane_tty}")), raw);
+    Literal("fg");
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor([&] { return Capture() == shown; })) << Capture();
+    EXPECT_EQ(Display("#{alternate_on}"), "1");
+    EXPECT_EQ(Shell("stty -g < " + Display("#{pane_tty}")), raw);
+    // Keys still arrive, and the end gives the user's mode back.
+    Keys("Up");
+    EXPECT_TRUE(WaitFor([&] { return Capture().find("SCAN=003A") != std::string::npos; }));
+    Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return Display("#{alternate_on}") == "0"; })) << Capture();
+    // (A stopped job lets the shell go on with its command line: read the mode only now.)
+    Literal("stty -g > after; echo done > done");
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_ / "done"); })) << Capture();
+    EXPECT_EQ(ReadFile(dir_ / "before"), ReadFile(dir_ / "after"));
+}
+
 // Without a terminal the platform runs the demo headless, typing the keys of KVX_KEYS.
 TEST(KitdemoHeadless, ExitStatusFollowsHowTheRunEnds) {
-    const std::string demo = std::string(KVX_BIN_DIR) + "/kit/kitdemo";
+    const std::string demo = std::string(KVX_BIN_DIR) + "/bench/kitdemo";
     auto status = [&](const std::string& keys) {
         const std::string cmd =
             "KVX_FRONTEND=headless KVX_KEYS='" + keys + "' " + demo + " </dev/null >/dev/null 2>&1";

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "common/stop_number.h"
+#include "common/temp_dir.h"
 #include "model/model_file.h"
-#include "model/support/temp_dir.h"
 #include "model/text_file.h"
 #include "platform/error_stop.h"
 
@@ -175,6 +175,50 @@ TEST(ModelFile, BadInputEndsInTheErrorStop) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(read(c.bytes), c.number) << c.bytes;
+}
+
+// The header is read as it stands; each count is checked against its table afterwards,
+// the elastic supports only where their records are kept.
+TEST(ModelFile, StructureHeaderIsReadThenChecked) {
+    struct Case {
+        const char* counts;
+        bool supports_checked;
+        int error;
+    };
+    constexpr int kOver = kErrSubscriptOutOfRange;
+    const Case cases[] = {
+        {"200,10,100,200,50,20", true, 0}, {"201,1,1,1,0,0", true, kOver},
+        {"1,11,1,1,0,0", true, kOver},     {"1,1,101,1,0,0", true, kOver},
+        {"1,1,1,201,0,0", true, kOver},    {"1,1,1,1,51,0", true, kOver},
+        {"1,1,1,1,51,0", false, 0},        {"1,1,1,1,0,21", false, kOver},
+    };
+    for (const Case& c : cases) {
+        ValueStream in(std::string("FRAME\r\n") + c.counts + "\r\n", "t");
+        StructureHeader h;
+        ReadStructureHeader(in, h);
+        EXPECT_EQ(h.frame_name, "FRAME");
+        EXPECT_TRUE(in.AtEnd());
+        EXPECT_EQ(StopNumber([&] { CheckStructureCounts(in, h, c.supports_checked); }), c.error)
+            << c.counts;
+    }
+    ValueStream in("F\r\n1,2,3,4,5,6\r\n", "t");
+    StructureHeader h;
+    ReadStructureHeader(in, h);
+    TextFileWriter out("unused");
+    WriteStructureHeader(out, h);
+    EXPECT_EQ(out.bytes(), "F\r\n1,2,3,4,5,6\r\n");
+}
+
+// The analysis data file's member angle keeps its 8-byte value, the model file's its 4-byte.
+TEST(ModelFile, MemberAngleOfEitherWidth) {
+    ValueStream a("1,1,2,1,1,30.1,0\r\n", "t"), b("1,1,2,1,1,30.1,0\r\n", "t");
+    AnalysisMemberRecord wide;
+    MemberRecord narrow;
+    ReadRecord(a, wide);
+    ReadRecord(b, narrow);
+    EXPECT_EQ(wide.angle, 30.1);
+    EXPECT_EQ(narrow.angle, 30.1f);
+    EXPECT_NE(double(narrow.angle), 30.1);
 }
 
 TEST(ModelFile, FailedWriteLeavesTheGoodFile) {

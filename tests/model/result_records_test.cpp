@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/temp_dir.h"
 #include "model/result_records.h"
-#include "model/support/temp_dir.h"
 #include "platform/error_stop.h"
 
 namespace kvx {
@@ -69,6 +69,7 @@ TEST(ResultRecords, ShortFileOrBadIndexIsTheErrorStop) {
     const ResultLayout& l = kDisplacementRecords;
     // Two whole records and part of a third.
     test::WriteBytes(path, RecordBytes(l, 3).substr(0, 2 * 1200 + 600));
+    std::filesystem::create_directory(dir.File("DIR.DSP"));
     struct Case {
         const char* what;
         std::function<void()> read;
@@ -83,6 +84,7 @@ TEST(ResultRecords, ShortFileOrBadIndexIsTheErrorStop) {
         {"component 7", [&] { RecordSlot(ReadResultRecord(path, l, 1), l, 7, 1); },
          kErrSubscriptOutOfRange},
         {"missing file", [&] { ReadCaseColumn(dir.File("NONE.DSP"), l, 1, 1); }, kErrFileNotFound},
+        {"directory", [&] { ReadCaseColumn(dir.File("DIR.DSP"), l, 0, 1); }, kErrFileNotFound},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf(c.read), c.error) << c.what;

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "common/stop_number.h"
+#include "common/temp_dir.h"
 #include "model/drive_settings.h"
-#include "model/support/temp_dir.h"
 #include "model/text_file.h"
 #include "platform/error_stop.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/cost_growth.h"
 #include "common/stop_number.h"
-#include "model/support/temp_dir.h"
+#include "common/temp_dir.h"
 #include "model/value_stream.h"
 #include "platform/error_stop.h"
 

@@ -3,7 +3,7 @@
 #include "platform/sdl_window.h"
 
 #include "platform/graphic_console.h"
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -104,11 +104,11 @@ TEST_F(SdlWindowTest, KeysAreMappedByName) {
 // into the window reach the console as the viewers read them.
 TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
     if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    GraphicScreen g;
-    auto fe = std::make_unique<WindowFrontEnd>(g, 1);
+    auto fe = std::make_unique<WindowFrontEnd>(1);
     if (!fe->Open()) GTEST_SKIP() << "no SDL video driver";
     WindowFrontEnd* w = fe.get();
     Machine m(std::move(fe));
+    GraphicScreen& g = m.graphics();
     g.SetWindow(0, 0, 639, 399);
     g.Line(10, 10, 600, 10, 6);
     ConsolePrintAt(m, 24, 1, "AHEAD:f1/2");
@@ -148,8 +148,7 @@ TEST(WindowFrontEnd, ShowsTheMachineAndFeedsItsKeys) {
 
 TEST(WindowFrontEnd, ShowsTheTextCursorInItsForm) {
     if (!std::getenv("KVX_SDL_REAL")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    GraphicScreen g;
-    auto fe = std::make_unique<WindowFrontEnd>(g, 1);
+    auto fe = std::make_unique<WindowFrontEnd>(1);
     if (!fe->Open()) GTEST_SKIP() << "no SDL video driver";
     WindowFrontEnd* w = fe.get();
     Machine m(std::move(fe));
@@ -168,20 +167,46 @@ TEST(WindowFrontEnd, ShowsTheTextCursorInItsForm) {
     EXPECT_EQ(p.ColourAt(6 * 8 + 3, 2 * 16 + 15), 0);
 }
 
-TEST(WindowFrontEnd, ChosenWhereADisplayIsThereUnlessAnotherIsForced) {
-    GraphicScreen g;
+// One choice for every program: only a program that draws gets the window by itself.
+TEST(WindowFrontEnd, ChosenForAGraphicProgramWhereADisplayIsThereUnlessAnotherIsForced) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("DISPLAY", ":kvx-test", 1);
-    setenv("KVX_FRONTEND", "headless", 1);
-    EXPECT_STREQ(MakeGraphicFrontEnd(g)->name(), "headless");
+    struct Case {
+        Display display;
+        const char* forced; // KVX_FRONTEND, nullptr for unset
+        bool has_display;
+        bool window;
+    } cases[] = {
+        {Display::kGraphics, nullptr, true, true},
+        {Display::kGraphics, "window", true, true},
+        {Display::kGraphics, "headless", true, false},
+        {Display::kGraphics, "terminal", true, false},
+        {Display::kGraphics, nullptr, false, false},
+        {Display::kGraphics, "window", false, false},
+        {Display::kText, nullptr, true, false},
+        {Display::kText, "window", true, true},
+    };
+    for (const auto& c : cases) {
+        if (c.forced)
+            setenv("KVX_FRONTEND", c.forced, 1);
+        else
+            unsetenv("KVX_FRONTEND");
+        unsetenv("WAYLAND_DISPLAY");
+        if (c.has_display)
+            setenv("DISPLAY", ":kvx-test", 1);
+        else
+            unsetenv("DISPLAY");
+        const auto fe = MakeFrontEnd(c.display);
+        EXPECT_EQ(std::string(fe->name()) == "window", c.window)
+            << (c.display == Display::kGraphics) << " " << (c.forced ? c.forced : "-") << " "
+            << c.has_display << " got " << fe->name();
+    }
     unsetenv("KVX_FRONTEND");
-    EXPECT_STREQ(MakeGraphicFrontEnd(g)->name(), "window");
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    EXPECT_STRNE(MakeGraphicFrontEnd(g)->name(), "window");
-    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
 }
 
 #else

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/stop_number.h"
-#include "model/support/temp_dir.h"
+#include "common/temp_dir.h"
 #include "model/text_file.h"
 #include "reorder/reorder_flow.h"
 

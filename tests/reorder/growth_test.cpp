@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/cost_growth.h"
-#include "model/support/temp_dir.h"
+#include "common/temp_dir.h"
 #include "reorder/reorder_flow.h"
 
 namespace kvx::reorder {

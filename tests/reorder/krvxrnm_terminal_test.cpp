@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "common/temp_dir.h"
 #include "common/tmux.h"
-#include "model/support/temp_dir.h"
 #include "model/text_file.h"
 
 namespace kvx::reorder {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "model/support/temp_dir.h"
+#include "common/temp_dir.h"
 #include "model/text_file.h"
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "common/stop_number.h"
+#include "common/temp_dir.h"
 #include "model/drive_settings.h"
-#include "model/support/temp_dir.h"
 #include "model/text_file.h"
 #include "platform/dos_find.h"
 #include "platform/error_stop.h"

@@ -172,7 +172,7 @@ TEST_F(ClosedForm, ProfileStoreOneShortIs301) {
     EXPECT_EQ(r_.status, kRunFailed);
     EXPECT_EQ(r_.io.fatal_codes, std::vector<int>{301});
     EXPECT_EQ(r_.lines.back(), "** エラ－  301 **");
-    std::filesystem::remove_all(dir_ / "CANTI.CDT");
+    std::filesystem::remove_all(dir_.path() / "CANTI.CDT");
     Run("CANTI.CDT", 8 * (3000 + 84));
     EXPECT_EQ(r_.status, kRunDone);
     EXPECT_NE(r_.io.progress.find("- band Width= 84\r"), std::string::npos) << r_.io.progress;

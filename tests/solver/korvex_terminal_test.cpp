@@ -27,14 +27,14 @@ class KorvexTerminal : public test::TempDirTest {
     void SetUp() override {
         if (!kvx::test::TmuxPane::Available()) GTEST_SKIP() << "tmux not installed";
         test::TempDirTest::SetUp();
-        data_ = dir_ / "models";
+        data_ = dir_.path() / "models";
         fs::create_directory(data_);
         CopyForm();
         fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data/samples/PORTAL.CDT", data_ / "PORTAL.CDT");
         WriteBytes("DRIVE", "\"" + data_.string() + "\",\"R\"\r\n");
     }
     void Start(kvx::test::TmuxPane& pane) {
-        pane.Start("cd " + kvx::test::ShellQuote(dir_.string()) + " && KVX_FRONTEND=terminal " +
+        pane.Start("cd " + kvx::test::ShellQuote(dir_.str()) + " && KVX_FRONTEND=terminal " +
                    std::string(KVX_BIN_DIR) + "/solver/korvex; echo EXIT=$?; sleep 60");
     }
     fs::path data_;
@@ -56,7 +56,7 @@ TEST_F(KorvexTerminal, UserPicksTheFileAndGetsTheListingAndRecords) {
     EXPECT_EQ(fs::file_size(data_ / "PORTAL.DSP"), 4u * 6 * 200);
     EXPECT_EQ(fs::file_size(data_ / "PORTAL.FRC"), 3u * 12 * 200);
     EXPECT_EQ(fs::file_size(data_ / "PORTAL.RAC"), 2u * (2 + 6 * 200));
-    EXPECT_EQ(Bytes(dir_ / "DRIVE"), "\"" + data_.string() + "\",\"R\"\r\n");
+    EXPECT_EQ(Bytes(dir_.path() / "DRIVE"), "\"" + data_.string() + "\",\"R\"\r\n");
 }
 
 TEST_F(KorvexTerminal, EscInTheSelectorSolvesNothingAndSaysSo) {

@@ -151,7 +151,7 @@ void ExpectSame(const std::map<std::pair<int, int>, std::vector<float>>& direct,
 }
 
 TEST_F(Renumbering, ReorderedModelGivesTheResultsOfTheModelAsWritten) {
-    const fs::path direct = dir_ / "direct", reordered = dir_ / "reordered";
+    const fs::path direct = dir_.path() / "direct", reordered = dir_.path() / "reordered";
     for (const fs::path& d : {direct, reordered}) {
         fs::create_directory(d);
         fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data" / "FORM.dat", d / "FORM.dat");

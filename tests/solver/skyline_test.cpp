@@ -71,6 +71,10 @@ TEST(SkylineSetup, StoreOneShortOfProfileIs301) {
     EXPECT_EQ(FatalCode(small, SkylineSetup), 301);
     SolverState exact = Cantilever().Build(21);
     EXPECT_EQ(FatalCode(exact, SkylineSetup), 0);
+    // The numbering itself only reports it.
+    SolverState again = Cantilever().Build(20);
+    EXPECT_EQ(NumberEquations(again), SkylineStatus::kStoreTooSmall);
+    EXPECT_EQ(again.nprof, 21);
 }
 
 TEST(SkylineSetup, TiedDofsFollowMasterChainWhateverTheNumbering) {

@@ -1,29 +1,13 @@
 #include "solver/support/run_fixture.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "solver/file_helpers.h"
 
 namespace kvx::solver::test {
 
 namespace fs = std::filesystem;
-
-void TempDirTest::SetUp() {
-    old_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "kvx_solver_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-}
-
-void TempDirTest::TearDown() {
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-}
 
 void TempDirTest::WriteCrLf(const std::string& name, const std::string& text) {
     std::string out;
@@ -34,19 +18,9 @@ void TempDirTest::WriteCrLf(const std::string& name, const std::string& text) {
     WriteBytes(name, out);
 }
 
-void TempDirTest::WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
-
 void TempDirTest::CopyForm() {
     fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data" / "FORM.dat", "FORM.dat",
                   fs::copy_options::overwrite_existing);
-}
-
-std::string TempDirTest::ReadBytes(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {

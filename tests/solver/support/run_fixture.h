@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "model/result_records.h"
 #include "solver/headless_io.h"
 #include "solver/solver_flow.h"
@@ -16,19 +17,15 @@
 namespace kvx::solver::test {
 
 // Runs each test in a fresh temporary directory (the current directory while it runs).
-class TempDirTest : public ::testing::Test {
+class TempDirTest : public kvx::test::InTempDir {
   protected:
-    void SetUp() override;
-    void TearDown() override;
     // Writes text with LF turned into CR LF (the files of the package are CR LF).
     void WriteCrLf(const std::string& name, const std::string& text);
-    void WriteBytes(const std::string& name, const std::string& bytes);
+    void WriteBytes(const std::string& name, const std::string& bytes) {
+        kvx::test::WriteBytes(name, bytes);
+    }
     void CopyForm(); // data/FORM.dat into the directory
-    std::string ReadBytes(const std::string& name);
-    std::filesystem::path dir_;
-
-  private:
-    std::filesystem::path old_;
+    std::string ReadBytes(const std::string& name) { return kvx::test::ReadBytes(name); }
 };
 
 // A whole run on one analysis data file in the current directory.

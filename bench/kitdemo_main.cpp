@@ -1,11 +1,14 @@
 // A small demonstration of the window kit: nested framed windows with Japanese text over
 // a patterned screen, and the key values of every key typed.
 //   RETURN opens the next window (up to three), ESC closes the top one and ends the
-//   program on the bare screen; "!" ends it with a general error stop.
+//   program on the bare screen; "!" ends it with a general error stop; "$" hands the
+//   terminal to a command interpreter (KVX_DEMO_SHELL, else /bin/sh) until it ends.
+#include <cstdlib>
 #include <string>
 
 #include "kit/kit.h"
 #include "platform/error_stop.h"
+#include "platform/outside_program.h"
 #include "platform/program.h"
 
 namespace {
@@ -33,9 +36,15 @@ void Background(kvx::Kit& kit) {
     kit.WinPrint("画面の下地 RETURN:開く ESC:閉じる");
 }
 
-void ShowKey(kvx::Kit& kit, int key, int scan) {
+void ShowLine(kvx::Kit& kit, const std::string& text) {
     kit.WinColor(5);
-    kit.WinPrint("KEY=" + std::to_string(key) + " SCAN=" + Hex4(scan & 0xFFFF) + "\r");
+    kit.WinPrint(text + "\r");
+}
+
+std::string OutsideShell(kvx::Machine& m) {
+    const char* shell = std::getenv("KVX_DEMO_SHELL");
+    const auto run = kvx::RunOutsideProgram(m, {shell && *shell ? shell : "/bin/sh"});
+    return run.started ? "OUTSIDE=" + std::to_string(run.status) : "NOT STARTED: " + run.why;
 }
 
 } // namespace
@@ -72,7 +81,9 @@ int main() {
                 kit.WinPrint(std::string(79, ' '));
                 kit.WinLocate(0, 24);
             }
-            ShowKey(kit, key, scan);
+            ShowLine(kit, key == '$'
+                              ? OutsideShell(m)
+                              : "KEY=" + std::to_string(key) + " SCAN=" + Hex4(scan & 0xFFFF));
         }
         kit.WinLocate(0, 24);
         m.ConsoleWrite("\x1b[>1l");

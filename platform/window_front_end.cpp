@@ -1,9 +1,10 @@
-#include "platform/window_frontend.h"
+#include "platform/window_front_end.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <unistd.h>
 
 #include "platform/key_script.h"
 
@@ -91,8 +92,7 @@ void TextScreenCells(const TextScreen& text, std::vector<uint16_t>& codes,
         }
 }
 
-WindowFrontEnd::WindowFrontEnd(const GraphicScreen& screen, int scale)
-    : screen_(screen), scale_(scale) {
+WindowFrontEnd::WindowFrontEnd(int scale) : scale_(scale) {
     font_.Load();
 }
 
@@ -150,12 +150,13 @@ void WindowFrontEnd::Present(Machine& m, bool force) {
     pending_ = false;
     last_present_ms_ = now;
     TextScreenCells(m.text(), codes_, attrs_);
+    const GraphicScreen& screen = m.graphics();
     const TextScreen& t = m.text();
     const int cursor = t.cursor_shown() ? t.cursor_address() : -1;
-    if (screen_.version() == shown_version_ && codes_ == shown_codes_ && attrs_ == shown_attrs_ &&
+    if (screen.version() == shown_version_ && codes_ == shown_codes_ && attrs_ == shown_attrs_ &&
         cursor == shown_cursor_)
         return;
-    ComposeScreen(screen_, {codes_, attrs_}, font_, picture_);
+    ComposeScreen(screen, {codes_, attrs_}, font_, picture_);
     if (cursor >= 0 && cursor < TextScreen::kCells) {
         // The cursor: its form's lines of the cell, inverted.
         const auto& form = t.cursor_form();
@@ -168,26 +169,26 @@ void WindowFrontEnd::Present(Machine& m, bool force) {
             }
     }
     window_.Show(picture_);
-    shown_version_ = screen_.version();
+    shown_version_ = screen.version();
     shown_codes_ = codes_;
     shown_attrs_ = attrs_;
     shown_cursor_ = cursor;
+}
+
+bool WindowFrontEnd::ReleaseTerminal(std::string& why) {
+    if (isatty(0) && isatty(1)) return true;
+    why = "the program was not started from a terminal to run it in";
+    return false;
+}
+
+void WindowFrontEnd::TakeTerminal(Machine& m) {
+    Present(m, true);
 }
 
 void WindowFrontEnd::Stop() {
     if (stopped_) return;
     stopped_ = true;
     window_.Close();
-}
-
-std::unique_ptr<FrontEnd> MakeGraphicFrontEnd(const GraphicScreen& screen) {
-    const char* forced = std::getenv("KVX_FRONTEND");
-    const std::string kind = forced ? forced : "";
-    if ((kind.empty() || kind == "window") && WindowDisplayAvailable()) {
-        auto w = std::make_unique<WindowFrontEnd>(screen);
-        if (w->Open()) return w;
-    }
-    return MakeFrontEnd();
 }
 
 } // namespace kvx

@@ -18,8 +18,9 @@ namespace kvx {
 
 class WindowFrontEnd : public FrontEnd {
   public:
-    // Shows `screen` (owned by the program, outliving the front end) under the text screen.
-    explicit WindowFrontEnd(const GraphicScreen& screen, int scale = 0);
+    // Shows the machine's graphic screen under its text screen; scale 0 picks the largest
+    // integer scale that fits.
+    explicit WindowFrontEnd(int scale = 0);
     ~WindowFrontEnd() override;
 
     // Opens the window; false when no window can be shown here.
@@ -30,6 +31,10 @@ class WindowFrontEnd : public FrontEnd {
     void WaitForKeys(Machine& m) override;
     void Refresh(Machine& m) override;
     void Stop() override;
+    // An outside program runs in the terminal the program was started from, while the
+    // window stays as it is; without such a terminal it cannot run.
+    bool ReleaseTerminal(std::string& why) override;
+    void TakeTerminal(Machine& m) override;
     const char* name() const override { return "window"; }
 
     // The picture last shown (for tests).
@@ -42,7 +47,6 @@ class WindowFrontEnd : public FrontEnd {
     // time (the text screen changes with every print), the rest left pending.
     void Present(Machine& m, bool force);
 
-    const GraphicScreen& screen_;
     int scale_;
     SdlWindow window_;
     TextFont font_;
@@ -62,9 +66,5 @@ std::vector<KeyEvent> WindowKeyEvents(const WindowKey& key);
 // The text screen's cells and attributes, for ComposeScreen.
 void TextScreenCells(const TextScreen& text, std::vector<uint16_t>& codes,
                      std::vector<uint8_t>& attrs);
-
-// The front end of a program that draws graphics: the window where a display is there and
-// KVX_FRONTEND does not name another, else the platform's usual choice (MakeFrontEnd).
-std::unique_ptr<FrontEnd> MakeGraphicFrontEnd(const GraphicScreen& screen);
 
 } // namespace kvx
