@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,23 @@ void ReplaceFiles(const std::vector<FileContents>& files) {
         remove_temps();
         throw;
     }
+}
+
+RunLock::RunLock(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) return; // the reading of the file reports why it cannot be opened
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        RaiseErrorStopAt(kErrFileAlreadyOpen,
+                         path + (err == EWOULDBLOCK ? ": in use by another run" : ": ") +
+                             (err == EWOULDBLOCK ? "" : std::strerror(err)));
+    }
+}
+
+RunLock::~RunLock() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t max_bytes) {

@@ -61,6 +61,20 @@ struct FileContents {
 };
 void ReplaceFiles(const std::vector<FileContents>& files);
 
+// An advisory lock on a program's input file for the length of a run, so that two runs on
+// one file cannot interleave their outputs. A file another run holds is the general error
+// stop 55 naming it; nothing has been written by then.
+class RunLock {
+  public:
+    explicit RunLock(const std::string& path);
+    ~RunLock();
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 // The error stop for a failed file operation with errno err on path: the error number
 // for the cause, the message naming the file and the cause.
 [[noreturn]] void RaiseFileError(int err, const std::string& path);

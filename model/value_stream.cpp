@@ -92,8 +92,8 @@ constexpr std::size_t kShownLineBytes = 80;
 
 } // namespace
 
-ValueStream ValueStream::FromFile(const std::string& path) {
-    return ValueStream(ReadWholeFile(path), path);
+ValueStream ValueStream::FromFile(const std::string& path, std::size_t max_bytes) {
+    return ValueStream(ReadWholeFile(path, max_bytes), path);
 }
 
 ValueStream::ValueStream(std::string bytes, std::string name)

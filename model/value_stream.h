@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "model/text_file.h"
+
 namespace kvx {
 
 class ValueStream {
   public:
     // The whole file; one that cannot be opened ends in the error stop 53.
-    static ValueStream FromFile(const std::string& path);
+    static ValueStream FromFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
     explicit ValueStream(std::string bytes, std::string name = {});
 
     // The next line without its line end (CR LF or LF); error stop 62 at end of file.

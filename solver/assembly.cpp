@@ -4,6 +4,7 @@
 
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
+#include "solver/result_files.h"
 
 namespace kvx::solver {
 
@@ -41,6 +42,8 @@ void AssembleStiffness(SolverState& s, SolverIo& io) {
             if (e > 0) s.a(s.diag(e)) += s.spring_k(k, d);
         }
     }
+    for (long i = 1; i <= s.nprof; ++i)
+        RequireFinite(s.a(i), "stiffness");
     io.Progress("-" + io.TimeOfDay() + "\r");
 }
 

@@ -9,6 +9,10 @@ namespace kvx::solver {
 void CloseRunFiles(SolverState& s) {
     s.cdt.reset();
     s.dsp.Discard(), s.frc.Discard(), s.rac.Discard(), s.dss.clear();
+    struct Unlock {
+        SolverState& s;
+        ~Unlock() { s.lock.reset(); }
+    } unlock{s};
     s.rst.Close();
 }
 

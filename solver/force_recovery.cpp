@@ -3,6 +3,7 @@
 #include "solver/load_vector.h"
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
+#include "solver/result_files.h"
 
 namespace kvx::solver {
 
@@ -12,6 +13,7 @@ void ExpandDisplacements(SolverState& s) {
             const int k = 6 * (n - 1) + d;
             const int e = s.eq(d, n);
             s.dof_disp(k) = e > 0 ? s.eq_load(e) : PrescribedValue(s, n, d);
+            RequireFinite(s.dof_disp(k), "displacements");
         }
 }
 

@@ -61,9 +61,7 @@ void NumberLine(SolverState& s, const Picture& picture, const double* values, st
 }
 
 void ReadFormFile(SolverState& s, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) RaiseErrorStop(kErrFileNotFound, path);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = ReadWholeFile(path, kSmallInputLimit);
     s.form.Create(1, kFormStringCount);
     // Items as a stream: blanks before an item skipped, a quoted item runs to the next
     // quote, any other to the next comma or line end; line ends separate like commas.

@@ -2,6 +2,7 @@
 
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
+#include "solver/result_files.h"
 
 namespace kvx::solver {
 
@@ -78,6 +79,8 @@ void AssembleLoadVector(SolverState& s) {
             const int e = s.eq(d, n);
             if (s.restraint(k) == 1 && e > 0) s.eq_load(e) += s.dof_force(k);
         }
+    for (int e = 1; e <= s.neq; ++e)
+        RequireFinite(s.eq_load(e), "loads");
 }
 
 } // namespace kvx::solver

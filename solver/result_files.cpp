@@ -81,12 +81,16 @@ void FinishRunFiles(SolverState& s) {
     for (const auto& [image, layout] : images)
         if (image->created()) files.push_back({ResultPath(s, *layout), image->bytes()});
     if (!s.dss.empty())
-        files.push_back({DosDataPath(s.data_directory, ChangeExtension(s.file_name, "DSS")), s.dss});
+        files.push_back(
+            {DosDataPath(s.data_directory, ChangeExtension(s.file_name, "DSS")), s.dss});
     s.cdt.reset();
     // Written or not, the run's files are finished: after a failure nothing is written.
     struct Finished {
         SolverState& s;
-        ~Finished() { s.dsp.Discard(), s.frc.Discard(), s.rac.Discard(), s.dss.clear(); }
+        ~Finished() {
+            s.dsp.Discard(), s.frc.Discard(), s.rac.Discard(), s.dss.clear();
+            s.lock.reset();
+        }
     } finished{s};
     s.rst.Close(std::move(files));
 }

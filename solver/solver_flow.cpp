@@ -166,6 +166,7 @@ void Run(SolverState& s, SolverIo& io) {
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);
     io.OpenProgressWindow();
+    s.lock = std::make_unique<RunLock>(DosDataPath(s.data_directory, s.file_name));
     WriteDriveSettings(s.data_directory, s.reserved_setting,
                        DosDataPath("", kDriveSettingsFileName));
     s.cdt = std::make_unique<kvx::ValueStream>(
@@ -189,6 +190,8 @@ void Run(SolverState& s, SolverIo& io) {
     AssembleStiffness(s, io);
     io.Progress("DECOM " + io.TimeOfDay());
     if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, kFatalNonPositivePivot);
+    for (long i = 1; i <= s.nprof; ++i)
+        RequireFinite(s.a(i), "factorised stiffness");
     io.Progress("-" + io.TimeOfDay() + "\r");
     WriteFactorFile(s);
     CollectReactionNodes(s);

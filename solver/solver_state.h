@@ -119,6 +119,7 @@ struct SolverState {
 
     // --- Run files, settings and per-case counts (flow, input and listing phases) ---
     std::unique_ptr<kvx::ValueStream> cdt; // analysis data file, read in sequence all run
+    std::unique_ptr<RunLock> lock;         // on the analysis data file, until its files are written
     Listing rst;                           // result listing file, open all run
     // The result record files and the factorised stiffness file, built in memory and
     // written with the listing when the run ends.

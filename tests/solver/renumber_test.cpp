@@ -4,9 +4,6 @@
 // their real executables on the headless front end.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -18,8 +15,7 @@
 #include "model/text_file.h"
 #include "model/value_stream.h"
 #include "solver/support/run_fixture.h"
-
-extern char** environ;
+#include "solver/support/spawn.h"
 
 namespace kvx::solver {
 namespace {
@@ -77,26 +73,7 @@ const char kModel[] = "SCATTERED\n"
                       "1,1.5\n"
                       "2,-.5\n";
 
-int RunProgram(const std::string& program, const fs::path& dir) {
-    std::vector<std::string> env_text = {"KVX_FRONTEND=headless", "KVX_KEYS={RET}"};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "KVX_", 4) != 0) env_text.emplace_back(*e);
-    std::vector<char*> env;
-    for (std::string& e : env_text)
-        env.push_back(e.data());
-    env.push_back(nullptr);
-    const std::string path = std::string(KVX_BIN_DIR) + "/" + program;
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.data());
-    fs::current_path(old);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::RunProgram;
 
 class Renumbering : public test::TempDirTest {};
 
