@@ -17,9 +17,15 @@ Spawned StartProgram(const std::string& program, const std::filesystem::path& di
                      const std::vector<std::string>& extra, const std::string& keys,
                      const std::string& log) {
     std::vector<std::string> env_text = {"KVX_FRONTEND=headless", "KVX_KEYS=" + keys};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "KVX_", 4) != 0) env_text.emplace_back(*e);
     env_text.insert(env_text.end(), extra.begin(), extra.end());
+    // The settings given here win over the test's own environment.
+    auto given = [&extra](const char* e) {
+        for (const std::string& x : extra)
+            if (std::strncmp(e, x.c_str(), x.find('=') + 1) == 0) return true;
+        return false;
+    };
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "KVX_", 4) != 0 && !given(*e)) env_text.emplace_back(*e);
     std::vector<char*> env;
     for (std::string& e : env_text)
         env.push_back(e.data());
