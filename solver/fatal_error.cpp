@@ -9,6 +9,7 @@ namespace kvx::solver {
 void CloseRunFiles(SolverState& s) {
     s.cdt.reset();
     s.dsp.Discard(), s.frc.Discard(), s.rac.Discard(), s.dss.clear();
+    s.ind = {}, s.inf = {}, s.inr = {};
     struct Unlock {
         SolverState& s;
         ~Unlock() { s.lock.reset(); }

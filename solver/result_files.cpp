@@ -83,12 +83,19 @@ void FinishRunFiles(SolverState& s) {
     if (!s.dss.empty())
         files.push_back(
             {DosDataPath(s.data_directory, ChangeExtension(s.file_name, "DSS")), s.dss});
+    const std::pair<const SolverState::InfluenceImage*, const char*> influence[] = {
+        {&s.ind, "IND"}, {&s.inf, "INF"}, {&s.inr, "INR"}};
+    for (const auto& [image, ext] : influence)
+        if (image->created)
+            files.push_back({DosDataPath(s.data_directory, ChangeExtension(s.file_name, ext)),
+                             std::string_view(image->bytes).substr(0, image->extent)});
     s.cdt.reset();
     // Written or not, the run's files are finished: after a failure nothing is written.
     struct Finished {
         SolverState& s;
         ~Finished() {
             s.dsp.Discard(), s.frc.Discard(), s.rac.Discard(), s.dss.clear();
+            s.ind = {}, s.inf = {}, s.inr = {};
             s.lock.reset();
         }
     } finished{s};

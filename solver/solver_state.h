@@ -125,6 +125,13 @@ struct SolverState {
     // written with the listing when the run ends.
     ResultImage dsp, frc, rac;
     std::string dss;
+    // The influence files of influence mode, built the same way: bytes up to extent.
+    struct InfluenceImage {
+        std::string bytes;
+        std::size_t extent = 0;
+        bool created = false;
+    };
+    InfluenceImage ind, inf, inr;
     // Free-memory figure in bytes that the profile store is sized from (INT(free/8) - 3000
     // entries). There is no DOS memory arena here; a test lowers it to force error 301.
     long free_memory = 524288;

@@ -150,6 +150,8 @@ TEST_F(Influence, WritersPlaceEachBlockByItemAndPosition) {
                     s.end_force(r, k) = 100 * r + 10 * p + k;
             WriteInfluenceForce(s, p);
         }
+    EXPECT_FALSE(std::filesystem::exists("G.INF")); // written when the run ends
+    FinishRunFiles(s);
     const std::string inf = ReadBytes("G.INF");
     ASSERT_EQ(inf.size(), 4u * 12 * 2 * 3);
     for (int r = 1; r <= 2; ++r)
@@ -258,6 +260,7 @@ class Envelope : public Influence {
             s_.end_force(1, 7) = 99; // end j: not part of the envelope
             WriteInfluenceForce(s_, p);
         }
+        FinishRunFiles(s_);
         WriteCrLf("GRID.IL", "2,3\n10,2,3,.5\n20,4,1,.25\n");
     }
     SolverState s_;
