@@ -15,7 +15,7 @@ std::string ResultPath(const SolverState& s, const ResultLayout& layout) {
 }
 
 void RequireFinite(double v, std::string_view what) {
-    if (!std::isfinite(v)) RaiseErrorStop(kErrOverflow, std::string(what) + " not finite");
+    if (!std::isfinite(v)) RaiseErrorStopAt(kErrOverflow, std::string(what) + " not finite");
 }
 
 void CreateResultFiles(SolverState& s) {

@@ -143,7 +143,7 @@ TEST_F(Faults, ResultsThatAreNotFiniteAreTheOverflowStop) {
             fs::remove(f);
         WriteCrLf("FRAME.CDT", c.cdt);
         EXPECT_EQ(Korvex(), 1) << Log();
-        EXPECT_NE(Log().find("(ERR=6)"), std::string::npos) << Log();
+        EXPECT_NE(Log().find("(ERR=6): "), std::string::npos) << Log(); // and what was formed
         for (const char* f : {"FRAME.DSP", "FRAME.FRC", "FRAME.RAC", "FRAME.DSS"})
             EXPECT_FALSE(fs::exists(f)) << f;
         const std::string listing = fs::exists("FRAME.RST") ? ReadBytes("FRAME.RST") : "";
