@@ -15,8 +15,12 @@ bench=$(cd "$build/bench" && pwd)/solver_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp data/FORM.dat "$work/"
-awk 'BEGIN {
-  levels = 50; n = 4 * levels; nmem = 200; ncase = 50; ncomb = 10
+korvex=$(cd "$build/solver" && pwd)/korvex
+cmake --build "$build" -j4 --target korvex >/dev/null
+# tower LEVELS CASES COMBINATIONS > FILE
+tower() {
+awk -v levels="$1" -v ncase="$2" -v ncomb="$3" 'BEGIN {
+  n = 4 * levels; nmem = n
   printf "%-30s\r\n", "BENCH TOWER"
   printf "%d,1,2,%d,0,0\r\n", n, nmem
   for (l = 0; l < levels; l++)
@@ -27,22 +31,39 @@ awk 'BEGIN {
   printf "1,2.05E+08,7.9E+07,.000012\r\n"
   printf "1,.04,.02,.02,.0002,.000133,.000133\r\n"
   printf "2,.02,.01,.01,.0001,.0000667,.0002\r\n"
-  for (m = 1; m <= 196; m++) printf "%d,%d,%d,1,1,0,0\r\n", m, m, m + 4
-  printf "197,197,198,1,2,0,0\r\n198,198,199,1,2,0,0\r\n199,199,200,1,2,0,0\r\n200,200,197,1,2,0,0\r\n"
+  for (m = 1; m <= n - 4; m++) printf "%d,%d,%d,1,1,0,0\r\n", m, m, m + 4
+  for (j = 0; j < 4; j++) printf "%d,%d,%d,1,2,0,0\r\n", n - 3 + j, n - 3 + j, n - 3 + (j + 1) % 4
   printf "%d,%d,0\r\n", ncase, ncomb
   # Every case holds a record per free node and per member, so the input is large too.
   for (c = 1; c <= ncase; c++) {
     printf "%-25s\r\n", "CASE " c
-    printf "196,0,200,4,0\r\n"
+    printf "%d,0,%d,4,0\r\n", n - 4, n
     for (i = 5; i <= n; i++) printf "%d,0,%s,-1,%s,0,0,0\r\n", i, c / 10, (i % 7) / 4
-    for (m = 1; m <= 196; m++) printf "%d,0,17,%s,0\r\n", m, c / 20
-    for (m = 197; m <= 200; m++) printf "%d,0,18,-2.5,0\r\n", m
-    for (m = 197; m <= 200; m++) printf "%d,0,%d\r\n", m, c
+    for (m = 1; m <= n - 4; m++) printf "%d,0,17,%s,0\r\n", m, c / 20
+    for (m = n - 3; m <= n; m++) printf "%d,0,18,-2.5,0\r\n", m
+    for (m = n - 3; m <= n; m++) printf "%d,0,%d\r\n", m, c
   }
   for (k = 1; k <= ncomb; k++) {
     printf "%-25s\r\n", "COMBINATION " k
     printf "5\r\n"
     for (t = 0; t < 5; t++) printf "%d,%s\r\n", (5 * (k - 1) + t) % ncase + 1, 1 + t / 4
   }
-}' > "$work/BENCH.CDT"
-(cd "$work" && "$bench" BENCH.CDT)
+}'
+}
+tower 50 50 10 > "$work/BENCH.CDT"
+tower 25 1 0 > "$work/SMALL.CDT"
+(cd "$work" && "$bench" BENCH.CDT && echo && "$bench" SMALL.CDT)
+# The whole program as a user starts it (headless front end, file chosen with Return):
+# the least wall time of 5 runs, per model.
+for model in BENCH SMALL; do
+  best=
+  for i in 1 2 3 4 5; do
+    d=$(mktemp -d "$work/run.XXXXXX")
+    cp "$work/FORM.dat" "$work/$model.CDT" "$d/"
+    t0=$(date +%s%N)
+    (cd "$d" && KVX_FRONTEND=headless KVX_KEYS='{RET}' "$korvex" >/dev/null 2>&1)
+    t=$(( ($(date +%s%N) - t0) / 1000 ))
+    [ -z "$best" ] || [ "$t" -lt "$best" ] && best=$t
+  done
+  printf 'korvex process on %s.CDT: %d.%03d ms wall (least of 5)\n' "$model" $((best / 1000)) $((best % 1000))
+done

@@ -46,7 +46,7 @@ DriveSettings ReadDriveSettings(const std::string& path) {
     DriveSettings s;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return s;
-    const std::string bytes = ReadWholeFile(path);
+    const std::string bytes = ReadWholeFile(path, kSmallInputLimit);
     std::size_t pos = 0;
     s.data_directory = NextItem(bytes, pos, path);
     s.reserved_setting = NextItem(bytes, pos, path);
@@ -56,6 +56,11 @@ DriveSettings ReadDriveSettings(const std::string& path) {
 
 void WriteDriveSettings(const std::string& data_directory, const std::string& reserved_setting,
                         const std::string& path) {
+    // The file's items are quoted without an escape: a quote could not be read back.
+    for (const std::string* item : {&data_directory, &reserved_setting})
+        if (item->find('"') != std::string::npos)
+            RaiseErrorStopAt(kErrBadFileName,
+                             "\"" + *item + "\": a name with '\"' cannot be kept in " + path);
     TextFileWriter w(path);
     w.WriteLine("\"" + data_directory + "\",\"" + reserved_setting + "\"");
     w.Commit();

@@ -2,6 +2,7 @@
 // status lines of the editor and the plotter.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,5 +22,27 @@ double Real4(float v);
 // while items remain; the text ends before the first field without an item. An item of the
 // wrong kind for its field is the general error stop (type mismatch).
 std::string FormatPicture(std::string_view picture, const std::vector<PictureItem>& items);
+
+// A picture parsed once, for the rows printed many times: the same rule, appended to out.
+class Picture {
+  public:
+    Picture() = default;
+    explicit Picture(std::string_view text);
+    void Append(std::string& out, const std::vector<PictureItem>& items) const;
+    // Number items only: formatted without building items or texts.
+    void AppendNumbers(std::string& out, const double* values, std::size_t count) const;
+
+  private:
+    struct Field {
+        std::size_t literal_begin = 0, literal_end = 0; // text copied before the field
+        bool number = false;
+        int int_hashes = 0, decimals = 0;
+        bool point = false;
+    };
+    template <class Item> void AppendItems(std::string& out, std::size_t count, Item item) const;
+    std::string text_;
+    std::vector<Field> fields_;
+    std::size_t tail_begin_ = 0; // text after the last field
+};
 
 } // namespace kvx

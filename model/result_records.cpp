@@ -44,6 +44,49 @@ void PutReactionNode(ResultRecord& record, int node) {
     record[1] = static_cast<unsigned char>(n >> 8);
 }
 
+void ResultImage::Create(const ResultLayout& layout, int records) {
+    layout_ = layout;
+    records_ = records > 0 ? records : 0;
+    created_ = true;
+    bytes_.assign(static_cast<std::size_t>(records_) * layout.record_length(), '\0');
+}
+
+std::size_t ResultImage::Offset(int r, int k, int c) const {
+    if (r < 1 || r > records_)
+        RaiseErrorStop(kErrSubscriptOutOfRange, std::string(layout_.extension) + " record");
+    return static_cast<std::size_t>(r - 1) * layout_.record_length() + SlotOffset(layout_, k, c);
+}
+
+void ResultImage::PutSlotAt(std::size_t offset, float v) {
+    const std::uint32_t u = std::bit_cast<std::uint32_t>(v);
+    for (int b = 0; b < 4; ++b)
+        bytes_[offset + b] = static_cast<char>(u >> (8 * b));
+}
+
+float ResultImage::Get(int r, int k, int c) const {
+    const std::size_t o = Offset(r, k, c);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data() + o);
+    return std::bit_cast<float>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+}
+
+void ResultImage::PutNode(int r, int node) {
+    if (layout_.head < 2 || r < 1 || r > records_)
+        RaiseErrorStop(kErrSubscriptOutOfRange, "reaction record");
+    const auto n = static_cast<std::uint16_t>(node);
+    const std::size_t o = static_cast<std::size_t>(r - 1) * layout_.record_length();
+    bytes_[o] = static_cast<char>(n & 0xff);
+    bytes_[o + 1] = static_cast<char>(n >> 8);
+}
+
+int ResultImage::Node(int r) const {
+    if (layout_.head < 2 || r < 1 || r > records_)
+        RaiseErrorStop(kErrSubscriptOutOfRange, "reaction record");
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data()) +
+                    static_cast<std::size_t>(r - 1) * layout_.record_length();
+    return b[0] | b[1] << 8;
+}
+
 RecordFile::RecordFile(const std::string& path, const ResultLayout& layout, Mode mode)
     : path_(path), layout_(layout) {
     // An existing file is read only when it is a regular file (not a directory or a device).

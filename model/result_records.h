@@ -52,6 +52,29 @@ inline void PutRecordSlot(ResultRecord& record, const ResultLayout& layout, int 
 int ReactionNode(const ResultRecord& record);
 void PutReactionNode(ResultRecord& record, int node);
 
+// A result record file built in memory and written whole: `records` zero records of the
+// layout. Every record, component and case is checked where it is used.
+class ResultImage {
+  public:
+    void Create(const ResultLayout& layout, int records);
+    void Discard() { Create(layout_, 0), created_ = false; }
+    bool created() const { return created_; }
+    int records() const { return records_; }
+    void Put(int r, int k, int c, float v) { PutSlotAt(Offset(r, k, c), v); }
+    float Get(int r, int k, int c) const;
+    void PutNode(int r, int node); // a reaction record's internal node number
+    int Node(int r) const;
+    const std::string& bytes() const { return bytes_; }
+
+  private:
+    std::size_t Offset(int r, int k, int c) const;
+    void PutSlotAt(std::size_t offset, float v);
+    ResultLayout layout_{"", 0, 0};
+    int records_ = 0;
+    bool created_ = false;
+    std::string bytes_;
+};
+
 // Record access to one result file; records are numbered from 1. An existing file is opened
 // only when it is a regular file (else ERR=53). Reads are checked against the file's length:
 // a record beyond its end is the general error stop (ERR=62), never a read past the end.

@@ -3,9 +3,11 @@
 // stood.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
@@ -32,11 +34,49 @@ class TextFileWriter {
     std::string bytes_;
 };
 
-// The bytes of a file; one that cannot be opened (missing, a directory) ends in the error
-// stop 53.
-std::string ReadWholeFile(const std::string& path);
+// No limit on the size of a file read whole.
+inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
+// The size limit of the small text inputs (listing form file, drive settings, node number
+// map): far above any real one, so that a device read as a file cannot fill the memory.
+inline constexpr std::size_t kSmallInputLimit = 1 << 20;
+
+// The bytes of a file. It is opened only when it is a regular file (tested on the open
+// file, without waiting on a FIFO); one that is missing or not a regular file ends in the
+// error stop 53, a permission problem in 70, a file beyond max_bytes in 53; the message
+// names the file and the cause.
+std::string ReadWholeFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
 
 // Writes bytes to path through a temporary file beside it and a rename (as Commit()).
 void ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Replaces several files as one step: every temporary file is written and closed before
+// the first is renamed, so a failure (the general error stop: 61 for a full disk, 70 for a
+// permission problem, 76 for a missing directory) changes none of the names. A rename
+// replaces a link at the name, never the file it points to, and keeps the permission bits
+// of the file it replaces. Temporary files are named "<name>.kvxtmp-<pid>-<n>"; the ones
+// beside a target that a program no longer running left behind are removed first.
+struct FileContents {
+    std::string path;
+    std::string_view bytes;
+};
+void ReplaceFiles(const std::vector<FileContents>& files);
+
+// An advisory lock on a program's input file for the length of a run, so that two runs on
+// one file cannot interleave their outputs. A file another run holds is the general error
+// stop 55 naming it; nothing has been written by then.
+class RunLock {
+  public:
+    explicit RunLock(const std::string& path);
+    ~RunLock();
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+// The error stop for a failed file operation with errno err on path: the error number
+// for the cause, the message naming the file and the cause.
+[[noreturn]] void RaiseFileError(int err, const std::string& path);
 
 } // namespace kvx

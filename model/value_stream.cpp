@@ -18,7 +18,7 @@ bool IsDigit(char c) {
 
 // A decimal number: optional sign, digits with an optional point (at least one digit),
 // optional exponent "E"/"e" with optional sign and at least one digit.
-bool IsNumberText(const std::string& t) {
+bool IsNumberText(std::string_view t) {
     std::size_t i = 0, n = t.size();
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
     std::size_t digits = 0;
@@ -43,7 +43,7 @@ bool IsNumberText(const std::string& t) {
 
 // Power of ten of the first significant digit of a number text (for out-of-range results:
 // at or above 0 the value is too large, below it too small).
-int DecimalExponent(const std::string& t) {
+int DecimalExponent(std::string_view t) {
     int before_point = 0, lead_after_point = 0;
     bool point = false, significant = false;
     std::size_t i = 0;
@@ -73,31 +73,70 @@ int DecimalExponent(const std::string& t) {
     return static_cast<int>(base + e);
 }
 
-// from_chars takes no leading "+".
-const char* NumberStart(const std::string& t) {
-    return t.c_str() + (t[0] == '+' ? 1 : 0);
+// The value of a number text in T: 0 done, or the error number (a value beyond T's range;
+// a small one is zero).
+template <class T> int ParseNumber(std::string_view item, T& v) {
+    v = 0;
+    // from_chars takes no leading "+".
+    const char* first = item.data() + (item[0] == '+' ? 1 : 0);
+    const auto res = std::from_chars(first, item.data() + item.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (DecimalExponent(item) >= 0) return kErrOverflow;
+        v = item[0] == '-' ? -T(0) : T(0);
+    }
+    return 0;
 }
+
+// Longest line text shown in a message.
+constexpr std::size_t kShownLineBytes = 80;
 
 } // namespace
 
-ValueStream ValueStream::FromFile(const std::string& path) {
-    return ValueStream(ReadWholeFile(path), path);
+ValueStream ValueStream::FromFile(const std::string& path, std::size_t max_bytes) {
+    return ValueStream(ReadWholeFile(path, max_bytes), path);
 }
 
 ValueStream::ValueStream(std::string bytes, std::string name)
     : bytes_(std::move(bytes)), name_(std::move(name)) {}
 
-int ValueStream::line_number() const {
-    const auto end = bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(pos_, bytes_.size()));
-    return 1 + static_cast<int>(std::count(bytes_.begin(), end, '\n'));
+int ValueStream::LineAt(std::size_t at) const {
+    at = std::min(at, bytes_.size());
+    if (at < counted_to_) counted_to_ = 0, counted_lines_ = 1;
+    const auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(counted_to_);
+    counted_lines_ +=
+        static_cast<int>(std::count(first, bytes_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    counted_to_ = at;
+    return counted_lines_;
 }
 
-std::string ValueStream::Where() const {
-    return name_ + " line " + std::to_string(line_number());
+int ValueStream::line_number() const {
+    return LineAt(pos_);
+}
+
+void ValueStream::Fail(int number, std::size_t at) const {
+    const std::size_t slash = name_.rfind('/');
+    std::string where = slash == std::string::npos ? name_ : name_.substr(slash + 1);
+    if (!where.empty()) where += ' ';
+    where += "line " + std::to_string(LineAt(at));
+    if (at < bytes_.size()) {
+        const std::size_t lf = at == 0 ? std::string::npos : bytes_.rfind('\n', at - 1);
+        const std::size_t begin = lf == std::string::npos ? 0 : lf + 1;
+        std::size_t end = std::min(bytes_.find('\n', begin), bytes_.size());
+        if (end > begin && bytes_[end - 1] == '\r') --end;
+        // Cut long lines between characters: a Shift-JIS lead byte takes its trail byte.
+        std::size_t cut = begin;
+        while (cut < end && cut - begin < kShownLineBytes) {
+            const auto c = static_cast<unsigned char>(bytes_[cut]);
+            cut += ((c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc)) ? 2 : 1;
+        }
+        cut = std::min(cut, end);
+        where += ": \"" + bytes_.substr(begin, cut - begin) + (cut < end ? "..." : "") + "\"";
+    }
+    RaiseErrorStopAt(number, std::move(where));
 }
 
 std::string ValueStream::ReadLine() {
-    if (AtEnd()) RaiseErrorStop(kErrInputPastEnd, Where());
+    if (AtEnd()) Fail(kErrInputPastEnd, pos_);
     const std::size_t lf = bytes_.find('\n', pos_);
     std::size_t end = lf == std::string::npos ? bytes_.size() : lf;
     std::string line = bytes_.substr(pos_, end - pos_);
@@ -106,16 +145,16 @@ std::string ValueStream::ReadLine() {
     return line;
 }
 
-std::string ValueStream::NextItem() {
+std::string_view ValueStream::NextItem() {
     const std::size_t n = bytes_.size();
     while (pos_ < n && (bytes_[pos_] == ' ' || bytes_[pos_] == '\r' || bytes_[pos_] == '\n'))
         ++pos_;
-    if (pos_ >= n) RaiseErrorStop(kErrInputPastEnd, Where());
+    if (pos_ >= n) Fail(kErrInputPastEnd, pos_);
     const std::size_t start = pos_;
     while (pos_ < n && bytes_[pos_] != ',' && bytes_[pos_] != ' ' && bytes_[pos_] != '\r' &&
            bytes_[pos_] != '\n')
         ++pos_;
-    std::string item = bytes_.substr(start, pos_ - start);
+    const std::string_view item(bytes_.data() + start, pos_ - start);
     // The separator: blanks, then one "," or one line end.
     while (pos_ < n && bytes_[pos_] == ' ')
         ++pos_;
@@ -126,43 +165,31 @@ std::string ValueStream::NextItem() {
     } else if (pos_ < n && (bytes_[pos_] == '\n' || bytes_[pos_] == '\r')) {
         ++pos_;
     }
-    if (!IsNumberText(item)) {
-        pos_ = start; // the item's own line; counted only when it is needed
-        RaiseErrorStop(kErrTypeMismatch, Where() + ": \"" + item + "\"");
-    }
+    if (!IsNumberText(item)) Fail(kErrTypeMismatch, start);
     return item;
 }
 
-namespace {
-
-// The item's value in T; beyond T's range a large value stops, a small one is zero.
-template <class T> T ParseNumber(const std::string& item, const std::string& where) {
-    T v = 0;
-    const auto res = std::from_chars(NumberStart(item), item.c_str() + item.size(), v);
-    if (res.ec == std::errc::result_out_of_range) {
-        if (DecimalExponent(item) >= 0) RaiseErrorStop(kErrOverflow, where + ": " + item);
-        return item[0] == '-' ? -T(0) : T(0);
-    }
+double ValueStream::ReadDouble() {
+    const std::string_view item = NextItem();
+    double v;
+    if (const int err = ParseNumber(item, v)) Fail(err, Offset(item));
     return v;
 }
 
-} // namespace
-
-double ValueStream::ReadDouble() {
-    const std::string item = NextItem();
-    return ParseNumber<double>(item, Where());
-}
-
 float ValueStream::ReadReal() {
-    const std::string item = NextItem();
-    return ParseNumber<float>(item, Where());
+    const std::string_view item = NextItem();
+    float v;
+    if (const int err = ParseNumber(item, v)) Fail(err, Offset(item));
+    return v;
 }
 
 int ValueStream::ReadInt() {
-    const std::string item = NextItem();
-    const double r = std::nearbyint(ParseNumber<double>(item, Where())); // half to even
+    const std::string_view item = NextItem();
+    double v;
+    if (const int err = ParseNumber(item, v)) Fail(err, Offset(item));
+    const double r = std::nearbyint(v); // half to even
     if (r < std::numeric_limits<short>::min() || r > std::numeric_limits<short>::max())
-        RaiseErrorStop(kErrOverflow, Where() + ": " + item);
+        Fail(kErrOverflow, Offset(item));
     return static_cast<int>(r);
 }
 

@@ -7,13 +7,16 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "model/text_file.h"
 
 namespace kvx {
 
 class ValueStream {
   public:
     // The whole file; one that cannot be opened ends in the error stop 53.
-    static ValueStream FromFile(const std::string& path);
+    static ValueStream FromFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
     explicit ValueStream(std::string bytes, std::string name = {});
 
     // The next line without its line end (CR LF or LF); error stop 62 at end of file.
@@ -33,12 +36,21 @@ class ValueStream {
     int line_number() const;
 
   private:
-    std::string NextItem();
-    std::string Where() const;
+    std::string_view NextItem();
+    // The error stop with the location of the line that holds byte at: the file's name
+    // (without its directory), the line number and, unless at end of file, the line's text.
+    [[noreturn]] void Fail(int number, std::size_t at) const;
+    int LineAt(std::size_t at) const;
+    std::size_t Offset(std::string_view item) const {
+        return static_cast<std::size_t>(item.data() - bytes_.data());
+    }
 
     std::string bytes_;
     std::string name_;
     std::size_t pos_ = 0;
+    // Lines are counted only for a message, onwards from where the last count ended.
+    mutable std::size_t counted_to_ = 0;
+    mutable int counted_lines_ = 1;
 };
 
 } // namespace kvx

@@ -53,14 +53,19 @@ std::string ErrorStopMessage(int number) {
 ProgramStop::ProgramStop(int exit_status, std::string message, const std::string& what)
     : std::runtime_error(what), exit_status_(exit_status), message_(std::move(message)) {}
 
-ErrorStop::ErrorStop(int number, std::string detail)
-    : ProgramStop(kExitFailed, ErrorStopMessage(number),
+ErrorStop::ErrorStop(int number, std::string detail, std::string location)
+    : ProgramStop(kExitFailed,
+                  ErrorStopMessage(number) + (location.empty() ? std::string() : ": " + location),
                   "error stop " + std::to_string(number) +
                       (detail.empty() ? std::string() : ": " + detail)),
-      number_(number), detail_(std::move(detail)) {}
+      number_(number), detail_(std::move(detail)), location_(std::move(location)) {}
 
 void RaiseErrorStop(int number, std::string_view detail) {
     throw ErrorStop(number, std::string(detail));
+}
+
+void RaiseErrorStopAt(int number, std::string location) {
+    throw ErrorStop(number, location, location);
 }
 
 } // namespace kvx

@@ -51,22 +51,28 @@ class ProgramStop : public std::runtime_error {
     std::string message_;
 };
 
-// The general error stop: exit status 1, the message ending in "(ERR=n)".
+// The general error stop: exit status 1, the message ending in "(ERR=n)", followed by
+// ": " and the location where a reader knows the file and line.
 class ErrorStop : public ProgramStop {
   public:
-    ErrorStop(int number, std::string detail);
+    ErrorStop(int number, std::string detail, std::string location = {});
     int number() const { return number_; }
     // Where it happened (file name, record), for logs and tests; may be empty.
     const std::string& detail() const { return detail_; }
+    // The file, line and the line's text a reader stopped at; may be empty.
+    const std::string& location() const { return location_; }
 
   private:
     int number_;
     std::string detail_;
+    std::string location_;
 };
 
 // The Japanese text for an error number, ending in "(ERR=n)" (CP932).
 std::string ErrorStopMessage(int number);
 
 [[noreturn]] void RaiseErrorStop(int number, std::string_view detail = {});
+// The error stop of a reader that knows the file and line (the location is its detail too).
+[[noreturn]] void RaiseErrorStopAt(int number, std::string location);
 
 } // namespace kvx

@@ -37,6 +37,7 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
     }
     s.model_file_name = *chosen;
     SplitPath(s.data_directory, s.model_file_name);
+    const RunLock lock(DosJoinPath(s.data_directory, s.model_file_name));
     WriteDriveSettings(s.data_directory, s.reserved_setting, drive_settings_path);
 
     s.analysis_file_name =
@@ -53,12 +54,12 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
 
     WriteStructureTables(out, s);
     CopyRemainingRecords(in, out, s);
-    out.Commit();
 
     s.map_file_name = DosMatchingName(s.data_directory, SetExtension(s.model_file_name, "RNM"));
     TextFileWriter map(DosJoinPath(s.data_directory, s.map_file_name));
     WriteNodeNumberMap(map, s);
-    map.Commit();
+    // Both are written before either name changes: a new data file never meets an old map.
+    ReplaceFiles({{out.path(), out.bytes()}, {map.path(), map.bytes()}});
 
     screen.PrintAt(1, 6, screen.TimeOfDay());
     screen.PrintAt(1, 8, kBandWidthOld + NumberWithBlank(s.old_band_width));

@@ -4,6 +4,7 @@
 
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
+#include "solver/result_files.h"
 
 namespace kvx::solver {
 
@@ -16,12 +17,12 @@ void AssembleStiffness(SolverState& s, SolverIo& io) {
     o[1] = 0;
     for (int i = 1; i < 12; ++i)
         o[i + 1] = o[i] - i + 12;
+    BuildMemberMatrices(s);
     for (int m = 1; m <= s.nmem; ++m) {
-        MemberStiffness(s, m, StiffnessForm::kGlobal);
-        InclinedEndTransform(s, m);
+        const Matrix12& k = MatricesOf(s, m).global;
         for (int i = 1; i <= 12; ++i)
             for (int j = i; j <= 12; ++j)
-                packed[o[i] + j] = s.wm1(i, j);
+                packed[o[i] + j] = k[static_cast<std::size_t>(12 * (i - 1) + (j - 1))];
         for (int i = 1; i <= 12; ++i) {
             const int e1 = s.meq(i, m);
             if (e1 <= 0) continue;
@@ -41,6 +42,8 @@ void AssembleStiffness(SolverState& s, SolverIo& io) {
             if (e > 0) s.a(s.diag(e)) += s.spring_k(k, d);
         }
     }
+    for (long i = 1; i <= s.nprof; ++i)
+        RequireFinite(s.a(i), "stiffness");
     io.Progress("-" + io.TimeOfDay() + "\r");
 }
 

@@ -1,12 +1,19 @@
 #include <string>
 
 #include "solver/listing.h"
+#include "solver/result_files.h"
 #include "solver/solver_io.h"
 
 namespace kvx::solver {
 
 void CloseRunFiles(SolverState& s) {
     s.cdt.reset();
+    s.dsp.Discard(), s.frc.Discard(), s.rac.Discard(), s.dss.clear();
+    s.ind = {}, s.inf = {}, s.inr = {};
+    struct Unlock {
+        SolverState& s;
+        ~Unlock() { s.lock.reset(); }
+    } unlock{s};
     s.rst.Close();
 }
 
@@ -36,7 +43,7 @@ void FatalError(SolverState& s, SolverIo& io, int code) {
 }
 
 void StopRun(SolverState& s, const std::string& why) {
-    CloseRunFiles(s);
+    FinishRunFiles(s);
     throw ProgramStop(kExitStopped, why, why);
 }
 

@@ -1,5 +1,8 @@
 #include "solver/file_helpers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +28,11 @@ std::string ChangeExtension(std::string_view name, std::string_view ext) {
 int DosFileExists(const std::string& name) {
     std::error_code ec;
     if (name.empty() || fs::is_directory(name, ec)) return 0;
-    std::ifstream in(name, std::ios::binary);
-    return in.is_open() ? -1 : 0;
+    // Without waiting on a FIFO: the reading of the file then refuses what is not a file.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return 0;
+    ::close(fd);
+    return -1;
 }
 
 } // namespace kvx::solver

@@ -3,6 +3,7 @@
 #include "solver/load_vector.h"
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
+#include "solver/result_files.h"
 
 namespace kvx::solver {
 
@@ -12,6 +13,7 @@ void ExpandDisplacements(SolverState& s) {
             const int k = 6 * (n - 1) + d;
             const int e = s.eq(d, n);
             s.dof_disp(k) = e > 0 ? s.eq_load(e) : PrescribedValue(s, n, d);
+            RequireFinite(s.dof_disp(k), "displacements");
         }
 }
 
@@ -23,24 +25,21 @@ void MemberEndForces(SolverState& s) {
     static constexpr int kSign[13] = {0, -1, 1, 1, -1, 1, -1, 1, -1, -1, 1, -1, 1};
     for (int m = 1; m <= s.nmem; ++m) {
         const int ni = s.start_node(m), nj = s.end_node(m);
-        s.inclined_found = false;
-        MemberStiffness(s, m, StiffnessForm::kRecovery);
-        InclinedForceTransform(s, m);
-        Table<double>& u = s.wv1;
-        Table<double>& v = s.wv2;
-        Table<double>& g = s.wv3;
+        const MemberMatrices& mm = MatricesOf(s, m);
+        const auto rot = [&mm](int a, int b) { return mm.rotation[3 * (a - 1) + (b - 1)]; };
+        Vector12 u, v, g;
         for (int d = 1; d <= 6; ++d) {
-            u(d) = s.dof_disp(6 * (ni - 1) + d);
-            u(d + 6) = s.dof_disp(6 * (nj - 1) + d);
+            u[d - 1] = s.dof_disp(6 * (ni - 1) + d);
+            u[d + 5] = s.dof_disp(6 * (nj - 1) + d);
         }
-        for (int j = 1; j <= 12; ++j) {
+        for (std::size_t j = 0; j < 12; ++j) {
             double sum = 0;
-            for (int c = 1; c <= 12; ++c)
-                sum += s.wm2(j, c) * u(c);
-            v(j) = sum;
+            for (std::size_t c = 0; c < 12; ++c)
+                sum += mm.force[12 * j + c] * u[c];
+            v[j] = sum;
         }
         for (int j = 1; j <= 12; ++j)
-            s.end_force(m, j) = kSign[j] * (v(j) + s.end_force(m, j));
+            s.end_force(m, j) = kSign[j] * (v[j - 1] + s.end_force(m, j));
         bool restrained = false;
         for (int d = 1; d <= 6; ++d)
             if (s.restraint(6 * (ni - 1) + d) != 0 || s.restraint(6 * (nj - 1) + d) != 0)
@@ -48,17 +47,16 @@ void MemberEndForces(SolverState& s) {
         if (!restrained) continue;
         for (int b = 1; b <= 4; ++b)
             for (int a = 1; a <= 3; ++a)
-                g(3 * b - 3 + a) = Rot(s, 1, a) * v(3 * b - 2) + Rot(s, 2, a) * v(3 * b - 1) +
-                                   Rot(s, 3, a) * v(3 * b);
-        if (s.inclined_found) {
-            MatTVec(12, s.wm3, g, u);
-            for (int i = 1; i <= 12; ++i)
-                g(i) = u(i);
+                g[3 * b - 4 + a] =
+                    rot(1, a) * v[3 * b - 3] + rot(2, a) * v[3 * b - 2] + rot(3, a) * v[3 * b - 1];
+        if (mm.has_inclined) {
+            MatTVec12(mm.inclined, g, u);
+            g = u;
         }
         for (int d = 1; d <= 6; ++d) {
             const int ki = 6 * (ni - 1) + d, kj = 6 * (nj - 1) + d;
-            if (s.restraint(ki) == 1) s.dof_force(ki) += g(d);
-            if (s.restraint(kj) == 1) s.dof_force(kj) += g(d + 6);
+            if (s.restraint(ki) == 1) s.dof_force(ki) += g[d - 1];
+            if (s.restraint(kj) == 1) s.dof_force(kj) += g[d + 5];
         }
     }
 }

@@ -29,9 +29,10 @@ void HeadlessSolverIo::FatalWindow(int code) {
 }
 
 void HeadlessSolverIo::Stopped(const ProgramStop& stop) {
-    if (const auto* e = dynamic_cast<const ErrorStop*>(&stop))
-        error_stops.push_back(e->message());
-    else if (stop.exit_status() == kExitStopped)
+    if (const auto* e = dynamic_cast<const ErrorStop*>(&stop)) {
+        error_stops.push_back(ErrorStopMessage(e->number()));
+        error_shown.push_back(e->message());
+    } else if (stop.exit_status() == kExitStopped)
         stop_message = stop.message();
 }
 

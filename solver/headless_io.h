@@ -29,7 +29,8 @@ class HeadlessSolverIo : public SolverIo {
     bool progress_open = false;
     bool progress_closed = false;
     std::vector<int> fatal_codes;
-    std::vector<std::string> error_stops; // messages of general error stops
+    std::vector<std::string> error_stops; // texts of general error stops, "... (ERR=n)"
+    std::vector<std::string> error_shown; // as shown, with the file and line where known
     std::string stop_message;             // why a run was stopped without an error
 
     [[noreturn]] void Fatal(SolverState& s, int code) override { FatalError(s, *this, code); }

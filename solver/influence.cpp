@@ -1,5 +1,6 @@
 #include "solver/influence.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <fstream>
@@ -76,18 +77,13 @@ std::streamoff BlockAt(int k, int r, int p, int positions) {
 } // namespace
 
 void WriteFactorFile(SolverState& s) {
-    const std::string path = RunFile(s, "DSS");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) RaiseErrorStop(kErrPathNotFound, path);
     std::vector<char> bytes;
     PutBytes(bytes, static_cast<std::uint16_t>(s.neq), 2);
     for (int i = 1; i <= s.neq; ++i) {
         PutBytes(bytes, static_cast<std::uint16_t>(s.diag(i)), 2);
         PutBytes(bytes, std::bit_cast<std::uint64_t>(s.a(s.diag(i))), 8);
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) RaiseErrorStop(kErrDiskFull, path);
+    s.dss.assign(bytes.begin(), bytes.end());
 }
 
 void UnitLoadVector(SolverState& s, SolverIo& io, int p) {
@@ -106,38 +102,60 @@ void UnitLoadVector(SolverState& s, SolverIo& io, int p) {
     AssembleLoadVector(s);
 }
 
-void WriteInfluenceDisp(SolverState& s, int p) {
-    RealFile f(RunFile(s, "IND"), true, p == 1);
-    for (int r = 1; r <= s.nn; ++r) {
-        std::vector<double> v;
-        for (int k = 1; k <= 6; ++k)
-            v.push_back(s.dof_disp(6 * (r - 1) + k));
-        f.Write(BlockAt(6, r, p, s.nn), v);
+namespace {
+
+// Position 1 starts an influence file's image anew (blocks of k values, items x positions).
+void StartImage(SolverState::InfluenceImage& f, int k, int items, int p, int positions) {
+    if (p != 1 && f.created) return;
+    f.bytes.assign(std::size_t(4) * k * (items > 0 ? items : 0) * positions, '\0');
+    f.extent = 0;
+    f.created = true;
+}
+
+// Block (item r, position p) of k values as 4-byte reals into an influence file's image.
+void PutBlock(SolverState::InfluenceImage& f, int k, int items, int r, int p, int positions,
+              const double* v) {
+    const auto at = static_cast<std::size_t>(BlockAt(k, r, p, positions));
+    if (r < 1 || r > items) RaiseErrorStop(kErrSubscriptOutOfRange, "influence item");
+    for (int i = 0; i < k; ++i) {
+        const auto u = std::bit_cast<std::uint32_t>(static_cast<float>(v[i]));
+        for (int b = 0; b < 4; ++b)
+            f.bytes[at + 4 * i + b] = static_cast<char>(u >> (8 * b));
     }
-    f.Close();
+    f.extent = std::max(f.extent, at + std::size_t(4) * k);
+}
+
+} // namespace
+
+void WriteInfluenceDisp(SolverState& s, int p) {
+    StartImage(s.ind, 6, s.nn, p, s.nn);
+    for (int r = 1; r <= s.nn; ++r) {
+        double v[6];
+        for (int k = 1; k <= 6; ++k)
+            v[k - 1] = s.dof_disp(6 * (r - 1) + k);
+        PutBlock(s.ind, 6, s.nn, r, p, s.nn, v);
+    }
 }
 
 void WriteInfluenceForce(SolverState& s, int p) {
-    RealFile f(RunFile(s, "INF"), true, p == 1);
+    StartImage(s.inf, 12, s.nmem, p, s.nn);
     for (int r = 1; r <= s.nmem; ++r) {
-        std::vector<double> v;
+        double v[12];
         for (int k = 1; k <= 12; ++k)
-            v.push_back(s.end_force(r, k));
-        f.Write(BlockAt(12, r, p, s.nn), v);
+            v[k - 1] = s.end_force(r, k);
+        PutBlock(s.inf, 12, s.nmem, r, p, s.nn, v);
     }
-    f.Close();
 }
 
 void WriteInfluenceReaction(SolverState& s, int p) {
-    RealFile f(RunFile(s, "INR"), true, p == 1);
+    StartImage(s.inr, 6, s.nreac, p, s.nn);
     for (int r = 1; r <= s.nreac; ++r) {
         const int n = s.reaction_nodes(r);
-        std::vector<double> v;
+        double v[6];
         for (int k = 1; k <= 6; ++k)
-            v.push_back(s.dof_force(6 * (n - 1) + k));
-        f.Write(BlockAt(6, r, p, s.nn), v);
+            v[k - 1] = s.dof_force(6 * (n - 1) + k);
+        PutBlock(s.inr, 6, s.nreac, r, p, s.nn, v);
     }
-    f.Close();
 }
 
 void ReadInfluenceDisp(const SolverState& s, int p, Table<double>& disp) {

@@ -17,7 +17,8 @@
 namespace kvx::solver {
 
 // "DSS": NEQ (16-bit), then for i = 1..NEQ the diagonal address DIAG(i) (16-bit) and the
-// pivot A(DIAG(i)) of equation i (8-byte real): 2 + 10 NEQ bytes.
+// pivot A(DIAG(i)) of equation i (8-byte real): 2 + 10 NEQ bytes. Built in memory and
+// written with the result files when the run ends.
 void WriteFactorFile(SolverState& s);
 
 // The load of unit-load position p: a force 1 in global x at internal node p (turned into

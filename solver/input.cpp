@@ -54,7 +54,7 @@ void TableRowCheck(SolverState& s, int threshold, std::initializer_list<std::str
 void ReadNodeNumberMap(SolverState& s) {
     const std::string map = DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RNM"));
     if (DosFileExists(map)) {
-        kvx::ValueStream in = kvx::ValueStream::FromFile(map);
+        kvx::ValueStream in = kvx::ValueStream::FromFile(map, kSmallInputLimit);
         while (!in.AtEnd()) {
             const int u = in.ReadInt();
             const int i = in.ReadInt();

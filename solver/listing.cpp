@@ -13,40 +13,55 @@ namespace {
 // Strings per line of the listing form file.
 constexpr std::array<int, 13> kFormLineCounts = {9, 4, 7, 3, 6, 3, 8, 9, 8, 2, 3, 6, 5};
 constexpr int kFormStringCount = 73;
+// Room for a large listing from the start (pages are taken only as the text grows).
+constexpr std::size_t kListingReserve = std::size_t(16) << 20;
 
 } // namespace
 
 void Listing::Open(const std::string& path) {
-    Close();
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) RaiseErrorStop(kErrPathNotFound, path);
     path_ = path;
+    text_.clear();
+    text_.reserve(kListingReserve);
+    open_ = true;
 }
 
-void Listing::Line(std::string_view text) {
-    if (!out_.is_open()) RaiseErrorStop(kErrBadFileNumber, "result listing");
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out_.write("\r\n", 2);
-    if (!out_) RaiseErrorStop(kErrDiskFull, path_);
+void Listing::Close(std::vector<FileContents> others) {
+    // Closed before the writing: a failure leaves nothing to write again.
+    std::string text;
+    text.swap(text_);
+    if (open_) others.insert(others.begin(), FileContents{path_, text});
+    open_ = false;
+    if (!others.empty()) ReplaceFiles(others);
 }
 
-void Listing::Close() {
-    if (out_.is_open()) out_.close();
-}
+namespace {
 
-const std::string& FormString(const SolverState& s, int line, int k) {
+int FormIndex(int line, int k) {
     if (line < 1 || line > 13 || k < 1 || k > kFormLineCounts[line - 1])
         RaiseErrorStop(kErrSubscriptOutOfRange, "form string");
     int index = k;
     for (int l = 1; l < line; ++l)
         index += kFormLineCounts[l - 1];
-    return s.form(index);
+    return index;
+}
+
+} // namespace
+
+const std::string& FormString(const SolverState& s, int line, int k) {
+    return s.form(FormIndex(line, k));
+}
+
+const Picture& FormPicture(const SolverState& s, int line, int k) {
+    return s.form_pictures(FormIndex(line, k));
+}
+
+void NumberLine(SolverState& s, const Picture& picture, const double* values, std::size_t count) {
+    picture.AppendNumbers(s.rst.Text(), values, count);
+    s.rst.EndLine();
 }
 
 void ReadFormFile(SolverState& s, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) RaiseErrorStop(kErrFileNotFound, path);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = ReadWholeFile(path, kSmallInputLimit);
     s.form.Create(1, kFormStringCount);
     // Items as a stream: blanks before an item skipped, a quoted item runs to the next
     // quote, any other to the next comma or line end; line ends separate like commas.
@@ -87,6 +102,9 @@ void ReadFormFile(SolverState& s, const std::string& path) {
         if (pos < text.size() && text[pos] == ',') ++pos;
         s.form(n) = item;
     }
+    s.form_pictures.Create(1, kFormStringCount);
+    for (int n = 1; n <= kFormStringCount; ++n)
+        s.form_pictures(n) = Picture(s.form(n));
 }
 
 void NewPage(SolverState& s) {

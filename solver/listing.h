@@ -10,28 +10,47 @@
 #include <vector>
 
 #include "model/picture.h"
+#include "model/text_file.h"
 #include "platform/table.h"
 
 namespace kvx::solver {
 
 struct SolverState;
 
-// The result listing file, open from start-up to the end of a run.
+// The result listing, open from start-up to the end of a run. Its lines are held in memory
+// and the file is written once when it is closed (a temporary file renamed over the name),
+// so a failed write or a kill never leaves half a listing.
 class Listing {
   public:
-    void Open(const std::string& path); // created anew; a failure is the general error stop
-    bool IsOpen() const { return out_.is_open(); }
-    void Line(std::string_view text = {}); // text + CR LF
+    void Open(const std::string& path); // nothing is written before Close()
+    bool IsOpen() const { return open_; }
+    void Line(std::string_view text = {}) { Text().append(text), EndLine(); }
     void FormFeedLine() { Line("\f"); }
-    void Close();
+    // A line built in place: append to Text(), then EndLine().
+    std::string& Text() {
+        if (!open_) RaiseErrorStop(kErrBadFileNumber, "result listing");
+        return text_;
+    }
+    void EndLine() { text_.append("\r\n"); }
+    // Writes the listing, and the other files given in the same step (none is renamed
+    // unless all are written); closed afterwards, also when the writing fails.
+    void Close(std::vector<FileContents> others = {});
 
   private:
-    std::ofstream out_;
+    bool open_ = false;
     std::string path_;
+    std::string text_;
 };
 
-// Form string l.k (line l = 1..13, string k of that line).
+// Form string l.k (line l = 1..13, string k of that line), and the same parsed as a picture.
 const std::string& FormString(const SolverState& s, int line, int k);
+const Picture& FormPicture(const SolverState& s, int line, int k);
+
+// One listing line: numbers printed with a picture.
+void NumberLine(SolverState& s, const Picture& picture, const double* values, std::size_t count);
+inline void NumberLine(SolverState& s, const Picture& picture, std::initializer_list<double> v) {
+    NumberLine(s, picture, v.begin(), v.size());
+}
 
 // Reads the 13 lines of the listing form file into the state's 73 form strings. A missing
 // file, or one with fewer strings than its layout, is the general error stop.

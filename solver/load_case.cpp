@@ -82,11 +82,14 @@ void NodalLoads(SolverState& s, SolverIo& io) {
         const int ua = s.user_number(a);
         const int ub = b > 0 ? s.user_number(b) : (b < 0 ? -s.user_number(-b) : 0);
         TableRowCheck(s, 5, heading, 5);
-        std::vector<PictureItem> items{double(ua)};
-        if (ub != 0) items.emplace_back(double(ub > 0 ? ub : -ub));
+        double items[8];
+        std::size_t n_items = 0;
+        items[n_items++] = ua;
+        if (ub != 0) items[n_items++] = ub > 0 ? ub : -ub;
         for (double v : p)
-            items.emplace_back(Real4(static_cast<float>(v)));
-        Row(s, FormString(s, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), items);
+            items[n_items++] = Real4(static_cast<float>(v));
+        NumberLine(s, FormPicture(s, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), items, n_items);
+        s.lines_left -= 1;
         for (int u : RangePairItems(ua, ub)) {
             const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
             if (n < 1 || n > s.nn) io.Fatal(s, kFatalNodeLoad);
@@ -116,10 +119,11 @@ void PrescribedDisplacements(SolverState& s, SolverIo& io) {
             f = in.ReadReal();
         if (n < 1 || n > s.nn) io.Fatal(s, kFatalPrescribedDisplacement);
         TableRowCheck(s, 5, heading, 5);
-        std::vector<PictureItem> items{double(s.user_number(n))};
-        for (float f : v)
-            items.emplace_back(Real4(f));
-        Row(s, FormString(s, 8, 8), items);
+        double items[7] = {double(s.user_number(n))};
+        for (int j = 0; j < 6; ++j)
+            items[j + 1] = Real4(v[j]);
+        NumberLine(s, FormPicture(s, 8, 8), items, 7);
+        s.lines_left -= 1;
         // The load terms of these values (minus K u of the members at the node) are added
         // when the load vector is assembled.
         for (int j = 1; j <= 6; ++j)
@@ -137,18 +141,21 @@ void MemberLoads(SolverState& s, SolverIo& io) {
                                  std::string(), FormString(s, 9, 5), std::string()})
         s.rst.Line(h);
     s.lines_left -= 9;
+    const std::initializer_list<std::string> heading = {"", FormString(s, 9, 1), "",
+                                                        FormString(s, 9, 5), ""};
     for (int r = 1; r <= count; ++r) {
         const int m1 = in.ReadInt(), m2 = in.ReadInt(), type = in.ReadInt();
         const float wp = in.ReadReal(), al = in.ReadReal();
-        TableRowCheck(s, 5, {"", FormString(s, 9, 1), "", FormString(s, 9, 5), ""}, 5);
+        TableRowCheck(s, 5, heading, 5);
         if (m2 > 0)
-            Row(s, FormString(s, 9, 6),
-                {double(m1), double(m2), double(type), Real4(wp), Real4(al)});
+            NumberLine(s, FormPicture(s, 9, 6),
+                       {double(m1), double(m2), double(type), Real4(wp), Real4(al)});
         else if (m2 == 0)
-            Row(s, FormString(s, 9, 7), {double(m1), double(type), Real4(wp), Real4(al)});
+            NumberLine(s, FormPicture(s, 9, 7), {double(m1), double(type), Real4(wp), Real4(al)});
         else
-            Row(s, FormString(s, 9, 8),
-                {double(m1), double(-m2), double(type), Real4(wp), Real4(al)});
+            NumberLine(s, FormPicture(s, 9, 8),
+                       {double(m1), double(-m2), double(type), Real4(wp), Real4(al)});
+        s.lines_left -= 1;
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, kFatalMemberLoad);
             MemberLoadForces(s, m, type, wp, al);
@@ -170,12 +177,15 @@ void TemperatureLoads(SolverState& s, SolverIo& io) {
         const int m1 = in.ReadInt(), m2 = in.ReadInt();
         const float t = in.ReadReal();
         TableRowCheck(s, 5, heading, 5);
+        static const Picture range("    ####  - ####  ######.###"),
+            single("       ####      ######.###"), pair("    ####  , ####  ######.###");
         if (m2 > 0)
-            Row(s, "    ####  - ####  ######.###", {double(m1), double(m2), Real4(t)});
+            NumberLine(s, range, {double(m1), double(m2), Real4(t)});
         else if (m2 == 0)
-            Row(s, "       ####      ######.###", {double(m1), Real4(t)});
+            NumberLine(s, single, {double(m1), Real4(t)});
         else
-            Row(s, "    ####  , ####  ######.###", {double(m1), double(-m2), Real4(t)});
+            NumberLine(s, pair, {double(m1), double(-m2), Real4(t)});
+        s.lines_left -= 1;
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, kFatalTemperatureLoad);
             TemperatureForces(s, m, t);

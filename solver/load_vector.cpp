@@ -2,6 +2,7 @@
 
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
+#include "solver/result_files.h"
 
 namespace kvx::solver {
 
@@ -26,9 +27,12 @@ void PrescribedDisplacementLoads(SolverState& s) {
                 if (v != 0) any = true;
             }
         if (!any) continue;
-        MemberStiffness(s, m, StiffnessForm::kGlobal);
-        InclinedEndTransform(s, m);
-        MatVec(12, s.wm1, u, f);
+        Vector12 uu, ff;
+        for (std::size_t i = 0; i < 12; ++i)
+            uu[i] = u(static_cast<long>(i) + 1);
+        MatVec12(MatricesOf(s, m).global, uu, ff);
+        for (int i = 1; i <= 12; ++i)
+            f(i) = ff[static_cast<std::size_t>(i - 1)];
         for (int e = 0; e < 2; ++e)
             for (int d = 1; d <= 6; ++d)
                 if (s.eq(d, ends[e]) > 0) s.dof_force(6 * (ends[e] - 1) + d) -= f(6 * e + d);
@@ -41,22 +45,23 @@ void AssembleLoadVector(SolverState& s) {
         const bool loaded = (s.member_load_flag.InRange(m) && s.member_load_flag(m) != 0) ||
                             (s.prestress_flag.InRange(m) && s.prestress_flag(m) != 0);
         if (!loaded) continue;
-        MemberRotation(s, m);
-        Table<double>& q = s.wv1;
+        const MemberMatrices& mm = MatricesOf(s, m);
+        const auto rot = [&mm](int a, int b) { return mm.rotation[3 * (a - 1) + (b - 1)]; };
+        Vector12 q;
         for (int b = 1; b <= 4; ++b)
             for (int a = 1; a <= 3; ++a)
-                q(3 * b - 3 + a) = -(Rot(s, 1, a) * s.end_force(m, 3 * b - 2) +
-                                     Rot(s, 2, a) * s.end_force(m, 3 * b - 1) +
-                                     Rot(s, 3, a) * s.end_force(m, 3 * b));
+                q[3 * b - 4 + a] =
+                    -(rot(1, a) * s.end_force(m, 3 * b - 2) +
+                      rot(2, a) * s.end_force(m, 3 * b - 1) + rot(3, a) * s.end_force(m, 3 * b));
         const int ni = s.start_node(m), nj = s.end_node(m);
-        if (InclinedTransform(s, m)) {
-            MatTVec(12, s.wm3, q, s.wv2);
-            for (int i = 1; i <= 12; ++i)
-                q(i) = s.wv2(i);
+        if (mm.has_inclined) {
+            Vector12 turned;
+            MatTVec12(mm.inclined, q, turned);
+            q = turned;
         }
         for (int d = 1; d <= 6; ++d) {
-            s.dof_force(6 * (ni - 1) + d) += q(d);
-            s.dof_force(6 * (nj - 1) + d) += q(d + 6);
+            s.dof_force(6 * (ni - 1) + d) += q[d - 1];
+            s.dof_force(6 * (nj - 1) + d) += q[d + 5];
         }
     }
     PrescribedDisplacementLoads(s);
@@ -74,6 +79,8 @@ void AssembleLoadVector(SolverState& s) {
             const int e = s.eq(d, n);
             if (s.restraint(k) == 1 && e > 0) s.eq_load(e) += s.dof_force(k);
         }
+    for (int e = 1; e <= s.neq; ++e)
+        RequireFinite(s.eq_load(e), "loads");
 }
 
 } // namespace kvx::solver

@@ -175,6 +175,28 @@ void MatTVec(int n, const Table2<double>& a, const Table<double>& b, Table<doubl
     }
 }
 
+void MatVec12(const Matrix12& a, const Vector12& b, Vector12& c) {
+    for (std::size_t i = 0; i < 12; ++i) {
+        double sum = 0;
+        for (std::size_t k = 0; k < 12; k += 2) {
+            sum = a[12 * i + k] * b[k] + sum;
+            sum = sum + a[12 * i + k + 1] * b[k + 1];
+        }
+        c[i] = sum;
+    }
+}
+
+void MatTVec12(const Matrix12& a, const Vector12& b, Vector12& c) {
+    for (std::size_t i = 0; i < 12; ++i) {
+        double sum = 0;
+        for (std::size_t k = 0; k < 12; k += 2) {
+            sum = a[12 * k + i] * b[k] + sum;
+            sum = sum + a[12 * (k + 1) + i] * b[k + 1];
+        }
+        c[i] = sum;
+    }
+}
+
 void CheckMemberGeometry(SolverState& s, SolverIo& io) {
     for (int m = 1; m <= s.nmem; ++m) {
         const int ni = s.start_node(m), nj = s.end_node(m);

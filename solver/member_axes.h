@@ -2,6 +2,8 @@
 // matrix products shared by the stiffness, load and recovery routines.
 #pragma once
 
+#include <array>
+
 #include "model/member_axes.h"
 #include "solver/solver_io.h"
 #include "solver/solver_state.h"
@@ -42,6 +44,13 @@ void MatMul(int n, const Table2<double>& a, const Table2<double>& b, Table2<doub
 void MatTMul(int n, const Table2<double>& a, const Table2<double>& b, Table2<double>& c);
 void MatVec(int n, const Table2<double>& a, const Table<double>& b, Table<double>& c);
 void MatTVec(int n, const Table2<double>& a, const Table<double>& b, Table<double>& c);
+
+// The same products on a 12 x 12 row-major member matrix and 12-vectors (0-based), summed
+// in the same order.
+using Matrix12 = std::array<double, 144>;
+using Vector12 = std::array<double, 12>;
+void MatVec12(const Matrix12& a, const Vector12& b, Vector12& c);
+void MatTVec12(const Matrix12& a, const Vector12& b, Vector12& c);
 
 // Geometry checks before any member axes are built: a member of zero length, a reference
 // node that is not a node or lies on the member's line (204); an inclined node record whose

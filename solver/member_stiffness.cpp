@@ -121,4 +121,32 @@ void MemberStiffness(SolverState& s, int m, StiffnessForm form) {
                                       Rot(s, 2, a) * p(3 * b - 1, j) + Rot(s, 3, a) * p(3 * b, j);
 }
 
+void BuildMemberMatrices(SolverState& s) {
+    s.member_matrices.assign(static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0), {});
+    for (int m = 1; m <= s.nmem; ++m) {
+        MemberMatrices& mm = s.member_matrices[static_cast<std::size_t>(m - 1)];
+        MemberStiffness(s, m, StiffnessForm::kGlobal);
+        InclinedEndTransform(s, m);
+        s.inclined_found = false;
+        InclinedForceTransform(s, m);
+        mm.has_inclined = s.inclined_found;
+        for (int i = 1; i <= 12; ++i)
+            for (int j = 1; j <= 12; ++j) {
+                const std::size_t o = static_cast<std::size_t>(12 * (i - 1) + (j - 1));
+                mm.global[o] = s.wm1(i, j);
+                mm.force[o] = s.wm2(i, j);
+                mm.inclined[o] = mm.has_inclined ? s.wm3(i, j) : (i == j ? 1.0 : 0.0);
+            }
+        for (int i = 1; i <= 9; ++i)
+            mm.rotation[static_cast<std::size_t>(i - 1)] = s.dircos(i);
+    }
+}
+
+const MemberMatrices& MatricesOf(SolverState& s, int m) {
+    if (s.member_matrices.size() != static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0))
+        BuildMemberMatrices(s);
+    if (m < 1 || m > s.nmem) RaiseErrorStop(kErrSubscriptOutOfRange, "member " + std::to_string(m));
+    return s.member_matrices[static_cast<std::size_t>(m - 1)];
+}
+
 } // namespace kvx::solver

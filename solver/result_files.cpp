@@ -1,5 +1,6 @@
 #include "solver/result_files.h"
 
+#include <cmath>
 #include <functional>
 
 #include "platform/dos_find.h"
@@ -13,46 +14,95 @@ std::string ResultPath(const SolverState& s, const ResultLayout& layout) {
     return DosDataPath(s.data_directory, ChangeExtension(s.file_name, layout.extension));
 }
 
+void RequireFinite(double v, std::string_view what) {
+    if (!std::isfinite(v)) RaiseErrorStopAt(kErrOverflow, std::string(what) + " not finite");
+}
+
 void CreateResultFiles(SolverState& s) {
-    {
-        RecordFile f(ResultPath(s, kDisplacementRecords), kDisplacementRecords, Mode::kCreate);
-        const ResultRecord zero(kDisplacementRecords.record_length(), 0);
-        for (int r = 1; r <= s.nn; ++r)
-            f.Write(r, zero);
-        f.Close();
-    }
-    {
-        RecordFile f(ResultPath(s, kMemberForceRecords), kMemberForceRecords, Mode::kCreate);
-        const ResultRecord zero(kMemberForceRecords.record_length(), 0);
-        for (int r = 1; r <= s.nmem; ++r)
-            f.Write(r, zero);
-        f.Close();
-    }
-    {
-        RecordFile f(ResultPath(s, kReactionRecords), kReactionRecords, Mode::kCreate);
-        for (int r = 1; r <= s.nreac; ++r) {
-            ResultRecord rec(kReactionRecords.record_length(), 0);
-            PutReactionNode(rec, s.reaction_nodes(r));
-            f.Write(r, rec);
-        }
-        f.Close();
-    }
+    s.dsp.Create(kDisplacementRecords, s.nn);
+    s.frc.Create(kMemberForceRecords, s.nmem);
+    s.rac.Create(kReactionRecords, s.nreac);
+    for (int r = 1; r <= s.nreac; ++r)
+        s.rac.PutNode(r, s.reaction_nodes(r));
 }
 
 namespace {
 
-// Column c of the first `records` records: slot (r, k) gets value(r, k) as a 4-byte real.
-template <class Value>
-void WriteColumn(const SolverState& s, const ResultLayout& l, int records, int c, Value value) {
-    RecordFile f(ResultPath(s, l), l);
-    for (int r = 1; r <= records; ++r) {
-        auto rec = f.Read(r);
-        for (int k = 1; k <= l.components; ++k)
-            PutRecordSlot(rec, l, k, c, static_cast<float>(value(r, k)));
-        f.Write(r, rec);
-    }
-    f.Close();
+void Put(ResultImage& image, int r, int k, int c, double v, const char* what) {
+    const float f = static_cast<float>(v);
+    RequireFinite(f, what);
+    image.Put(r, k, c, f);
 }
+
+} // namespace
+
+void WriteDisplacements(SolverState& s, int c) {
+    for (int r = 1; r <= s.nn; ++r)
+        for (int k = 1; k <= 6; ++k)
+            Put(s.dsp, r, k, c, s.dof_disp(6 * (r - 1) + k), "displacements");
+}
+
+void WriteMemberForces(SolverState& s, int c) {
+    for (int r = 1; r <= s.nmem; ++r)
+        for (int k = 1; k <= 12; ++k)
+            Put(s.frc, r, k, c, s.end_force(r, k), "member end forces");
+}
+
+void WriteReactions(SolverState& s, int c) {
+    for (int r = 1; r <= s.nreac; ++r) {
+        const int n = s.reaction_nodes(r);
+        for (int k = 1; k <= 6; ++k)
+            Put(s.rac, r, k, c, s.dof_force(6 * (n - 1) + k), "reactions");
+    }
+}
+
+void TakeDisplacements(SolverState& s) {
+    for (int r = 1; r <= s.nn; ++r)
+        for (int k = 1; k <= 6; ++k)
+            for (int c = 1; c <= s.nlc; ++c)
+                s.disp_table(6 * (r - 1) + k, c) = s.dsp.Get(r, k, c);
+}
+
+void TakeReactions(SolverState& s) {
+    for (int r = 1; r <= s.nreac; ++r) {
+        const int n = s.reaction_nodes(r);
+        for (int k = 1; k <= 6; ++k)
+            for (int c = 1; c <= s.nlc; ++c)
+                s.react_table(6 * (n - 1) + k, c) = s.rac.Get(r, k, c);
+    }
+}
+
+void FinishRunFiles(SolverState& s) {
+    std::vector<FileContents> files;
+    const std::pair<const ResultImage*, const ResultLayout*> images[] = {
+        {&s.dsp, &kDisplacementRecords},
+        {&s.frc, &kMemberForceRecords},
+        {&s.rac, &kReactionRecords}};
+    for (const auto& [image, layout] : images)
+        if (image->created()) files.push_back({ResultPath(s, *layout), image->bytes()});
+    if (!s.dss.empty())
+        files.push_back(
+            {DosDataPath(s.data_directory, ChangeExtension(s.file_name, "DSS")), s.dss});
+    const std::pair<const SolverState::InfluenceImage*, const char*> influence[] = {
+        {&s.ind, "IND"}, {&s.inf, "INF"}, {&s.inr, "INR"}};
+    for (const auto& [image, ext] : influence)
+        if (image->created)
+            files.push_back({DosDataPath(s.data_directory, ChangeExtension(s.file_name, ext)),
+                             std::string_view(image->bytes).substr(0, image->extent)});
+    s.cdt.reset();
+    // Written or not, the run's files are finished: after a failure nothing is written.
+    struct Finished {
+        SolverState& s;
+        ~Finished() {
+            s.dsp.Discard(), s.frc.Discard(), s.rac.Discard(), s.dss.clear();
+            s.ind = {}, s.inf = {}, s.inr = {};
+            s.lock.reset();
+        }
+    } finished{s};
+    s.rst.Close(std::move(files));
+}
+
+namespace {
 
 // Every case column 1..NLC of the first `records` records into table(row(r) + k, c).
 void ReadColumns(const SolverState& s, const ResultLayout& l, int records,
@@ -68,21 +118,6 @@ void ReadColumns(const SolverState& s, const ResultLayout& l, int records,
 }
 
 } // namespace
-
-void WriteDisplacements(SolverState& s, int c) {
-    WriteColumn(s, kDisplacementRecords, s.nn, c,
-                [&s](int r, int k) { return s.dof_disp(6 * (r - 1) + k); });
-}
-
-void WriteMemberForces(SolverState& s, int c) {
-    WriteColumn(s, kMemberForceRecords, s.nmem, c,
-                [&s](int r, int k) { return s.end_force(r, k); });
-}
-
-void WriteReactions(SolverState& s, int c) {
-    WriteColumn(s, kReactionRecords, s.nreac, c,
-                [&s](int r, int k) { return s.dof_force(6 * (s.reaction_nodes(r) - 1) + k); });
-}
 
 void ReadDisplacements(SolverState& s) {
     ReadColumns(

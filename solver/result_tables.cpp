@@ -18,10 +18,15 @@ using Six = std::array<float, 6>;
 constexpr const char* kCombNumberLabel = "    組合せ荷重番号";
 constexpr const char* kCombNameLabel = "    組合せ荷重名称　　　　　　:";
 
-void Row(SolverState& s, const std::string& picture, std::vector<PictureItem> head, const Six& v) {
+// A row of up to two leading numbers and six values.
+void Row(SolverState& s, const Picture& picture, std::initializer_list<double> head, const Six& v) {
+    double items[8];
+    std::size_t n = 0;
+    for (double h : head)
+        if (n < 2) items[n++] = h;
     for (float f : v)
-        head.emplace_back(Real4(f));
-    s.rst.Line(FormatPicture(picture, head));
+        items[n++] = Real4(f);
+    NumberLine(s, picture, items, n);
 }
 
 // Sum over the terms of combination k of factor times value(case), in 4-byte reals.
@@ -29,6 +34,7 @@ template <class F> float CombinationSum(const SolverState& s, int k, F value) {
     float sum = 0.0f;
     for (int t = 1; t <= s.comb_terms(k); ++t)
         sum = sum + s.comb_factor(k, t) * value(static_cast<int>(s.comb_case(k, t)));
+    RequireFinite(sum, "combined results");
     return sum;
 }
 
@@ -78,7 +84,7 @@ void ListDisplacements(SolverState& s) {
                         ? s.disp_table(dof, c)
                         : CombinationSum(s, c, [&](int lc) { return s.disp_table(dof, lc); });
             }
-            Row(s, FormString(s, 11, 3), {double(s.user_number(n))}, v);
+            Row(s, FormPicture(s, 11, 3), {double(s.user_number(n))}, v);
             s.lines_left -= 1;
         }
     }
@@ -88,7 +94,6 @@ void ListMemberForces(SolverState& s) {
     const bool cases = s.listing_mode == 1;
     const int columns = cases ? 2 : 3;
     const int threshold = cases ? 7 : 5;
-    RecordFile f(ResultPath(s, kMemberForceRecords), kMemberForceRecords, RecordFile::Mode::kRead);
     HeadingBlock(s, 12, columns);
     for (int m = 1; m <= s.nmem; ++m) {
         s.rst.Line();
@@ -96,24 +101,24 @@ void ListMemberForces(SolverState& s) {
         for (int c = 1; c <= Columns(s); ++c) {
             Six vi{}, vj{};
             if (cases) {
-                const auto rec = f.Read(m);
                 for (int j = 1; j <= 6; ++j) {
-                    vi[j - 1] = RecordSlot(rec, kMemberForceRecords, j, c);
-                    vj[j - 1] = RecordSlot(rec, kMemberForceRecords, j + 6, c);
+                    vi[j - 1] = s.frc.Get(m, j, c);
+                    vj[j - 1] = s.frc.Get(m, j + 6, c);
                 }
             } else {
                 for (int t = 1; t <= s.comb_terms(c); ++t) {
                     const int lc = s.comb_case(c, t);
                     if (lc < 1 || lc > s.nlc)
                         RaiseErrorStop(kErrSubscriptOutOfRange, "combination term");
-                    const auto rec = f.Read(m);
                     const float factor = s.comb_factor(c, t);
                     for (int j = 1; j <= 6; ++j) {
-                        vi[j - 1] =
-                            vi[j - 1] + factor * RecordSlot(rec, kMemberForceRecords, j, lc);
-                        vj[j - 1] =
-                            vj[j - 1] + factor * RecordSlot(rec, kMemberForceRecords, j + 6, lc);
+                        vi[j - 1] = vi[j - 1] + factor * s.frc.Get(m, j, lc);
+                        vj[j - 1] = vj[j - 1] + factor * s.frc.Get(m, j + 6, lc);
                     }
+                }
+                for (int j = 0; j < 6; ++j) {
+                    RequireFinite(vi[j], "combined member end forces");
+                    RequireFinite(vj[j], "combined member end forces");
                 }
             }
             for (int j = 1; j <= 6; ++j) {
@@ -122,17 +127,16 @@ void ListMemberForces(SolverState& s) {
             }
             if (s.lines_left < threshold) HeadingBlock(s, 12, columns);
             if (c == 1)
-                Row(s, FormString(s, 12, 4), {double(m), double(c)}, vi);
+                Row(s, FormPicture(s, 12, 4), {double(m), double(c)}, vi);
             else
-                Row(s, FormString(s, 12, 5), {double(c)}, vi);
-            Row(s, FormString(s, 12, 6), {}, vj);
+                Row(s, FormPicture(s, 12, 5), {double(c)}, vi);
+            Row(s, FormPicture(s, 12, 6), {}, vj);
             s.lines_left -= 2;
         }
     }
     if (cases && s.nspring > 0) {
         ElasticSupportReactions(s);
     }
-    f.Close();
 }
 
 void ListReactions(SolverState& s) {
@@ -153,9 +157,9 @@ void ListReactions(SolverState& s) {
                           : CombinationSum(s, c, [&](int lc) { return s.react_table(dof, lc); });
             }
             if (c == 1)
-                Row(s, FormString(s, 13, 3), {double(s.user_number(n)), double(c)}, v);
+                Row(s, FormPicture(s, 13, 3), {double(s.user_number(n)), double(c)}, v);
             else
-                Row(s, FormString(s, 13, 4), {double(c)}, v);
+                Row(s, FormPicture(s, 13, 4), {double(c)}, v);
             s.lines_left -= 1;
         }
     }
@@ -181,7 +185,8 @@ void ReadCombination(SolverState& s, SolverIo& io, int k) {
         const float factor = in.ReadReal();
         s.comb_case(k, t) = static_cast<int16_t>(lc);
         s.comb_factor(k, t) = factor;
-        s.rst.Line(FormatPicture("        ####     ######.###", {double(lc), Real4(factor)}));
+        static const Picture term("        ####     ######.###");
+        NumberLine(s, term, {double(lc), Real4(factor)});
         s.lines_left -= 1;
         if (lc < 1 || lc > s.nlc) io.Fatal(s, kFatalCombinationTerm);
     }

@@ -101,26 +101,55 @@ void SkylineSetup(SolverState& s, SolverIo& io) {
     io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
 }
 
+namespace {
+
+// The profile store and its diagonal addresses, checked once for equations 1..neq: the
+// addresses rise, no column reaches above the first equation and the store holds every
+// column. The kernels then index without a check.
+class Profile {
+  public:
+    Profile(Table<double>& a, const Table<int32_t>& diag, int neq)
+        : a_(a.data()), a0_(a.lo()), d_(diag.data()), d0_(diag.lo()) {
+        if (neq < 1) return;
+        bool ok = diag.InRange(1) && diag.InRange(neq + 1);
+        for (long k = 1; ok && k <= neq; ++k) {
+            const long height = diag(k + 1) - diag(k) - 1;
+            ok = diag(k) >= 1 && height >= 0 && height <= k - 1;
+        }
+        ok = ok && a.InRange(diag(1)) && a.InRange(diag(neq + 1) - 1);
+        if (!ok) RaiseErrorStop(kErrSubscriptOutOfRange, "profile store");
+    }
+    double& a(long i) const { return a_[i - a0_]; }
+    long diag(long k) const { return d_[k - d0_]; }
+
+  private:
+    double* a_;
+    long a0_;
+    const int32_t* d_;
+    long d0_;
+};
+
+} // namespace
+
 SkylineStatus SkylineDecompose(SolverState& s) {
-    Table<double>& a = s.a;
-    const Table<int32_t>& diag = s.diag;
+    const Profile p(s.a, s.diag, s.neq);
     // A one-equation system gets the same pivot test as every other.
     for (int n = 1; n <= s.neq; ++n) {
-        const long kn = diag(n), kl = kn + 1, ku = diag(n + 1) - 1, kh = ku - kl;
+        const long kn = p.diag(n), kl = kn + 1, ku = p.diag(n + 1) - 1, kh = ku - kl;
         if (kh > 0) {
             long k = n - kh, klt = ku;
             long ic = 0;
             for (long rep = 0; rep < kh; ++rep) {
                 ++ic;
                 --klt;
-                const long ki = diag(k);
-                const long nd = diag(k + 1) - ki - 1;
+                const long ki = p.diag(k);
+                const long nd = p.diag(k + 1) - ki - 1;
                 if (nd > 0) {
                     const long kk = ic < nd ? ic : nd;
                     double c = 0;
                     for (long l = 1; l <= kk; ++l)
-                        c += a(ki + l) * a(klt + l);
-                    a(klt) = a(klt) - c;
+                        c += p.a(ki + l) * p.a(klt + l);
+                    p.a(klt) = p.a(klt) - c;
                 }
                 ++k;
             }
@@ -130,14 +159,14 @@ SkylineStatus SkylineDecompose(SolverState& s) {
             double b = 0;
             for (long kk = kl; kk <= ku; ++kk) {
                 --k;
-                const long ki = diag(k);
-                const double c = a(kk) / a(ki);
-                b += c * a(kk);
-                a(kk) = c;
+                const long ki = p.diag(k);
+                const double c = p.a(kk) / p.a(ki);
+                b += c * p.a(kk);
+                p.a(kk) = c;
             }
-            a(kn) = a(kn) - b;
+            p.a(kn) = p.a(kn) - b;
         }
-        if (!(a(kn) > 0)) return SkylineStatus::kNonPositivePivot;
+        if (!(p.a(kn) > 0)) return SkylineStatus::kNonPositivePivot;
     }
     return SkylineStatus::kOk;
 }
@@ -147,27 +176,30 @@ StopRequest KeyBStops(SolverIo& io) {
 }
 
 SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested) {
-    Table<double>& a = s.a;
-    Table<double>& v = s.eq_load;
-    const Table<int32_t>& diag = s.diag;
+    const Profile p(s.a, s.diag, s.neq);
     const int neq = s.neq;
+    if (neq >= 1 && !(s.eq_load.InRange(1) && s.eq_load.InRange(neq)))
+        RaiseErrorStop(kErrSubscriptOutOfRange, "equation load vector");
+    double* const v0 = s.eq_load.data();
+    const long lo = s.eq_load.lo();
+    const auto v = [v0, lo](long k) -> double& { return v0[k - lo]; };
     for (int n = 1; n <= neq; ++n) {
         long k = n;
         double c = 0;
-        for (long kk = diag(n) + 1; kk <= diag(n + 1) - 1; ++kk) {
+        for (long kk = p.diag(n) + 1; kk <= p.diag(n + 1) - 1; ++kk) {
             --k;
-            c += a(kk) * v(k);
+            c += p.a(kk) * v(k);
         }
         v(n) = v(n) - c;
     }
     for (int k = 1; k <= neq; ++k)
-        v(k) = v(k) / a(diag(k));
+        v(k) = v(k) / p.a(p.diag(k));
     int n = neq;
     for (int rep = 0; rep < neq - 1; ++rep) {
         long k = n;
-        for (long kk = diag(n) + 1; kk <= diag(n + 1) - 1; ++kk) {
+        for (long kk = p.diag(n) + 1; kk <= p.diag(n + 1) - 1; ++kk) {
             --k;
-            v(k) = v(k) - a(kk) * v(n);
+            v(k) = v(k) - p.a(kk) * v(n);
         }
         if (stop_requested()) return SkylineStatus::kStopped;
         --n;

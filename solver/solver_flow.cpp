@@ -166,6 +166,7 @@ void Run(SolverState& s, SolverIo& io) {
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);
     io.OpenProgressWindow();
+    s.lock = std::make_unique<RunLock>(DosDataPath(s.data_directory, s.file_name));
     WriteDriveSettings(s.data_directory, s.reserved_setting,
                        DosDataPath("", kDriveSettingsFileName));
     s.cdt = std::make_unique<kvx::ValueStream>(
@@ -189,6 +190,8 @@ void Run(SolverState& s, SolverIo& io) {
     AssembleStiffness(s, io);
     io.Progress("DECOM " + io.TimeOfDay());
     if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, kFatalNonPositivePivot);
+    for (long i = 1; i <= s.nprof; ++i)
+        RequireFinite(s.a(i), "factorised stiffness");
     io.Progress("-" + io.TimeOfDay() + "\r");
     WriteFactorFile(s);
     CollectReactionNodes(s);
@@ -247,7 +250,7 @@ void Run(SolverState& s, SolverIo& io) {
     // Influence mode ends after the last unit-load position: nothing to list or combine.
     if (s.influence > 0) {
         io.CloseProgressWindow();
-        CloseRunFiles(s);
+        FinishRunFiles(s);
         return;
     }
 
@@ -260,8 +263,8 @@ void Run(SolverState& s, SolverIo& io) {
     s.end_pair.Create(1, 6, 1, 2);
     s.disp_table.Create(1, 6 * s.nn, 1, s.nlc);
     s.react_table.Create(1, 6 * s.nn, 1, s.nlc);
-    ReadDisplacements(s);
-    ReadReactions(s);
+    TakeDisplacements(s);
+    TakeReactions(s);
     s.listing_mode = 1;
     ListDisplacements(s);
     ListMemberForces(s);
@@ -290,7 +293,7 @@ void Run(SolverState& s, SolverIo& io) {
     }
     io.Progress("-" + io.TimeOfDay());
     io.CloseProgressWindow();
-    CloseRunFiles(s);
+    FinishRunFiles(s);
 }
 
 } // namespace

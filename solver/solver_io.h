@@ -55,9 +55,11 @@ inline bool IsStopKey(int key, char upper) {
 [[noreturn]] void FatalError(SolverState& s, SolverIo& io, int code);
 
 // Ends the run at once without an error line (the abort keys C and B, the file selector
-// left without a choice): files closed, then a ProgramStop of exit status 2 saying why.
+// left without a choice): the listing and the result files of the cases finished are
+// written, then a ProgramStop of exit status 2 saying why.
 [[noreturn]] void StopRun(SolverState& s, const std::string& why);
 
-// Closes the analysis data file and the result listing (the listing ends where it was).
+// After a failure: closes the analysis data file and writes the result listing as it
+// ends; the result record files and the factorised stiffness file are not replaced.
 void CloseRunFiles(SolverState& s);
 } // namespace kvx::solver

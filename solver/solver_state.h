@@ -7,12 +7,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/result_records.h"
 #include "platform/table.h"
 #include "solver/input_stream.h"
 #include "solver/listing.h"
 
 namespace kvx::solver {
+
+// One member's matrices, built once and used by every load case (12 x 12 row-major, the
+// member's DOFs i then j).
+struct MemberMatrices {
+    std::array<double, 144> global{};   // T' K T, with the inclined-end transform
+    std::array<double, 144> force{};    // P = K T (P Tinc at an inclined end)
+    std::array<double, 144> inclined{}; // the inclined-end transform (where has_inclined)
+    std::array<double, 9> rotation{};   // direction cosine record
+    bool has_inclined = false;
+};
 
 struct SolverState {
     // --- Run identity (main flow) ---
@@ -38,10 +50,11 @@ struct SolverState {
     int nreac = 0;     // reaction node count NREAC
 
     // --- Listing ---
-    int lines_left = 0;      // lines-left counter of the result listing
-    int listing_mode = 1;    // 1 load cases, 2 combinations
-    double store_size = 0;   // S, a whole number
-    Table<std::string> form; // listing form strings, 1..73 in file order
+    int lines_left = 0;           // lines-left counter of the result listing
+    int listing_mode = 1;         // 1 load cases, 2 combinations
+    double store_size = 0;        // S, a whole number
+    Table<std::string> form;      // listing form strings, 1..73 in file order
+    Table<Picture> form_pictures; // the same parsed as pictures
 
     // --- Start-up work tables ---
     Table2<int16_t> coef1, coef2, coef3; // beam coefficient tables 3x10, 3x10, 3x3
@@ -106,7 +119,19 @@ struct SolverState {
 
     // --- Run files, settings and per-case counts (flow, input and listing phases) ---
     std::unique_ptr<kvx::ValueStream> cdt; // analysis data file, read in sequence all run
+    std::unique_ptr<RunLock> lock;         // on the analysis data file, until its files are written
     Listing rst;                           // result listing file, open all run
+    // The result record files and the factorised stiffness file, built in memory and
+    // written with the listing when the run ends.
+    ResultImage dsp, frc, rac;
+    std::string dss;
+    // The influence files of influence mode, built the same way: bytes up to extent.
+    struct InfluenceImage {
+        std::string bytes;
+        std::size_t extent = 0;
+        bool created = false;
+    };
+    InfluenceImage ind, inf, inr;
     // Free-memory figure in bytes that the profile store is sized from (INT(free/8) - 3000
     // entries). There is no DOS memory arena here; a test lowers it to force error 301.
     long free_memory = 524288;
@@ -118,8 +143,9 @@ struct SolverState {
     // wm1 member stiffness matrix K, wm2 member force matrix P = K T, wm3 inclined
     // transform, wm4 scratch product; wv1..wv3 member vectors.
     bool inclined_found = false; // the last InclinedForceTransform found an inclined end
-    Table2<int16_t> dof_owner;   // 1..6 x 1..NN: node whose prescribed value a DOF without
-                                 // an equation takes (the node itself, or its final master)
+    std::vector<MemberMatrices> member_matrices; // members 1..NMEM at 0..NMEM-1
+    Table2<int16_t> dof_owner; // 1..6 x 1..NN: node whose prescribed value a DOF without
+                               // an equation takes (the node itself, or its final master)
 };
 
 } // namespace kvx::solver

@@ -1,6 +1,8 @@
 #include "fuzz/support/solver_run.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include "fuzz/support/fuzz_support.h"
@@ -33,6 +35,30 @@ int RunSolverOn(std::string_view cdt, std::string_view rnm, long free_memory) {
     // A failed run says why: the fatal error window or the general error stop.
     if (status == kvx::solver::kRunFailed && io.fatal_codes.empty() && io.error_stops.empty())
         std::abort();
+    // A run that ended normally wrote only finite values.
+    if (status == kvx::solver::kRunDone) {
+        const std::pair<const char*, std::size_t> files[] = {
+            {"F.DSP", 1200}, {"F.FRC", 2400}, {"F.RAC", 1202}};
+        for (const auto& [name, record] : files) {
+            const std::string bytes = ReadFile(name);
+            const std::size_t head = record == 1202 ? 2 : 0;
+            for (std::size_t r = 0; r + record <= bytes.size(); r += record)
+                for (std::size_t o = r + head; o + 4 <= r + record; o += 4) {
+                    float v;
+                    std::memcpy(&v, bytes.data() + o, 4);
+                    if (!std::isfinite(v)) std::abort();
+                }
+        }
+        const std::string dss = ReadFile("F.DSS");
+        for (std::size_t o = 4; o + 8 <= dss.size(); o += 10) {
+            double v;
+            std::memcpy(&v, dss.data() + o, 8);
+            if (!std::isfinite(v)) std::abort();
+        }
+        const std::string listing = ReadFile("F.RST");
+        for (const char* bad : {"inf", "nan"})
+            if (listing.find(bad) != std::string::npos) std::abort();
+    }
     return status;
 }
 

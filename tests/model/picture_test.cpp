@@ -1,6 +1,13 @@
 // The picture rule of formatted printing.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+
 #include "model/picture.h"
 #include "platform/error_stop.h"
 
@@ -50,6 +57,53 @@ TEST(FormatPicture, WrongItemKindIsTheErrorStop) {
         FAIL();
     } catch (const ErrorStop& e) {
         EXPECT_EQ(e.number(), kErrTypeMismatch);
+    }
+}
+
+// The fast paths give what the plain library conversions give: Real4 the double nearest
+// the shortest digits of the 4-byte real, number fields the correctly rounded digits.
+TEST(FormatPicture, FastNumberPathsMatchTheLibraryConversions) {
+    auto real4 = [](float v) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        double d = 0;
+        std::from_chars(buf, r.ptr, d);
+        return d;
+    };
+    auto fixed = [](double v, int decimals) {
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        return std::string(buf, r.ptr);
+    };
+    std::mt19937 rng(11);
+    std::vector<float> values = {0.0f,           -0.0f,       0.5f,    2.5f,
+                                 0.125f,         1e-30f,      3.4e38f, -1e-7f,
+                                 1.1754944e-38f, 16777217.0f, 0.0118f, 123456.789f};
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = rng();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (std::isfinite(f)) values.push_back(f);
+        // Values as a listing holds them: a few digits in a moderate range.
+        values.push_back(
+            static_cast<float>(std::ldexp(double(rng() % 100000) - 50000, int(rng() % 40) - 30)));
+    }
+    for (float f : values) {
+        const double d = Real4(f);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(real4(f))) << f;
+        for (int decimals : {0, 1, 3, 4, 6, 10}) {
+            // A field wide enough for every value: blanks, then the digits.
+            const std::string picture =
+                std::string(60, '#') + "." + std::string(static_cast<std::size_t>(decimals), '#');
+            const std::string got = FormatPicture(picture, {d});
+            const std::string expect =
+                (std::signbit(d) && fixed(std::fabs(d), decimals).find_first_of("123456789") !=
+                                        std::string::npos
+                     ? "-"
+                     : "") +
+                fixed(std::fabs(d), decimals) + (decimals ? "" : ".");
+            ASSERT_EQ(got.substr(got.find_first_not_of(' ')), expect) << f << " " << decimals;
+        }
     }
 }
 

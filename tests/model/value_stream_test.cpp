@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/cost_growth.h"
 #include "common/stop_number.h"
 #include "common/temp_dir.h"
 #include "model/value_stream.h"
@@ -102,6 +103,63 @@ TEST(ValueStream, FromFile) {
     EXPECT_EQ(StopNumber([&] { ValueStream::FromFile(dir.File("missing.kmd")); }),
               kErrFileNotFound);
     EXPECT_EQ(StopNumber([&] { ValueStream::FromFile(dir.path().string()); }), kErrFileNotFound);
+}
+
+// The error stop names the file (without its directory), the line and the line's text.
+TEST(ValueStream, ErrorStopsNameFileLineAndText) {
+    const std::string long_line = std::string(90, '7') + ",x";
+    struct Case {
+        std::string bytes; // a title line, then integer items read until the stop
+        int number;
+        std::string shown_tail;
+    };
+    const Case cases[] = {
+        {"FRAME\r\n2,1\r\n1,O,3\r\n", kErrTypeMismatch, ": FRAME1.CDT line 3: \"1,O,3\""},
+        {"T\n2\n\n 4, 1E+40\n", kErrOverflow, ": FRAME1.CDT line 4: \" 4, 1E+40\""},
+        {"T\r\n1\r\n2\r\n", kErrInputPastEnd, ": FRAME1.CDT line 4"},
+        {"T\n1,40000", kErrOverflow, ": FRAME1.CDT line 2: \"1,40000\""},
+        {"T\n" + long_line, kErrOverflow,
+         ": FRAME1.CDT line 2: \"" + std::string(80, '7') + "...\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ValueStream in(c.bytes, "/some/dir/FRAME1.CDT");
+        in.ReadLine();
+        try {
+            for (int i = 0; i < 100; ++i)
+                in.ReadInt();
+            ADD_FAILURE() << "no error stop";
+        } catch (const ErrorStop& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.message(), ErrorStopMessage(c.number) + c.shown_tail);
+        }
+    }
+}
+
+// Reading costs the same per item wherever the item stands in the file.
+TEST(ValueStream, CostGrowsLinearlyWithTheFile) {
+    auto records = [](int n) {
+        std::string text = "LOADS\r\n";
+        for (int i = 1; i <= n; ++i)
+            text += std::to_string(i % 200 + 1) + ",0,1.5,-1,.25,0,0,2.5E-03\r\n";
+        return text;
+    };
+    auto read_all = [](const std::string& text, int n) {
+        return [&text, n] {
+            ValueStream in(text, "LOADS.CDT");
+            in.ReadLine();
+            double sum = 0;
+            for (int i = 0; i < n; ++i) {
+                sum += in.ReadInt() + in.ReadInt();
+                for (int k = 0; k < 6; ++k)
+                    sum += in.ReadReal();
+            }
+            EXPECT_TRUE(in.AtEnd());
+            EXPECT_GT(sum, 0);
+        };
+    };
+    const std::string small = records(3000), large = records(30000);
+    EXPECT_LE(test::CostRatio(read_all(small, 3000), read_all(large, 30000)), test::kLinearRatio);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "solver/influence.h"
+#include "solver/result_files.h"
 #include "solver/support/run_fixture.h"
 
 namespace kvx::solver {
@@ -149,6 +150,8 @@ TEST_F(Influence, WritersPlaceEachBlockByItemAndPosition) {
                     s.end_force(r, k) = 100 * r + 10 * p + k;
             WriteInfluenceForce(s, p);
         }
+    EXPECT_FALSE(std::filesystem::exists("G.INF")); // written when the run ends
+    FinishRunFiles(s);
     const std::string inf = ReadBytes("G.INF");
     ASSERT_EQ(inf.size(), 4u * 12 * 2 * 3);
     for (int r = 1; r <= 2; ++r)
@@ -197,6 +200,7 @@ TEST_F(Influence, FactorFileLayoutForZeroAndThreeEquations) {
     s.file_name = "F.CDT";
     s.neq = 0;
     WriteFactorFile(s);
+    FinishRunFiles(s);
     EXPECT_EQ(ReadBytes("F.DSS"), std::string("\0\0", 2));
     // Three equations, DIAG = 1, 2, 4 (column 3 one coefficient high): pivots at 1, 2, 4.
     s.neq = 3;
@@ -208,6 +212,7 @@ TEST_F(Influence, FactorFileLayoutForZeroAndThreeEquations) {
     for (int i = 1; i <= 5; ++i)
         s.a(i) = 1.5 * i;
     WriteFactorFile(s);
+    FinishRunFiles(s);
     const std::string dss = ReadBytes("F.DSS");
     ASSERT_EQ(dss.size(), 32u);
     EXPECT_EQ(dss.substr(0, 2), std::string("\3\0", 2));
@@ -255,6 +260,7 @@ class Envelope : public Influence {
             s_.end_force(1, 7) = 99; // end j: not part of the envelope
             WriteInfluenceForce(s_, p);
         }
+        FinishRunFiles(s_);
         WriteCrLf("GRID.IL", "2,3\n10,2,3,.5\n20,4,1,.25\n");
     }
     SolverState s_;

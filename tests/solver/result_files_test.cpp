@@ -1,6 +1,7 @@
 // Byte layout of the result record files the solver writes, read back through the model readers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -33,9 +34,6 @@ TEST_F(ResultFiles, SlotOfCaseCInBlockKAndExactSizes) {
     SolverState s;
     Prepare(s, 5, 3);
     CreateResultFiles(s);
-    EXPECT_EQ(fs::file_size("Frame.DSP"), 5u * 1200);
-    EXPECT_EQ(fs::file_size("Frame.FRC"), 3u * 2400);
-    EXPECT_EQ(fs::file_size("Frame.RAC"), 2u * 1202);
     for (int c : {1, 3, 50}) {
         for (int k = 1; k <= 30; ++k)
             s.dof_disp(k) = 1000.0 * c + k;
@@ -48,6 +46,11 @@ TEST_F(ResultFiles, SlotOfCaseCInBlockKAndExactSizes) {
         WriteMemberForces(s, c);
         WriteReactions(s, c);
     }
+    EXPECT_FALSE(fs::exists("Frame.DSP")); // written once, when the run ends
+    FinishRunFiles(s);
+    EXPECT_EQ(fs::file_size("Frame.DSP"), 5u * 1200);
+    EXPECT_EQ(fs::file_size("Frame.FRC"), 3u * 2400);
+    EXPECT_EQ(fs::file_size("Frame.RAC"), 2u * 1202);
     const std::string dsp = ReadBytes("Frame.DSP");
     const std::string frc = ReadBytes("Frame.FRC");
     const std::string rac = ReadBytes("Frame.RAC");
@@ -86,10 +89,12 @@ TEST_F(ResultFiles, RunAgainWithFewerRecordsGivesExactSizeAndZeroColumns) {
     for (int k = 1; k <= 30; ++k)
         s.dof_disp(k) = 7.0;
     WriteDisplacements(s, 2);
+    FinishRunFiles(s);
     SolverState t;
     Prepare(t, 2, 1);
     t.nreac = 0;
     CreateResultFiles(t);
+    FinishRunFiles(t);
     EXPECT_EQ(fs::file_size("Frame.DSP"), 2u * 1200); // old records 3..5 are gone
     EXPECT_EQ(fs::file_size("Frame.RAC"), 0u);        // no reaction nodes: no records
     EXPECT_EQ(test::ResultSlot(ReadBytes("Frame.DSP"), kDisplacementRecords, 1, 1, 2), 0.0f);
@@ -99,14 +104,31 @@ TEST_F(ResultFiles, MissingRecordIsTheErrorStop) {
     SolverState s;
     Prepare(s, 5, 3);
     CreateResultFiles(s);
-    s.nn = 6; // one record more than the file holds
+    s.nn = 6; // one record more than the file holds: an index beyond its table
     s.dof_disp.Create(1, 37);
     try {
         WriteDisplacements(s, 1);
         FAIL();
     } catch (const ErrorStop& e) {
-        EXPECT_EQ(e.number(), kErrInputPastEnd);
+        EXPECT_EQ(e.number(), kErrSubscriptOutOfRange);
     }
+}
+
+// A value beyond the 4-byte range or not a number stops the run before a file is written.
+TEST_F(ResultFiles, ValueThatIsNotFiniteIsTheOverflowStop) {
+    for (double bad : {1e39, -1e300, std::nan("")}) {
+        SolverState s;
+        Prepare(s, 5, 3);
+        CreateResultFiles(s);
+        s.end_force(2, 7) = bad;
+        try {
+            WriteMemberForces(s, 1);
+            FAIL() << bad;
+        } catch (const ErrorStop& e) {
+            EXPECT_EQ(e.number(), kErrOverflow);
+        }
+    }
+    EXPECT_FALSE(fs::exists("Frame.FRC"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/stop_number.h"
+
 #include <random>
 #include <vector>
 
@@ -265,6 +267,33 @@ TEST(SkylineDecompose, OneEquationGetsThePivotTest) {
     EXPECT_EQ(SkylineDecompose(one), SkylineStatus::kOk);
     SkylineSolve(one, KeyBStops(io));
     EXPECT_DOUBLE_EQ(one.eq_load(1), 2.5);
+}
+
+// The kernels index the store unchecked once its profile is checked: a profile that would
+// reach outside its tables is the error stop for an index beyond a table.
+TEST(SkylineDecompose, ProfileBeyondItsTablesIsTheErrorStop) {
+    struct Case {
+        const char* name;
+        void (*spoil)(SolverState&);
+    };
+    const Case cases[] = {
+        {"store one short", [](SolverState& s) { s.a.Create(1, s.diag(s.neq + 1) - 2); }},
+        {"column above equation 1", [](SolverState& s) { s.diag(2) = 3, s.diag(3) = 4; }},
+        {"falling address", [](SolverState& s) { s.diag(3) = s.diag(2) - 1; }},
+        {"address table short", [](SolverState& s) { s.diag.Create(1, s.neq); }},
+        {"load vector short", [](SolverState& s) { s.eq_load.Create(1, s.neq - 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolverState s;
+        FillProfile(s, {{4, 1, 0}, {1, 4, 1}, {0, 1, 4}}, {0, 1, 1});
+        c.spoil(s);
+        FakeIo io;
+        EXPECT_EQ(kvx::test::StopNumber([&] {
+                      if (SkylineDecompose(s) == SkylineStatus::kOk) SkylineSolve(s, KeyBStops(io));
+                  }),
+                  kErrSubscriptOutOfRange);
+    }
 }
 
 TEST(SkylineSolve, KeyBEndsTheRunOtherKeysAreIgnored) {

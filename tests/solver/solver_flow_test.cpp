@@ -226,6 +226,16 @@ TEST_F(SolverRun, TruncatedFileFailsWhereItsEndIsReached) {
     }
 }
 
+TEST_F(SolverRun, ErrorStopOfTheDataFileNamesItsLine) {
+    std::string text = test::CantileverCdt();
+    text.replace(text.find("2,0,0,-10"), 9, "2,0,O,-10");
+    Run(text);
+    EXPECT_EQ(r_.status, kRunFailed);
+    ASSERT_EQ(r_.io.error_shown.size(), 1u);
+    EXPECT_EQ(r_.io.error_shown[0],
+              ErrorStopMessage(kErrTypeMismatch) + ": FRAME.CDT line 11: \"2,0,O,-10,0,0,0,0\"");
+}
+
 TEST_F(SolverRun, MissingFilesGiveClearErrors) {
     // Missing analysis data file: the general error stop 53, no listing.
     state_ = std::make_unique<SolverState>();
