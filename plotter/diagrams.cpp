@@ -1,5 +1,6 @@
 #include "plotter/diagrams.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "model/number_text.h"
@@ -186,21 +187,27 @@ std::string FormatFixed(float& value, std::string_view picture) {
     if (p > 1 && p < length) decimals = length - p;
     if (p == length && length > 0) trailing_point = true;
     const double scale = std::pow(10.0, decimals);
-    value = static_cast<float>(std::floor(static_cast<double>(value) * scale + 0.5) / scale);
+    // The rounded value in units of the last decimal, a whole number in 8 bytes.
+    const double units = std::floor(static_cast<double>(value) * scale + 0.5);
+    value = static_cast<float>(units / scale);
     const std::string blanks(static_cast<std::size_t>(length), ' ');
     auto right = [](const std::string& t, int n) {
         return n <= 0 ? std::string() : t.substr(t.size() - std::min<std::size_t>(t.size(), n));
     };
     auto shortest = [](float v) { return v >= 0 ? " " + kvx::NumberText(v) : kvx::NumberText(v); };
     if (decimals == 0) return right(blanks + shortest(value) + (trailing_point ? "." : ""), length);
-    const float magnitude = std::fabs(value);
-    const float whole = std::floor(magnitude);
-    const float fraction = magnitude - whole + 1;
+    // Whole part and decimals come from the rounded units, not from the 4-byte value: its
+    // fraction is short of the rounded one (12345.6 is 12345.5996 in 4 bytes).
+    double fraction = std::isfinite(units) ? std::fmod(std::fabs(units), scale) : 0;
+    const float whole = static_cast<float>((std::fabs(units) - fraction) / scale);
     std::string whole_text = shortest(whole);
     if (value < 0) whole_text = "-" + whole_text.substr(1);
-    const std::string fraction_text = shortest(fraction);
-    std::string digits = fraction_text.size() > 3 ? fraction_text.substr(3) : std::string();
-    digits += std::string(static_cast<std::size_t>(decimals), '0');
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, fraction, std::chars_format::fixed, 0);
+    std::string digits(buf, r.ptr);
+    digits.insert(
+        0, static_cast<std::size_t>(decimals) - std::min<std::size_t>(digits.size(), decimals),
+        '0');
     return right(blanks + whole_text, length - decimals - 1) + "." +
            digits.substr(0, static_cast<std::size_t>(decimals));
 }

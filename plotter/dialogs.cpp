@@ -49,7 +49,7 @@ void YesNoWindow(PlotterState& s, std::string_view question, int16_t& answer) {
 }
 
 void SplitPathTrim(std::string& directory, std::string& path) {
-    const std::size_t p = path.size() > 1 ? path.rfind('/') : std::string::npos;
+    const std::size_t p = path.rfind('/');
     if (p == std::string::npos) {
         directory.clear();
         path = Trim(path);

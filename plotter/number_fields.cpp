@@ -87,8 +87,10 @@ float FieldValue(std::string_view text, std::string_view shown, float value) {
 }
 
 std::string PutNumberField(Kit& kit, int n, float value, int width) {
-    std::string t = FitNumberText(value, width);
-    FldSet(kit, n, t);
+    FldSet(kit, n, FitNumberText(value, width));
+    // What the field holds: a text the field had to cut still counts as unedited.
+    std::string t;
+    FldGet(kit, n, t);
     return t;
 }
 

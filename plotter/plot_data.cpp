@@ -67,6 +67,9 @@ void ReadStructure(PlotModel& m, ValueStream& in, std::string& frame_name) {
     m.member_count = static_cast<int16_t>(Count(in, kMaxMembers, "部材"));
     m.support_count = static_cast<int16_t>(in.ReadInt());
     m.inclined_count = static_cast<int16_t>(Count(in, kMaxInclinedNodes, "傾斜節点"));
+    // The result files hold one record per internal node: each needs a user number.
+    for (int i = 1; i <= m.node_count; ++i)
+        if (m.map(i) < 1 || m.map(i) > m.node_count) Refuse("節点番号が範囲外です");
     for (int r = 0; r < m.node_count; ++r) {
         const int n = in.ReadInt();
         const float x = in.ReadReal(), y = in.ReadReal(), z = in.ReadReal();
@@ -85,7 +88,9 @@ void ReadStructure(PlotModel& m, ValueStream& in, std::string& frame_name) {
         in.ReadReal(); // section
         const float angle = in.ReadReal();
         const int code = in.ReadInt();
-        if (n < 1 || n > kMaxMembers) Refuse("部材番号が範囲外です");
+        // The drawings run over members 1 to the member count: a number beyond it would
+        // leave one of them without ends.
+        if (n < 1 || n > m.member_count) Refuse("部材番号が範囲外です");
         m.start(n) = static_cast<int16_t>(UserNode(m, i));
         m.end(n) = static_cast<int16_t>(UserNode(m, j));
         // A negative angle names the internal number of the member's reference node.

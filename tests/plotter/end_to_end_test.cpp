@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "model/result_records.h"
 #include "platform/graphic_compose.h"
 #include "platform/png_writer.h"
 #include "plotter/case_menus.h"
@@ -90,9 +89,19 @@ class EndToEnd : public test::PlotterTest {
             differ += want[i] != got[i] || want[i + 1] != got[i + 1] || want[i + 2] != got[i + 2];
         EXPECT_EQ(differ, 0) << "pixels differing from " << name;
     }
+    // The test's own reading of a result file: records of 50 four-byte reals per component,
+    // one slot per load case (2400 bytes a member, 1200 a node).
+    static float Slot(const char* file, int record_bytes, int record, int component, int c) {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(record - 1) * record_bytes + 200 * (component - 1) +
+                 4 * (c - 1));
+        float v = 0;
+        in.read(reinterpret_cast<char*>(&v), 4);
+        EXPECT_TRUE(in.good()) << file << " record " << record;
+        return v;
+    }
     float Force(int member, int component, int c) {
-        return RecordSlot(ReadResultRecord("PORTAL.FRC", kMemberForceRecords, member),
-                          kMemberForceRecords, component, c);
+        return Slot("PORTAL.FRC", 2400, member, component, c);
     }
     RgbImage picture_;
     TextFont font_;
@@ -140,8 +149,7 @@ TEST_F(EndToEnd, TheInclinedRollerMovesAlongItsOwnAxisInGlobalAxes) {
     ASSERT_TRUE(ReadDisplacementCase(*s_, "PORTAL.DSP", 1, d));
     // User node 4 (internal 5) is held across the axis towards node 5, (1, 1, 0) / sqrt 2:
     // it moves along it, dx = dy, by its own-axis value.
-    const float own = RecordSlot(ReadResultRecord("PORTAL.DSP", kDisplacementRecords, 5),
-                                 kDisplacementRecords, 1, 1);
+    const float own = Slot("PORTAL.DSP", 1200, 5, 1, 1);
     ASSERT_GT(std::fabs(own), 1e-3f);
     EXPECT_NEAR(d(4, 1), own / std::sqrt(2.0), 1e-6);
     EXPECT_NEAR(d(4, 2), own / std::sqrt(2.0), 1e-6);

@@ -28,6 +28,13 @@ TEST(FormatFixed, RoundsRightAlignsAndWritesTheRoundedValueBack) {
         {17.6f, "####.", "  18.", 18.0f},
         {3.14159f, ".###", "   3", 3.0f}, // a leading point gives no decimals
         {1.005f, "##.##", " 1.00", 1.0f},
+        // The decimals are those of the rounded value, not of its 4-byte approximation
+        // (123.7 is 123.69999695 in 4 bytes).
+        {123.7f, "#######.#", "    123.7", 123.7f},
+        {-123.7f, "#######.#", "   -123.7", -123.7f},
+        {12345.6f, "#######.#", "  12345.6", 12345.6f},
+        {-0.07f, "##.##", "-0.07", -0.07f},
+        {99.96f, "#######.#", "    100.0", 100.0f},
     };
     for (const Case& c : cases) {
         float v = c.value;
@@ -73,6 +80,7 @@ TEST(SplitPathTrim, SplitsAtTheLastSeparatorAndTrimsBothParts) {
         {"A:/DATA/FRAME1.CDT", "A:/DATA", "FRAME1.CDT"},
         {" data/sub /  frame.cdt ", "data/sub", "frame.cdt"},
         {"FRAME.CDT", "", "FRAME.CDT"},
+        {"/", "", ""}, // the root alone: no name
     };
     for (const Case& c : cases) {
         std::string dir = "old", path = c.path;

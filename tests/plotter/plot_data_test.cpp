@@ -111,6 +111,20 @@ TEST_F(Readers, AnInternalNumberTheMapDoesNotNameIsRefused) {
     EXPECT_EQ(s_->frame_name, "UNTITLED");
 }
 
+TEST_F(Readers, AnInternalNodeWithoutRecordMustStillMapIntoTheTables) {
+    // Internal node 3 has no node record (4 is given twice), and the map makes it user node
+    // 9 of a 7-node model: its displacement record would land beyond the table.
+    std::string cdt = Chain();
+    cdt.replace(cdt.find("3,9,9,0"), 7, "4,9,9,0");
+    WriteCrLf("CHAIN.CDT", cdt);
+    WriteCrLf("CHAIN.RNM", "1,5\n2,2\n3,7\n4,1\n9,3\n6,4\n7,6\n");
+    TypeAtWaits({}, true);
+    EXPECT_FALSE(ReadAnalysisData(*s_, "CHAIN.CDT"));
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find("CHAIN.CDT"), std::string::npos) << screens_[0];
+    EXPECT_EQ(s_->model.node_count, 0);
+}
+
 TEST_F(Readers, LoadRecordsOfEveryKindAreSkippedWithTheirOwnItemCounts) {
     WriteCrLf("CHAIN.CDT", Chain());
     ASSERT_TRUE(ReadAnalysisData(*s_, "CHAIN.CDT"));
@@ -159,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"user node above the node count", "6,9,7,0,111111,0", "8,9,7,0,111111,0"},
         Refusal{"internal node above 200", "2,2,7,1,1,-1,1010", "2,2,201,1,1,-1,1010"},
         Refusal{"member number above 200", "2,2,7,1,1,-1,1010", "201,2,7,1,1,-1,1010"},
+        Refusal{"member number above the member count", "2,2,7,1,1,-1,1010", "3,2,7,1,1,-1,1010"},
         Refusal{"reference node not a node", "2,2,7,1,1,-1,1010", "2,2,7,1,1,-9,1010"},
         Refusal{"more than 20 inclined nodes", "7,1,1,2,1,1", "7,1,1,2,1,21"},
         Refusal{"more than 50 load cases", "2,1,0\n", "51,1,0\n"},

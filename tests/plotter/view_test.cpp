@@ -83,10 +83,11 @@ TEST_F(View, MemberAxesFollowTheSolverReadingOfTheMemberAngle) {
     // Roll angle 0: local y up.
     ASSERT_TRUE(MemberAxes(*s_, 1, a));
     EXPECT_NEAR(a[5], 1.0, 1e-12);
-    // Roll angle 90 degrees: local y along -z... turned about local x: y = (0, 0, 1)?
+    // Roll angle 90 degrees turns local y about local x (+X) from +Y to +Z.
     s_->model.angle(1) = 90;
     ASSERT_TRUE(MemberAxes(*s_, 1, a));
-    EXPECT_NEAR(std::fabs(a[6]), 1.0, 1e-6);
+    EXPECT_NEAR(a[6], 1.0, 1e-6);
+    EXPECT_NEAR(a[8], -1.0, 1e-6);
     // A reference node below the member: local y points towards it.
     s_->model.angle(1) = -1;
     s_->model.reference(1) = 3;
@@ -106,7 +107,8 @@ TEST_F(View, MemberAxesFollowTheSolverReadingOfTheMemberAngle) {
 TEST_F(View, EyeViewWindowKeepsUneditedValuesAndNormalisesTheKind) {
     Model({{0, 0, 0}, {10, 0, 0}}, {1, 2});
     s_->view.eye = {12345.5f, 500, 500};
-    s_->view.view = {0, 0, 0};
+    // -1.5E-10 has no 5-character form: the field cuts its text, which is still unedited.
+    s_->view.view = {-1.5E-10f, 0, 0};
     struct Case {
         const char* keys;
         int16_t result;
@@ -126,6 +128,7 @@ TEST_F(View, EyeViewWindowKeepsUneditedValuesAndNormalisesTheKind) {
         EXPECT_EQ(result, c.result) << c.keys;
         EXPECT_EQ(s_->view.kind, c.kind) << c.keys;
         EXPECT_EQ(s_->view.eye.x, 12345.5f) << c.keys; // shown as 12346, never edited
+        EXPECT_EQ(s_->view.view.x, -1.5E-10f) << c.keys;
         EXPECT_EQ(s_->view.view.y, c.view_y) << c.keys;
     }
 }
