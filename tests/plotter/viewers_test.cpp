@@ -23,6 +23,15 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCopyBytes = 80 * 416 + 5;
 
+// Row (from 1) of a screen dump.
+std::string Row(const std::string& screen, int row) {
+    std::istringstream in(screen);
+    std::string line;
+    for (int r = 1; r <= row && std::getline(in, line); ++r) {
+    }
+    return line;
+}
+
 // The portal of the fixture (user numbers): member 1 the column 1-2 at x = 0, member 2 the
 // beam 2-3 at y = 4, member 3 the column 3-4 at x = 6; node 5 at (7, 1, 0).
 class Viewers : public test::PlotterTest {
@@ -57,13 +66,6 @@ class Viewers : public test::PlotterTest {
     }
     // Every step was reached, and no wait came after the last.
     bool AllStepsTaken() const { return screens_.size() == checks_.size(); }
-    static std::string Row(const std::string& screen, int row) {
-        std::istringstream in(screen);
-        std::string line;
-        for (int r = 1; r <= row && std::getline(in, line); ++r) {
-        }
-        return line;
-    }
     // Settings that leave the settings window at once with RETURN.
     static ViewerSettings Ready(float plot_flag = 0) {
         ViewerSettings st;
@@ -446,6 +448,127 @@ TEST_F(PrinterRuns, APlotAndAHardCopyFromTheMainMenu) {
     const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
+}
+
+} // namespace
+} // namespace kvx::plotter
+
+namespace kvx::plotter {
+namespace {
+
+// The force viewer through the main menu on a frame the solver solved: the column 1-2
+// (x = 0, y = 0 to 3, fixed at 1) and the beam 2-3 (y = 3, x = 0 to 4), pulled along x at
+// node 3 by 123.456. The beam carries N = 123.456 at both ends and the column none, so the
+// largest value of component Fx is 123.456: suggestions INT(123.456 * 10000 / 50) / 10000 =
+// 2.4691 and INT(123.456 * 10000 / 20) / 10000 = 6.1728.
+class ForceViewerRun : public test::PlotterTest {
+  protected:
+    void SetUp() override {
+        PlotterTest::SetUp();
+        CopyFixture("ANGLE.CDT");
+        CopyFixture("ANGLE.RNM");
+        ASSERT_TRUE(Solve("ANGLE.CDT"));
+    }
+};
+
+TEST_F(ForceViewerRun, SettingsKeysAndThePlotSwitchThroughTheMainMenu) {
+    GraphicScreen& g = s_->graphics;
+    int shown = -1, beeps = 0;
+    uint64_t version = 0;
+    float eye_x = 0;
+    const auto remember = [&] {
+        shown = g.shown_page();
+        beeps = g.beep_count();
+        version = g.version();
+        eye_x = s_->view.eye.x;
+    };
+    // At wait k: the check, then the keys.
+    const std::vector<std::pair<std::function<void(const std::string&)>, std::string>> steps = {
+        {nullptr, "R"},
+        {nullptr, "{RET}"}, // ANGLE.CDT
+        {nullptr, "H"},     //
+        {nullptr, "{RET}"}, // load case 1
+        {nullptr, "{RET}"}, // Fx
+        {nullptr, "{RET}"}, // the eye point as it is
+        {[](const std::string& sc) {
+             EXPECT_NE(sc.find("[ 2.4691]"), std::string::npos) << sc;
+             EXPECT_NE(sc.find("[ 6.1728]"), std::string::npos) << sc;
+             EXPECT_NE(sc.find("Mag    /Scale     0"), std::string::npos) << sc;
+         },
+         "20{TAB}5{TAB}100{RET}{RET}"}, // the plot value scale still 0: refused
+        {[&](const std::string& sc) {
+             // Read back, and the window stays.
+             EXPECT_EQ(s_->force_settings.plot_scale, 100);
+             EXPECT_NE(sc.find("For Plot"), std::string::npos) << sc;
+             EXPECT_EQ(sc.find("Drawing Range"), std::string::npos) << sc;
+         },
+         "1{RET}{RET}"},
+        {[](const std::string& sc) { EXPECT_NE(sc.find("Drawing Range"), std::string::npos); },
+         "{RET}"},
+        {[&](const std::string& sc) {
+             EXPECT_NE(Row(sc, 23).find("( 10.000) S=  20.0000 M=   5.0000"), std::string::npos)
+                 << Row(sc, 23);
+             remember();
+         },
+         "{RIGHT}"},
+        {[&](const std::string&) {
+             EXPECT_EQ(s_->view.eye.x, eye_x + 10);
+             EXPECT_NE(g.shown_page(), shown) << "redrawn on the other page";
+             remember();
+         },
+         "{F7}"},
+        {[&](const std::string& sc) {
+             EXPECT_NE(Row(sc, 23).find("S=  10.0000"), std::string::npos) << Row(sc, 23);
+             EXPECT_EQ(g.version(), version) << "f7 changes only the status line";
+             EXPECT_EQ(g.shown_page(), shown);
+         },
+         "{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}"},
+        {[&](const std::string& sc) {
+             EXPECT_NE(Row(sc, 23).find("( -1.000)"), std::string::npos) << Row(sc, 23);
+             EXPECT_EQ(g.version(), version);
+         },
+         "{RIGHT}"},
+        {[&](const std::string&) {
+             EXPECT_EQ(s_->view.eye.x, eye_x - 1) << "step -1 moves the other way";
+             EXPECT_NE(g.shown_page(), shown);
+         },
+         "{ESC}"},
+        {[](const std::string& sc) { EXPECT_EQ(Row(sc, 1).substr(54), "HARD COPY (Y/N)"); }, "n"},
+        {[](const std::string& sc) {
+             EXPECT_NE(sc.find("SECTIONAL FORCE"), std::string::npos) << sc;
+         },
+         "{RET}"},          // Fx again
+        {nullptr, "{RET}"}, // the eye point
+        {[](const std::string& sc) {
+             EXPECT_NE(sc.find("Mag    /Scale     10"), std::string::npos) << sc;
+         },
+         "{TAB}{TAB}{TAB}{TAB}Y{RET}{RET}"},
+        {[&](const std::string&) { remember(); }, "{RET}"}, // the drawing ranges
+        {[&](const std::string& sc) {
+             // Drawn once (one beep, one page exchange) and plotted: no key loop, no question.
+             EXPECT_NE(sc.find("SECTIONAL FORCE"), std::string::npos) << sc;
+             EXPECT_NE(Row(sc, 25).find("PRINTER: PLOT0001.plt"), std::string::npos) << sc;
+             EXPECT_EQ(g.beep_count(), beeps + 1);
+         },
+         "{ESC}"},
+        {nullptr, "{ESC}"},
+        {nullptr, "Q{RET}"},
+    };
+    std::vector<std::string> keys;
+    for (const auto& step : steps)
+        keys.push_back(step.second);
+    TypeAtWaits(keys, false, [&](Machine& m, int k) {
+        if (k < static_cast<int>(steps.size()) && steps[k].first)
+            steps[k].first(ScreenDump(m.text()));
+    });
+    PlotterMain(*s_);
+    EXPECT_EQ(screens_.size(), steps.size());
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_NE(plt.find("LBFRAME SCALE = 1 : 100\x03"), std::string::npos);
+    EXPECT_NE(plt.find("LBVALUE SCALE = 1 : 1\x03"), std::string::npos);
+    EXPECT_EQ(plt.substr(plt.size() - 4), "AF\r\n");
+    EXPECT_FALSE(fs::exists("PLOT0002.plt"));
+    EXPECT_FALSE(fs::exists("COPY0001.prn"));
 }
 
 } // namespace
