@@ -23,6 +23,22 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCopyBytes = 80 * 416 + 5;
 
+// How far a dot-printer stream moves the paper, in 1/120 inch: each LF by the line pitch
+// (ESC "T" nn, nn / 120 inch; 1/6 inch at the start and after the reset ESC "c1"), the
+// bit-image bytes after ESC "S" nnnn skipped.
+int PaperAdvance(const std::string& s) {
+    int pitch = 20, advance = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n') advance += pitch;
+        if (s[i] != '\x1b' || i + 1 >= s.size()) continue;
+        const char op = s[++i];
+        if (op == 'T') pitch = std::stoi(s.substr(i + 1, 2)), i += 2;
+        if (op == 'S') i += 4 + std::stoul(s.substr(i + 1, 4));
+        if (op == 'c') pitch = 20, i += 1;
+    }
+    return advance;
+}
+
 // Row (from 1) of a screen dump.
 std::string Row(const std::string& screen, int row) {
     std::istringstream in(screen);
@@ -281,6 +297,9 @@ TEST_F(Viewers, HardCopyAnswerWritesTheStreamAndItsPage) {
     for (int k = 0; k < kFeedLines; ++k)
         feed += "\r\n";
     EXPECT_EQ(prn.substr(kCopyBytes), feed); // the paper feed after the copy
+    // The copy and the feed move the paper one 11-inch sheet of continuous paper: the next
+    // copy starts where this one did.
+    EXPECT_EQ(PaperAdvance(prn), 11 * 120);
     test::PngPicture page;
     ASSERT_TRUE(test::ReadPngFile("COPY0001.png", page));
     EXPECT_EQ(page.width, 400);
