@@ -39,6 +39,12 @@ int PaperAdvance(const std::string& s) {
     return advance;
 }
 
+// The 16 bytes a hard copy stream prints for the text cell at row and column (from 1):
+// the printer line of the column (the rightmost first), the raster lines of the row.
+std::string CopiedCell(const std::string& prn, int row, int col) {
+    return prn.substr((80 - col) * 416 + 16 + 16 * (row - 1), 16);
+}
+
 // Row (from 1) of a screen dump.
 std::string Row(const std::string& screen, int row) {
     std::istringstream in(screen);
@@ -300,6 +306,9 @@ TEST_F(Viewers, HardCopyAnswerWritesTheStreamAndItsPage) {
     // The copy and the feed move the paper one 11-inch sheet of continuous paper: the next
     // copy starts where this one did.
     EXPECT_EQ(PaperAdvance(prn), 11 * 120);
+    // The question is gone from the copy; the displacement viewer keeps its key line.
+    EXPECT_EQ(CopiedCell(prn, 1, 55), std::string(16, '\0'));
+    EXPECT_NE(CopiedCell(prn, 24, 1), std::string(16, '\0')) << "the A of AHEAD";
     test::PngPicture page;
     ASSERT_TRUE(test::ReadPngFile("COPY0001.png", page));
     EXPECT_EQ(page.width, 400);
@@ -460,7 +469,12 @@ TEST_F(PrinterRuns, APlotAndAHardCopyFromTheMainMenu) {
     const std::string plt = ReadBytes("PLOT0001.plt");
     EXPECT_NE(plt.find("LBLoad Case No.  1     VERTICAL                  Mz\x03"),
               std::string::npos);
-    EXPECT_EQ(ReadBytes("COPY0001.prn").size(), kCopyBytes + 2 * kFeedLines);
+    const std::string prn = ReadBytes("COPY0001.prn");
+    EXPECT_EQ(prn.size(), kCopyBytes + 2 * kFeedLines);
+    // The force viewer blanks its key line before the copy ("AHEAD:f1/2" stood where no
+    // graphics are).
+    for (int col = 1; col <= 10; ++col)
+        EXPECT_EQ(CopiedCell(prn, 24, col), std::string(16, '\0')) << col;
     EXPECT_TRUE(fs::exists("COPY0001.png"));
     if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
     test::TempDir render;
