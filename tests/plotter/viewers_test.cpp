@@ -400,6 +400,12 @@ TEST_F(FrameView, MembersBehindTheEyeAreLeftOutOnTheScreenAndOnBothSheets) {
     EXPECT_NE(sheet2.find("DI             0             .999 \r\n"), std::string::npos) << sheet2;
 
     if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    {
+        test::TempDir render;
+        const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.log.find("arning"), std::string::npos) << "the whole file: " << r.log;
+    }
     // On the sheet at 1 : 100 (f = 0.1): the column 3-4 at x = 190 +- 21.213, from
     // y = 130 + 2 / 0.1 = 150 down to 110.
     for (const std::string* sheet : {&sheet1, &sheet2}) {
