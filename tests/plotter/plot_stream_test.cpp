@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,59 @@ TEST(PlotNumberText, PlainDecimalsWithSignOrBlankAndATrailingBlank) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlotNumberText(c.item), c.text) << c.item.value;
+}
+
+// A pen-down move to where the pen already is draws nothing and is left out; after a label
+// the pen stands at the label's end, so the move is kept.
+TEST(PlotStream, APenDownMoveToThePenItselfIsLeftOut) {
+    struct Case {
+        const char* name;
+        std::function<void(PlotStream&)> send;
+        int pen_down_lines;
+    };
+    const Case cases[] = {
+        {"PU, PD there",
+         [](PlotStream& o) {
+             o.Line("PU", {PlotInt(1), PlotInt(2)});
+             o.Line("PD", {PlotInt(1), PlotInt(2)});
+         },
+         0},
+        {"PD twice",
+         [](PlotStream& o) {
+             o.Line("PU", {PlotInt(1), PlotInt(2)});
+             o.LineDirect("PD", {PlotInt(3), PlotInt(4)});
+             o.Line("PD", {PlotDouble(3), PlotDouble(4)});
+         },
+         1},
+        {"after a label",
+         [](PlotStream& o) {
+             o.Line("PU", {PlotInt(1), PlotInt(2)});
+             o.Label("12 ");
+             o.Line("PD", {PlotInt(1), PlotInt(2)});
+         },
+         1},
+        {"several points",
+         [](PlotStream& o) {
+             o.Line("PU", {PlotInt(1), PlotInt(2)});
+             o.Line("PD", {PlotInt(1), PlotInt(2), PlotInt(5), PlotInt(5)});
+         },
+         1},
+        {"pen not known",
+         [](PlotStream& o) {
+             o.Line("IN");
+             o.Line("PD", {PlotInt(0), PlotInt(0)});
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        Printer printer;
+        PlotStream out(printer);
+        c.send(out);
+        int pd = 0;
+        for (const std::string& line : Lines(printer.job()))
+            pd += line.rfind("PD", 0) == 0;
+        EXPECT_EQ(pd, c.pen_down_lines) << c.name;
+    }
 }
 
 TEST(PlotSheet, SetUpAndBorderLinesSplitAtTheZones) {
