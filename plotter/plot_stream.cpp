@@ -117,6 +117,7 @@ void PlotStream::LineDirect(std::string_view mnemonic, std::initializer_list<Plo
 }
 
 void PlotStream::Label(std::string_view text) {
+    pen_known_ = false; // the label leaves the pen at its end
     Put("LB");
     Put(text);
     Put(std::string_view(&kLabelEnd, 1));

@@ -45,6 +45,7 @@ class PlotStream {
     void LineDirect(std::string_view mnemonic, std::initializer_list<PlotItem> params);
     // A "PD" to the point the pen is at is left out: it would draw nothing, and readers of
     // the stream warn about a line of no length.
+
     // "LB" + text + ETX.
     void Label(std::string_view text);
 

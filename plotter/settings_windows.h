@@ -26,8 +26,11 @@ void OutputSettingsWindow(PlotterState& s, std::string_view title, double larges
 // member count. result: 1 RETURN, 2 ESC.
 void DrawingRangeWindow(PlotterState& s, std::string_view title, int16_t& result);
 
-// Empty lines on the printer device that move the paper to a fresh page after a hard copy.
-inline constexpr int kFeedLines = 18;
+// Empty lines on the printer device that move the paper to a fresh page after a hard copy:
+// the copy moves 11-inch continuous paper by 1/6 inch (the first line start, before its
+// pitch is set) + 80 x 12/120 inch, 980/120 inch; 17 lines at the 1/6 inch its reset leaves
+// make up the 1320/120 of the sheet.
+inline constexpr int kFeedLines = 17;
 void FeedPaper(PlotterState& s);
 
 } // namespace kvx::plotter

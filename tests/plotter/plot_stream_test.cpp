@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +63,59 @@ TEST(PlotNumberText, PlainDecimalsWithSignOrBlankAndATrailingBlank) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlotNumberText(c.item), c.text) << c.item.value;
+}
+
+// A pen-down move to where the pen already is draws nothing and is left out; after a label
+// the pen stands at the label's end, so the move is kept.
+TEST(PlotStream, APenDownMoveToThePenItselfIsLeftOut) {
+    struct Case {
+        const char* name;
+        std::function<void(PlotStream&)> send;
+        int pen_down_lines;
+    };
+    const Case cases[] = {
+        {"PU, PD there",
+         [](PlotStream& o) {
+             o.Line("PU", {PlotInt(1), PlotInt(2)});
+             o.Line("PD", {PlotInt(1), PlotInt(2)});
+         },
+         0},
+        {"PD twice",
+         [](PlotStream& o) {
+             o.Line("PU", {PlotInt(1), PlotInt(2)});
+             o.LineDirect("PD", {PlotInt(3), PlotInt(4)});
+             o.Line("PD", {PlotDouble(3), PlotDouble(4)});
+         },
+         1},
+        {"after a label",
+         [](PlotStream& o) {
+             o.Line("PU", {PlotInt(1), PlotInt(2)});
+             o.Label("12 ");
+             o.Line("PD", {PlotInt(1), PlotInt(2)});
+         },
+         1},
+        {"several points",
+         [](PlotStream& o) {
+             o.Line("PU", {PlotInt(1), PlotInt(2)});
+             o.Line("PD", {PlotInt(1), PlotInt(2), PlotInt(5), PlotInt(5)});
+         },
+         1},
+        {"pen not known",
+         [](PlotStream& o) {
+             o.Line("IN");
+             o.Line("PD", {PlotInt(0), PlotInt(0)});
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        Printer printer;
+        PlotStream out(printer);
+        c.send(out);
+        int pd = 0;
+        for (const std::string& line : Lines(printer.job()))
+            pd += line.rfind("PD", 0) == 0;
+        EXPECT_EQ(pd, c.pen_down_lines) << c.name;
+    }
 }
 
 TEST(PlotSheet, SetUpAndBorderLinesSplitAtTheZones) {
@@ -201,6 +256,43 @@ TEST(PlotLabelTest, AValueIsLabelledUnlessItPrintsAsZero) {
             EXPECT_NE(PlotValueText(c.v), "0.0 ") << c.v;
         else
             EXPECT_TRUE(PlotValueText(c.v) == "0.0 " || PlotValueText(c.v) == "-0.0 ") << c.v;
+    }
+}
+
+// Sheet 2 writes each member's number along it, centred, never falling: direction
+// c = 0.999 dx / L, s = 0.999 sqrt(1 - c^2); the text "7 " (w = 1) starts at
+// mid + (0.1, 0.1) - 0.1 (s, -c) - w (c, s).
+TEST(PlotFrameBody, MemberNumbersRunAlongTheirMembers) {
+    struct Case {
+        SheetPoint start, end;
+        double c, s;
+    };
+    const double diag = 0.999 / std::sqrt(2.0);
+    const Case cases[] = {
+        {{0, 10}, {0, 0}, 0, 0.999},                                   // vertical, drawn down
+        {{0, 0}, {0, 10}, 0, 0.999},                                   // vertical, drawn up
+        {{10, 0}, {0, 10}, -diag, 0.999 * std::sqrt(1 - diag * diag)}, // right to left
+        {{0, 0}, {10, 0}, 0.999, 0.999 * std::sqrt(1 - 0.999 * 0.999)},
+        {{5, 5}, {5, 5}, 1, 0}, // no length: horizontal
+    };
+    for (const Case& k : cases) {
+        Printer printer;
+        PlotStream out(printer);
+        const std::vector<FramePlotMember> members = {{7, true, k.start, k.end}};
+        PlotFrameBody(out, 2, {}, members);
+        const auto lines = Lines(printer.job());
+        ASSERT_GE(lines.size(), 3u);
+        ASSERT_EQ(lines.back(), "LB7 \x03");
+        const auto di = Numbers(lines[lines.size() - 3]);
+        const auto pu = Numbers(lines[lines.size() - 2]);
+        ASSERT_EQ(lines[lines.size() - 3].substr(0, 2), "DI");
+        ASSERT_EQ(di.size(), 2u);
+        ASSERT_EQ(pu.size(), 2u);
+        EXPECT_NEAR(di[0], k.c, 1e-8) << k.start.x << "," << k.start.y;
+        EXPECT_NEAR(di[1], k.s, 1e-8) << k.start.x << "," << k.start.y;
+        const double mx = (k.start.x + k.end.x) / 2 + 0.1, my = (k.start.y + k.end.y) / 2 + 0.1;
+        EXPECT_NEAR(pu[0], mx - 0.1 * k.s - k.c, 1e-8);
+        EXPECT_NEAR(pu[1], my + 0.1 * k.c - k.s, 1e-8);
     }
 }
 

@@ -23,6 +23,37 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCopyBytes = 80 * 416 + 5;
 
+// How far a dot-printer stream moves the paper, in 1/120 inch: each LF by the line pitch
+// (ESC "T" nn, nn / 120 inch; 1/6 inch at the start and after the reset ESC "c1"), the
+// bit-image bytes after ESC "S" nnnn skipped.
+int PaperAdvance(const std::string& s) {
+    int pitch = 20, advance = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n') advance += pitch;
+        if (s[i] != '\x1b' || i + 1 >= s.size()) continue;
+        const char op = s[++i];
+        if (op == 'T') pitch = std::stoi(s.substr(i + 1, 2)), i += 2;
+        if (op == 'S') i += 4 + std::stoul(s.substr(i + 1, 4));
+        if (op == 'c') pitch = 20, i += 1;
+    }
+    return advance;
+}
+
+// The 16 bytes a hard copy stream prints for the text cell at row and column (from 1):
+// the printer line of the column (the rightmost first), the raster lines of the row.
+std::string CopiedCell(const std::string& prn, int row, int col) {
+    return prn.substr((80 - col) * 416 + 16 + 16 * (row - 1), 16);
+}
+
+// Row (from 1) of a screen dump.
+std::string Row(const std::string& screen, int row) {
+    std::istringstream in(screen);
+    std::string line;
+    for (int r = 1; r <= row && std::getline(in, line); ++r) {
+    }
+    return line;
+}
+
 // The portal of the fixture (user numbers): member 1 the column 1-2 at x = 0, member 2 the
 // beam 2-3 at y = 4, member 3 the column 3-4 at x = 6; node 5 at (7, 1, 0).
 class Viewers : public test::PlotterTest {
@@ -57,13 +88,6 @@ class Viewers : public test::PlotterTest {
     }
     // Every step was reached, and no wait came after the last.
     bool AllStepsTaken() const { return screens_.size() == checks_.size(); }
-    static std::string Row(const std::string& screen, int row) {
-        std::istringstream in(screen);
-        std::string line;
-        for (int r = 1; r <= row && std::getline(in, line); ++r) {
-        }
-        return line;
-    }
     // Settings that leave the settings window at once with RETURN.
     static ViewerSettings Ready(float plot_flag = 0) {
         ViewerSettings st;
@@ -279,6 +303,12 @@ TEST_F(Viewers, HardCopyAnswerWritesTheStreamAndItsPage) {
     for (int k = 0; k < kFeedLines; ++k)
         feed += "\r\n";
     EXPECT_EQ(prn.substr(kCopyBytes), feed); // the paper feed after the copy
+    // The copy and the feed move the paper one 11-inch sheet of continuous paper: the next
+    // copy starts where this one did.
+    EXPECT_EQ(PaperAdvance(prn), 11 * 120);
+    // The question is gone from the copy; the displacement viewer keeps its key line.
+    EXPECT_EQ(CopiedCell(prn, 1, 55), std::string(16, '\0'));
+    EXPECT_NE(CopiedCell(prn, 24, 1), std::string(16, '\0')) << "the A of AHEAD";
     test::PngPicture page;
     ASSERT_TRUE(test::ReadPngFile("COPY0001.png", page));
     EXPECT_EQ(page.width, 400);
@@ -370,6 +400,12 @@ TEST_F(FrameView, MembersBehindTheEyeAreLeftOutOnTheScreenAndOnBothSheets) {
     EXPECT_NE(sheet2.find("DI             0             .999 \r\n"), std::string::npos) << sheet2;
 
     if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    {
+        test::TempDir render;
+        const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.log.find("arning"), std::string::npos) << "the whole file: " << r.log;
+    }
     // On the sheet at 1 : 100 (f = 0.1): the column 3-4 at x = 190 +- 21.213, from
     // y = 130 + 2 / 0.1 = 150 down to 110.
     for (const std::string* sheet : {&sheet1, &sheet2}) {
@@ -439,13 +475,139 @@ TEST_F(PrinterRuns, APlotAndAHardCopyFromTheMainMenu) {
     const std::string plt = ReadBytes("PLOT0001.plt");
     EXPECT_NE(plt.find("LBLoad Case No.  1     VERTICAL                  Mz\x03"),
               std::string::npos);
-    EXPECT_EQ(ReadBytes("COPY0001.prn").size(), kCopyBytes + 2 * kFeedLines);
+    const std::string prn = ReadBytes("COPY0001.prn");
+    EXPECT_EQ(prn.size(), kCopyBytes + 2 * kFeedLines);
+    // The force viewer blanks its key line before the copy ("AHEAD:f1/2" stood where no
+    // graphics are).
+    for (int col = 1; col <= 10; ++col)
+        EXPECT_EQ(CopiedCell(prn, 24, col), std::string(16, '\0')) << col;
     EXPECT_TRUE(fs::exists("COPY0001.png"));
     if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
     test::TempDir render;
     const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.log.find("arning"), std::string::npos) << r.log;
+}
+
+} // namespace
+} // namespace kvx::plotter
+
+namespace kvx::plotter {
+namespace {
+
+// The force viewer through the main menu on a frame the solver solved: the column 1-2
+// (x = 0, y = 0 to 3, fixed at 1) and the beam 2-3 (y = 3, x = 0 to 4), pulled along x at
+// node 3 by 123.456. The beam carries N = 123.456 at both ends and the column none, so the
+// largest value of component Fx is 123.456: suggestions INT(123.456 * 10000 / 50) / 10000 =
+// 2.4691 and INT(123.456 * 10000 / 20) / 10000 = 6.1728.
+class ForceViewerRun : public test::PlotterTest {
+  protected:
+    void SetUp() override {
+        PlotterTest::SetUp();
+        CopyFixture("ANGLE.CDT");
+        CopyFixture("ANGLE.RNM");
+        ASSERT_TRUE(Solve("ANGLE.CDT"));
+    }
+};
+
+TEST_F(ForceViewerRun, SettingsKeysAndThePlotSwitchThroughTheMainMenu) {
+    GraphicScreen& g = s_->graphics;
+    int shown = -1, beeps = 0;
+    uint64_t version = 0;
+    float eye_x = 0;
+    const auto remember = [&] {
+        shown = g.shown_page();
+        beeps = g.beep_count();
+        version = g.version();
+        eye_x = s_->view.eye.x;
+    };
+    // At wait k: the check, then the keys.
+    const std::vector<std::pair<std::function<void(const std::string&)>, std::string>> steps = {
+        {nullptr, "R"},
+        {nullptr, "{RET}"}, // ANGLE.CDT
+        {nullptr, "H"},     //
+        {nullptr, "{RET}"}, // load case 1
+        {nullptr, "{RET}"}, // Fx
+        {nullptr, "{RET}"}, // the eye point as it is
+        {[](const std::string& sc) {
+             EXPECT_NE(sc.find("[ 2.4691]"), std::string::npos) << sc;
+             EXPECT_NE(sc.find("[ 6.1728]"), std::string::npos) << sc;
+             EXPECT_NE(sc.find("Mag    /Scale     0"), std::string::npos) << sc;
+         },
+         "20{TAB}5{TAB}100{RET}{RET}"}, // the plot value scale still 0: refused
+        {[&](const std::string& sc) {
+             // Read back, and the window stays.
+             EXPECT_EQ(s_->force_settings.plot_scale, 100);
+             EXPECT_NE(sc.find("For Plot"), std::string::npos) << sc;
+             EXPECT_EQ(sc.find("Drawing Range"), std::string::npos) << sc;
+         },
+         "1{RET}{RET}"},
+        {[](const std::string& sc) { EXPECT_NE(sc.find("Drawing Range"), std::string::npos); },
+         "{RET}"},
+        {[&](const std::string& sc) {
+             EXPECT_NE(Row(sc, 23).find("( 10.000) S=  20.0000 M=   5.0000"), std::string::npos)
+                 << Row(sc, 23);
+             remember();
+         },
+         "{RIGHT}"},
+        {[&](const std::string&) {
+             EXPECT_EQ(s_->view.eye.x, eye_x + 10);
+             EXPECT_NE(g.shown_page(), shown) << "redrawn on the other page";
+             remember();
+         },
+         "{F7}"},
+        {[&](const std::string& sc) {
+             EXPECT_NE(Row(sc, 23).find("S=  10.0000"), std::string::npos) << Row(sc, 23);
+             EXPECT_EQ(g.version(), version) << "f7 changes only the status line";
+             EXPECT_EQ(g.shown_page(), shown);
+         },
+         "{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}"},
+        {[&](const std::string& sc) {
+             EXPECT_NE(Row(sc, 23).find("( -1.000)"), std::string::npos) << Row(sc, 23);
+             EXPECT_EQ(g.version(), version);
+         },
+         "{RIGHT}"},
+        {[&](const std::string&) {
+             EXPECT_EQ(s_->view.eye.x, eye_x - 1) << "step -1 moves the other way";
+             EXPECT_NE(g.shown_page(), shown);
+         },
+         "{ESC}"},
+        {[](const std::string& sc) { EXPECT_EQ(Row(sc, 1).substr(54), "HARD COPY (Y/N)"); }, "n"},
+        {[](const std::string& sc) {
+             EXPECT_NE(sc.find("SECTIONAL FORCE"), std::string::npos) << sc;
+         },
+         "{RET}"},          // Fx again
+        {nullptr, "{RET}"}, // the eye point
+        {[](const std::string& sc) {
+             EXPECT_NE(sc.find("Mag    /Scale     10"), std::string::npos) << sc;
+         },
+         "{TAB}{TAB}{TAB}{TAB}Y{RET}{RET}"},
+        {[&](const std::string&) { remember(); }, "{RET}"}, // the drawing ranges
+        {[&](const std::string& sc) {
+             // Drawn once (one beep, one page exchange) and plotted: no key loop, no question.
+             EXPECT_NE(sc.find("SECTIONAL FORCE"), std::string::npos) << sc;
+             EXPECT_NE(Row(sc, 25).find("PRINTER: PLOT0001.plt"), std::string::npos) << sc;
+             EXPECT_EQ(g.beep_count(), beeps + 1);
+         },
+         "{ESC}"},
+        {nullptr, "{ESC}"},
+        {nullptr, "Q{RET}"},
+    };
+    std::vector<std::string> keys;
+    for (const auto& step : steps)
+        keys.push_back(step.second);
+    TypeAtWaits(keys, false, [&](Machine& m, int k) {
+        if (k < static_cast<int>(steps.size()) && steps[k].first)
+            steps[k].first(ScreenDump(m.text()));
+    });
+    PlotterMain(*s_);
+    EXPECT_EQ(screens_.size(), steps.size());
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_NE(plt.find("LBFRAME SCALE = 1 : 100\x03"), std::string::npos);
+    EXPECT_NE(plt.find("LBVALUE SCALE = 1 : 1\x03"), std::string::npos);
+    EXPECT_EQ(plt.substr(plt.size() - 4), "AF\r\n");
+    EXPECT_FALSE(fs::exists("PLOT0002.plt"));
+    EXPECT_FALSE(fs::exists("COPY0001.prn"));
 }
 
 } // namespace
