@@ -7,6 +7,7 @@
 
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "model/number_text.h"
 #include "model/picture.h"
 #include "platform/graphic_console.h"
 #include "platform/key_script.h"
@@ -155,11 +156,18 @@ void ApplyDefaults(SkeletonSettings& s) {
     if (s.scale == 0) s.scale = 1;
 }
 
-// A real in its shortest text, with a leading blank when it is not negative.
+// A real in its shortest number text (7 significant digits, no 0 before the point), with a
+// leading blank when it is not negative. A value beyond the 4-byte range, which a typed
+// number can become, is shown as the machine prints it instead of stopping the editor.
 std::string RealText(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return (v < 0 ? "" : " ") + std::string(buf, r.ptr);
+    std::string text;
+    if (std::isfinite(v)) {
+        text = NumberText(v);
+    } else {
+        char buf[16];
+        text.assign(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    return (v < 0 ? "" : " ") + text;
 }
 
 std::string FlagText(int16_t v) {

@@ -198,6 +198,23 @@ TEST(SkeletonView, SettingsComeBackAtTheNextCall) {
     EXPECT_TRUE(run.settings.perspective());
 }
 
+// The form shows reals in the number text of the files: no 0 before the point, a capital
+// E, at most 7 significant digits.
+TEST(SkeletonView, FormShowsRealsInTheirShortestNumberText) {
+    ViewRun run;
+    run.Cube();
+    run.settings.eye = {0.5f, -0.25f, 1e10f};
+    run.settings.view = {1234.5f, 0.001f, -3};
+    run.settings.scale = 2.0f / 3.0f;
+    run.Run({"{ESC}"});
+    ASSERT_EQ(run.shown.size(), 1u);
+    const test::Shown& form = run.shown[0];
+    EXPECT_TRUE(ScreenHas(form, "EYE  POINT X,Y,Z     :  .5       -.25       1E+10"))
+        << Row(form, 1);
+    EXPECT_TRUE(ScreenHas(form, "VIEW POINT X,Y,Z     :  1234.5    .001     -3")) << Row(form, 2);
+    EXPECT_TRUE(ScreenHas(form, "SCALE FACTOR         :  .666666")) << Row(form, 3); // cut to 8
+}
+
 TEST(SkeletonView, DefaultsReplaceAnEyeWhoseCoordinatesAddUpToZero) {
     ViewRun run;
     run.Cube();
