@@ -288,6 +288,34 @@ TEST(SkeletonView, EyeOnTheViewPointOrAboveItDrawsWithoutDividingByZero) {
     EXPECT_EQ(run.settings.view.y, 50.0f);
 }
 
+// Seen along -z from (0, 0, 100), picture x is x and picture y is y. A node 10000 or more
+// to the right of the centre takes X = 10000 and its members are left out; one as far to
+// the left takes X = -10000 and its members are drawn, cut at the left edge.
+TEST(SkeletonView, OnlyANodeFarOffToTheRightLeavesItsMembersOut) {
+    ViewRun run;
+    run.model.node_count = 3;
+    run.model.nodes(1) = {1, 0, 0, 0};
+    run.model.nodes(2) = {2, 20000, 100, 0};
+    run.model.nodes(3) = {3, -20000, 100, 0};
+    run.model.member_count = 2;
+    run.model.members(1).start = 1;
+    run.model.members(1).end = 2;
+    run.model.members(2).start = 1;
+    run.model.members(2).end = 3;
+    run.Run({FormKeys({"0", "0", "100", "0", "0", "0", "1", "0", "0", "I", "0"}), "{ESC}"});
+    ASSERT_EQ(run.shown.size(), 2u);
+    const test::Shown& v = run.shown[1];
+    int left = 0, right = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x)
+            (x < 320 ? left : right) += Pixel(v, x, y) != 0;
+    // (320, 200) to the left edge at y = 300 - 100 x 10000 / 10320 = 203.1: 321 pixels.
+    EXPECT_EQ(left, 320);
+    EXPECT_EQ(right, 1); // the centre node's pixel
+    EXPECT_EQ(Pixel(v, 0, 203), 7);
+    EXPECT_EQ(Pixel(v, 320, 200), 7);
+}
+
 TEST(SkeletonView, MemberWithAnEndOutsideTheNodeTablesIsNotDrawn) {
     ViewRun run;
     run.Cube();
