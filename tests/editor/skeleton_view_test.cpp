@@ -215,6 +215,19 @@ TEST(SkeletonView, FormShowsRealsInTheirShortestNumberText) {
     EXPECT_TRUE(ScreenHas(form, "SCALE FACTOR         :  .666666")) << Row(form, 3); // cut to 8
 }
 
+// A typed number beyond the 4-byte range is refused, as in the tables: the old value stays.
+TEST(SkeletonView, ANumberBeyondTheFourByteRangeKeepsTheOldValue) {
+    ViewRun run;
+    run.Cube();
+    run.Run({FormKeys({"1e39", "200", "300", "-1E39", "0", "0", "3e38"}), "{ESC}"});
+    ASSERT_EQ(run.shown.size(), 2u);
+    EXPECT_EQ(run.settings.eye.x, 1000.0f);
+    EXPECT_EQ(run.settings.eye.y, 200.0f);
+    EXPECT_EQ(run.settings.view.x, 100.0f);
+    EXPECT_EQ(run.settings.scale, 3e38f);
+    EXPECT_EQ(Row(run.shown[1], 22).substr(0, 26), " 1000.00   200.00   300.00");
+}
+
 TEST(SkeletonView, DefaultsReplaceAnEyeWhoseCoordinatesAddUpToZero) {
     ViewRun run;
     run.Cube();
