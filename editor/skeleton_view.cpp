@@ -1,12 +1,14 @@
 #include "editor/skeleton_view.h"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "model/number_text.h"
 #include "model/picture.h"
 #include "platform/graphic_console.h"
 #include "platform/key_script.h"
@@ -155,11 +157,18 @@ void ApplyDefaults(SkeletonSettings& s) {
     if (s.scale == 0) s.scale = 1;
 }
 
-// A real in its shortest text, with a leading blank when it is not negative.
+// A real in its shortest number text (7 significant digits, no 0 before the point), with a
+// leading blank when it is not negative. A value that is not finite (the keys can make one
+// from values near the 4-byte limit) is shown as the machine prints it.
 std::string RealText(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return (v < 0 ? "" : " ") + std::string(buf, r.ptr);
+    std::string text;
+    if (std::isfinite(v)) {
+        text = NumberText(v);
+    } else {
+        char buf[16];
+        text.assign(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    return (v < 0 ? "" : " ") + text;
 }
 
 std::string FlagText(int16_t v) {
@@ -177,10 +186,13 @@ std::string KindOf(const std::string& field) {
     return k;
 }
 
-float FieldReal(Kit& kit, int n) {
+// A field read as a number; one beyond the 4-byte range is refused, as in the tables:
+// the old value stays.
+float FieldReal(Kit& kit, int n, float old) {
     std::string text;
     FldGet(kit, n, text);
-    return static_cast<float>(ReadFieldNumber(text));
+    const double v = ReadFieldNumber(text);
+    return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : old;
 }
 
 // The parameter form; false when it was left with ESC (nothing stored).
@@ -210,9 +222,10 @@ bool ParameterForm(Kit& kit, SkeletonSettings& s) {
         }
         if (exit == kFldReturn || sc == scan::kRollUp || sc == scan::kRollDown) break;
     }
-    s.eye = {FieldReal(kit, 1), FieldReal(kit, 2), FieldReal(kit, 3)};
-    s.view = {FieldReal(kit, 4), FieldReal(kit, 5), FieldReal(kit, 6)};
-    s.scale = FieldReal(kit, 7);
+    s.eye = {FieldReal(kit, 1, s.eye.x), FieldReal(kit, 2, s.eye.y), FieldReal(kit, 3, s.eye.z)};
+    s.view = {FieldReal(kit, 4, s.view.x), FieldReal(kit, 5, s.view.y),
+              FieldReal(kit, 6, s.view.z)};
+    s.scale = FieldReal(kit, 7, s.scale);
     FldGetInt(kit, 8, s.node_numbers);
     FldGetInt(kit, 9, s.member_numbers);
     std::string kind;

@@ -43,8 +43,14 @@ class TerminalFrontEnd : public FrontEnd {
 
     // How long the terminal may take to answer whether it draws sixel images.
     static constexpr int kDeviceAttributesTimeoutMs = 300;
+    // A build without the window front end has no display to offer.
+#if KVX_HAVE_SDL2
     static constexpr const char* kNoPictureNotice =
         "Pictures need a sixel terminal or a display (set DISPLAY, KVX_FRONTEND=window)";
+#else
+    static constexpr const char* kNoPictureNotice =
+        "Pictures need a sixel terminal (this build has no window front end)";
+#endif
 
   private:
     bool ReadAvailable(int timeout_ms);

@@ -198,6 +198,36 @@ TEST(SkeletonView, SettingsComeBackAtTheNextCall) {
     EXPECT_TRUE(run.settings.perspective());
 }
 
+// The form shows reals in the number text of the files: no 0 before the point, a capital
+// E, at most 7 significant digits.
+TEST(SkeletonView, FormShowsRealsInTheirShortestNumberText) {
+    ViewRun run;
+    run.Cube();
+    run.settings.eye = {0.5f, -0.25f, 1e10f};
+    run.settings.view = {1234.5f, 0.001f, -3};
+    run.settings.scale = 2.0f / 3.0f;
+    run.Run({"{ESC}"});
+    ASSERT_EQ(run.shown.size(), 1u);
+    const test::Shown& form = run.shown[0];
+    EXPECT_TRUE(ScreenHas(form, "EYE  POINT X,Y,Z     :  .5       -.25       1E+10"))
+        << Row(form, 1);
+    EXPECT_TRUE(ScreenHas(form, "VIEW POINT X,Y,Z     :  1234.5    .001     -3")) << Row(form, 2);
+    EXPECT_TRUE(ScreenHas(form, "SCALE FACTOR         :  .666666")) << Row(form, 3); // cut to 8
+}
+
+// A typed number beyond the 4-byte range is refused, as in the tables: the old value stays.
+TEST(SkeletonView, ANumberBeyondTheFourByteRangeKeepsTheOldValue) {
+    ViewRun run;
+    run.Cube();
+    run.Run({FormKeys({"1e39", "200", "300", "-1E39", "0", "0", "3e38"}), "{ESC}"});
+    ASSERT_EQ(run.shown.size(), 2u);
+    EXPECT_EQ(run.settings.eye.x, 1000.0f);
+    EXPECT_EQ(run.settings.eye.y, 200.0f);
+    EXPECT_EQ(run.settings.view.x, 100.0f);
+    EXPECT_EQ(run.settings.scale, 3e38f);
+    EXPECT_EQ(Row(run.shown[1], 22).substr(0, 26), " 1000.00   200.00   300.00");
+}
+
 TEST(SkeletonView, DefaultsReplaceAnEyeWhoseCoordinatesAddUpToZero) {
     ViewRun run;
     run.Cube();
@@ -269,6 +299,34 @@ TEST(SkeletonView, EyeOnTheViewPointOrAboveItDrawsWithoutDividingByZero) {
     EXPECT_EQ(run.shown[2].version, run.shown[1].version); // refused: no new picture
     EXPECT_EQ(run.settings.eye.x, 50.0f);
     EXPECT_EQ(run.settings.view.y, 50.0f);
+}
+
+// Seen along -z from (0, 0, 100), picture x is x and picture y is y. A node 10000 or more
+// to the right of the centre takes X = 10000 and its members are left out; one as far to
+// the left takes X = -10000 and its members are drawn, cut at the left edge.
+TEST(SkeletonView, OnlyANodeFarOffToTheRightLeavesItsMembersOut) {
+    ViewRun run;
+    run.model.node_count = 3;
+    run.model.nodes(1) = {1, 0, 0, 0};
+    run.model.nodes(2) = {2, 20000, 100, 0};
+    run.model.nodes(3) = {3, -20000, 100, 0};
+    run.model.member_count = 2;
+    run.model.members(1).start = 1;
+    run.model.members(1).end = 2;
+    run.model.members(2).start = 1;
+    run.model.members(2).end = 3;
+    run.Run({FormKeys({"0", "0", "100", "0", "0", "0", "1", "0", "0", "I", "0"}), "{ESC}"});
+    ASSERT_EQ(run.shown.size(), 2u);
+    const test::Shown& v = run.shown[1];
+    int left = 0, right = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x)
+            (x < 320 ? left : right) += Pixel(v, x, y) != 0;
+    // (320, 200) to the left edge at y = 300 - 100 x 10000 / 10320 = 203.1: 321 pixels.
+    EXPECT_EQ(left, 320);
+    EXPECT_EQ(right, 1); // the centre node's pixel
+    EXPECT_EQ(Pixel(v, 0, 203), 7);
+    EXPECT_EQ(Pixel(v, 320, 200), 7);
 }
 
 TEST(SkeletonView, MemberWithAnEndOutsideTheNodeTablesIsNotDrawn) {
