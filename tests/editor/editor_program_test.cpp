@@ -254,6 +254,11 @@ TEST(EditorProgram, AModelFileThatCannotBeWrittenIsToldAndAnotherPlaceAsked) {
     r.WriteDrive(data);
     kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
     const std::string missing = r.dir.File("missing");
+    // While the cause is shown, the file read and the work files are still there.
+    std::string at_error;
+    r.on_step = [&](std::size_t step) {
+        if (step == 5) at_error = test::Names(data);
+    };
     ASSERT_EQ(r.Run({"{RET}", "{RET}", "q", "{RET}", missing + "{RET}x{RET}", "{SPACE}",
                      data + "{RET}y{RET}"}),
               0)
@@ -262,6 +267,7 @@ TEST(EditorProgram, AModelFileThatCannotBeWrittenIsToldAndAnotherPlaceAsked) {
     EXPECT_NE(r.screens.at(5).find("(ERR=76)"), std::string::npos) << r.screens.at(5);
     // The retry shows what was typed.
     EXPECT_NE(r.screens.at(6).find(missing), std::string::npos) << r.screens.at(6);
+    EXPECT_EQ(at_error, "Load1.tmp Load2.tmp Load3.tmp full.kmd ");
     EXPECT_EQ(ReadWholeFile(data + "/y.kmd"), Canonical(Fixture(kFull)));
     EXPECT_EQ(test::Names(data), "full.kmd y.kmd ");
 }

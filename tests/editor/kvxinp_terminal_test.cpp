@@ -39,6 +39,11 @@ class KvxinpTerminal : public ::testing::Test {
     // From the drive form (RETURN) to the menu, a file chosen first with file input.
     void ToMenu(TmuxPane& pane, const std::string& file = "") {
         ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
+        // The input device field: " 1" when DRIVE was read (file input), else " 0".
+        const std::string device = file.empty() ? "  0\n" : "  1\n";
+        EXPECT_NE(pane.Screen().find(U8(u8"入力装置を選択して下さい。       :") + device),
+                  std::string::npos)
+            << pane.Screen();
         pane.Keys("Enter");
         if (!file.empty()) {
             ASSERT_TRUE(pane.WaitFor(file)) << pane.Screen();
