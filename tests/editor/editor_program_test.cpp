@@ -10,6 +10,7 @@
 #include "editor/work_files.h"
 #include "model/model_file.h"
 #include "model/text_file.h"
+#include "platform/cp932.h"
 
 namespace kvx::editor {
 namespace {
@@ -186,6 +187,22 @@ TEST(EditorProgram, KeepingTheFileReadWritesTheNewNameElsewhere) {
     EXPECT_EQ(test::Names(other), "Copy.Of.kmd ");
 }
 
+TEST(EditorProgram, ADirectoryTheDriveFormCannotHoldWholeStaysUnlessEdited) {
+    // Longer than the field's 47 bytes; a UTF-8 name shown in Shift-JIS.
+    for (const std::string& sub :
+         {std::string("a-directory-name-long-enough-for-the-field"), U8(u8"構造モデル")}) {
+        EditorRunner r;
+        const std::string data = r.DataDir(sub);
+        r.WriteDrive(data);
+        kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+        ASSERT_EQ(r.Run({"{RET}", "{RET}", "q", "{RIGHT}{RET}"}), 0) << sub << r.end_message;
+        EXPECT_NE(r.screens.at(1).find("full"), std::string::npos) << r.screens.at(1);
+        EXPECT_EQ(r.state->data_directory, data);
+        EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Canonical(Fixture(kFull))) << sub;
+        EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"\"\r\n");
+    }
+}
+
 TEST(EditorProgram, AModelWithoutLoadCasesPutsTheCombinationsAfterTheLoadControlLine) {
     EditorRunner r;
     const std::string data = r.DataDir();
@@ -233,6 +250,17 @@ TEST(EditorProgram, AModelFileThatDoesNotReadStopsBeforeTheMenu) {
         EXPECT_EQ(ReadWholeFile(data + "/bad.kmd"), c.bytes) << c.what;
         EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"R\"\r\n");
     }
+}
+
+TEST(EditorProgram, AFileErrorNamesAPathInUtf8AsTheHostCallsIt) {
+    EditorRunner r;
+    const std::string data = r.DataDir(U8(u8"構造モデル"));
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/bad.kmd", "F\r\n201,1,1,1,0,0\r\n");
+    EXPECT_EQ(r.Run({"{RET}", "{RET}", "{SPACE}"}), kEditorFailed);
+    EXPECT_NE(r.screens.at(2).find(data + "/bad.kmd"), std::string::npos) << r.screens.at(2);
+    EXPECT_NE(Cp932ToUtf8(r.end_message).find(data + "/bad.kmd: "), std::string::npos)
+        << Cp932ToUtf8(r.end_message);
 }
 
 TEST(EditorProgram, ASecondEditorOnTheSameDirectoryEndsWithoutTouchingIt) {
