@@ -41,8 +41,7 @@ class KvxinpTerminal : public ::testing::Test {
         ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
         // The input device field: " 1" when DRIVE was read (file input), else " 0".
         const std::string device = file.empty() ? "  0\n" : "  1\n";
-        EXPECT_NE(pane.Screen().find(U8(u8"入力装置を選択して下さい。       :") + device),
-                  std::string::npos)
+        EXPECT_TRUE(pane.WaitFor(U8(u8"入力装置を選択して下さい。       :") + device))
             << pane.Screen();
         pane.Keys("Enter");
         if (!file.empty()) {
