@@ -85,15 +85,13 @@ void ControlDataScreen(Kit& kit, ModelData& model) {
 }
 
 int LoadControlFieldToFix(const ModelData& m) {
-    if (m.influence_line == 0) {
-        if (m.load_case_count < 1 || m.load_case_count > kMaxLoadCases) return 1;
-        if (m.combination_count < 0 || m.combination_count > kMaxCombinations) return 2;
-        return 0;
-    }
-    if (m.influence_line != kInfluenceMax) return 3;
-    if (m.load_case_count < 0 || m.load_case_count > kMaxLoadCases) return 1;
-    if (m.combination_count != 0) return 2;
-    if (m.node_count > kInfluenceNodeLimit) return 3;
+    // Fields in order, so that the cursor goes to the first one that fails.
+    const bool influence = m.influence_line == kInfluenceMax;
+    if (m.load_case_count < (influence ? 0 : 1) || m.load_case_count > kMaxLoadCases) return 1;
+    if (m.combination_count < 0 || m.combination_count > kMaxCombinations) return 2;
+    if (influence && m.combination_count != 0) return 2;
+    if (m.influence_line != 0 && !influence) return 3;
+    if (influence && m.node_count > kInfluenceNodeLimit) return 3;
     return 0;
 }
 

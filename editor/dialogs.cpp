@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "platform/cp932.h"
 #include "platform/error_stop.h"
 
 namespace kvx::editor {
@@ -117,6 +118,19 @@ void AskYesNo(Kit& kit, std::string_view question, int16_t& answer) {
     kit.WinClose();
 }
 
+void SetHostField(Kit& kit, int n, std::string_view host) {
+    FldSet(kit, n, HostToScreen(host));
+}
+
+std::string HostFieldText(Kit& kit, int n, const std::string& host) {
+    std::string text;
+    FldGet(kit, n, text);
+    // What FldSet made of the host text: cut or padded to the field's bytes.
+    std::string shown = HostToScreen(host);
+    shown.resize(text.size(), ' ');
+    return text == shown ? host : ScreenToHost(text);
+}
+
 void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string& shown_name,
                        std::string& path, std::string& name) {
     PopupAtCursor(kit, 70, 5, kPopupFlags, kPopupFrame);
@@ -126,16 +140,13 @@ void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string
     FldClear(kit);
     FldDefine(kit, 20, 1, 40);
     FldDefine(kit, 20, 2, 10);
-    FldSet(kit, 1, shown_dir);
-    FldSet(kit, 2, shown_name);
+    SetHostField(kit, 1, shown_dir);
+    SetHostField(kit, 2, shown_name);
     int16_t field = 1, code = 0, key = 0, scan = 0;
     for (;;) {
         FldEdit(kit, kFldEditMode, field, code, key, scan);
-        std::string text;
-        FldGet(kit, 1, text);
-        path = NormaliseDirectory(text);
-        FldGet(kit, 2, text);
-        std::string base = Trim(text), extension;
+        path = NormaliseDirectory(HostFieldText(kit, 1, shown_dir));
+        std::string base = Trim(HostFieldText(kit, 2, shown_name)), extension;
         SplitExtension(base, extension);
         name = base + ".kmd";
         if (code == kFldReturn && !base.empty()) break;
@@ -161,7 +172,7 @@ std::string NormaliseDirectory(std::string_view typed) {
 
 void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause) {
     constexpr std::size_t kWidest = 76;
-    const std::string line1 = KeepEnd(what, kWidest);
+    const std::string line1 = KeepEnd(HostToScreen(what), kWidest);
     const std::string line2 = KeepEnd(cause, kWidest);
     const std::string prompt = "何かキ－を押して下さい";
     const std::size_t widest = std::max({line1.size(), line2.size(), prompt.size()});

@@ -53,7 +53,14 @@ void SplitExtension(std::string& name, std::string& extension);
 // text is "/" alone; letter case kept, nothing appended ("" is the current directory).
 std::string NormaliseDirectory(std::string_view typed);
 
-// Tells that something went wrong with a file: what (a path, shown cut at the front to fit)
+// A host text (a path, a file name) in form field n, shown in Shift-JIS; HostFieldText
+// hands back the host text the field holds after a step: host itself while the field still
+// shows it as set (a text longer than the field or in no Shift-JIS is not cut or changed),
+// else the text typed there as a host name.
+void SetHostField(Kit& kit, int n, std::string_view host);
+std::string HostFieldText(Kit& kit, int n, const std::string& host);
+
+// Tells that something went wrong with a file: what (a host path, shown cut at the front to fit)
 // and the cause, until a key is pressed.
 void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause);
 void FileErrorWindow(Kit& kit, std::string_view what, const ErrorStop& error);

@@ -16,6 +16,7 @@
 #include "kit/helpers_screen.h"
 #include "kit/program_shell.h"
 #include "model/drive_settings.h"
+#include "platform/cp932.h"
 #include "platform/error_stop.h"
 #include "platform/key_script.h"
 #include "platform/outside_program.h"
@@ -151,15 +152,13 @@ void DriveForm(Kit& kit, EditorState& state) {
     FldClear(kit);
     FldDefine(kit, 30, 12, 47);
     FldDefine(kit, 40, 14, 5);
-    FldSet(kit, 1, state.data_directory);
+    SetHostField(kit, 1, state.data_directory);
     FldSet(kit, 2, FieldInteger(state.input_device));
     int16_t field = 1, code = 0, key = 0, scan = 0;
     for (;;) {
         FldEdit(kit, kFldEditMode, field, code, key, scan);
-        std::string text;
-        FldGet(kit, 1, text);
-        state.data_directory = NormaliseDirectory(text);
-        FldSet(kit, 1, state.data_directory);
+        state.data_directory = NormaliseDirectory(HostFieldText(kit, 1, state.data_directory));
+        SetHostField(kit, 1, state.data_directory);
         if (code != kFldReturn) continue;
         int16_t device = 0;
         FldGetInt(kit, 2, device);
@@ -176,8 +175,8 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
         return status;
     };
     auto busy = [&] {
-        return fail(kEditorBusy,
-                    ShownDirectory(state.data_directory) + ": in use by another kvxinp");
+        return fail(kEditorBusy, HostToScreen(ShownDirectory(state.data_directory)) +
+                                     ": in use by another kvxinp");
     };
     ProgramShell shell(machine);
     Kit& kit = shell.kit();

@@ -7,6 +7,7 @@
 #include "kit/helpers_path.h"
 #include "model/model_file.h"
 #include "model/value_stream.h"
+#include "platform/cp932.h"
 #include "platform/dos_find.h"
 #include "platform/error_stop.h"
 
@@ -93,7 +94,7 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
     } catch (const ErrorStop& e) {
         kit.WinClose();
         RemoveWorkFiles(state.data_directory);
-        if (failure) *failure = failed_file + ": " + e.message();
+        if (failure) *failure = HostToScreen(failed_file) + ": " + e.message();
         FileErrorWindow(kit, failed_file, e);
         return ReadResult::kFailed;
     }

@@ -24,7 +24,7 @@ enum class ReadResult {
 
 // Lets the user pick a model file ("*.KMD"), reads it whole and moves every load case to
 // its work file; the data directory becomes the file's directory. On kFailed, failure
-// holds the file's path and the cause.
+// holds the file's path and the cause (CP932).
 ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* failure = nullptr);
 
 // Asks where to write (a file read at start: keep it, giving a new name, or rewrite it),

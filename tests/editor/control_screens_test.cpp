@@ -77,6 +77,9 @@ TEST(LoadControlScreenTest, RangesAndTheInfluenceLineRule) {
         {"2{RET}0{RET}-3{ESC}1{ESC}", 2, 0, 1},   // -3 refused; 1 with no combination
         {"0{RET}0{RET}1{ESC}", 0, 0, 1},          // influence mode needs no load case
         {"2{RET}3{RET}1{ESC}0{ESC}", 2, 0, 1},    // no combination in influence mode
+        // The first failing field in field order: the counts before a refused value 2.
+        {"0{RET}0{RET}2{ESC}3{ESC}0{ESC}", 3, 0, 0},
+        {"2{RET}51{RET}7{ESC}5{ESC}0{ESC}", 2, 5, 0},
     };
     for (const auto& c : kCases) {
         KitRig rig(c.keys);

@@ -124,6 +124,29 @@ TEST(NewFileNameWindowTest, KeepsTheUsersCaseAndGivesKmd) {
     }
 }
 
+TEST(NewFileNameWindowTest, HostNamesTheFieldsCannotHoldWholeStayUnlessEdited) {
+    // Longer than the fields (40 and 10 bytes), and UTF-8 names, shown in Shift-JIS.
+    const std::string long_dir = "/home/someone/structures/projects/2026/frames/portal";
+    const std::string jp_dir = "/d/" + U8(u8"構造モデル");
+    const struct {
+        std::string dir, name;
+        const char* keys;
+        std::string path, result;
+    } kCases[] = {
+        {long_dir, "portal_frame_a.kmd", "{TAB}{RET}", long_dir, "portal_frame_a.kmd"},
+        {long_dir, "portal_frame_a.kmd", "/x{RET}{RET}", "/x", "portal_frame_a.kmd"},
+        {long_dir, "portal_frame_a.kmd", "{TAB}b{RET}", long_dir, "b.kmd"},
+        {jp_dir, U8(u8"骨組.kmd"), "{TAB}{RET}", jp_dir, U8(u8"骨組.kmd")},
+    };
+    for (const auto& c : kCases) {
+        KitRig rig(c.keys);
+        std::string path, name;
+        NewFileNameWindow(rig.kit, c.dir, c.name, path, name);
+        EXPECT_EQ(path, c.path) << c.keys;
+        EXPECT_EQ(name, c.result) << c.keys;
+    }
+}
+
 TEST(FileErrorWindowTest, ShowsTheEndOfALongPathAndTheCauseUntilAKey) {
     KitRig rig;
     std::string screen;

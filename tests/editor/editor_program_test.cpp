@@ -10,6 +10,7 @@
 #include "editor/work_files.h"
 #include "model/model_file.h"
 #include "model/text_file.h"
+#include "platform/cp932.h"
 
 namespace kvx::editor {
 namespace {
@@ -186,6 +187,22 @@ TEST(EditorProgram, KeepingTheFileReadWritesTheNewNameElsewhere) {
     EXPECT_EQ(test::Names(other), "Copy.Of.kmd ");
 }
 
+TEST(EditorProgram, ADirectoryTheDriveFormCannotHoldWholeStaysUnlessEdited) {
+    // Longer than the field's 47 bytes; a UTF-8 name shown in Shift-JIS.
+    for (const std::string& sub :
+         {std::string("a-directory-name-long-enough-for-the-field"), U8(u8"構造モデル")}) {
+        EditorRunner r;
+        const std::string data = r.DataDir(sub);
+        r.WriteDrive(data);
+        kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+        ASSERT_EQ(r.Run({"{RET}", "{RET}", "q", "{RIGHT}{RET}"}), 0) << sub << r.end_message;
+        EXPECT_NE(r.screens.at(1).find("full"), std::string::npos) << r.screens.at(1);
+        EXPECT_EQ(r.state->data_directory, data);
+        EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Canonical(Fixture(kFull))) << sub;
+        EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"\"\r\n");
+    }
+}
+
 TEST(EditorProgram, AModelWithoutLoadCasesPutsTheCombinationsAfterTheLoadControlLine) {
     EditorRunner r;
     const std::string data = r.DataDir();
@@ -235,6 +252,17 @@ TEST(EditorProgram, AModelFileThatDoesNotReadStopsBeforeTheMenu) {
     }
 }
 
+TEST(EditorProgram, AFileErrorNamesAPathInUtf8AsTheHostCallsIt) {
+    EditorRunner r;
+    const std::string data = r.DataDir(U8(u8"構造モデル"));
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/bad.kmd", "F\r\n201,1,1,1,0,0\r\n");
+    EXPECT_EQ(r.Run({"{RET}", "{RET}", "{SPACE}"}), kEditorFailed);
+    EXPECT_NE(r.screens.at(2).find(data + "/bad.kmd"), std::string::npos) << r.screens.at(2);
+    EXPECT_NE(Cp932ToUtf8(r.end_message).find(data + "/bad.kmd: "), std::string::npos)
+        << Cp932ToUtf8(r.end_message);
+}
+
 TEST(EditorProgram, ASecondEditorOnTheSameDirectoryEndsWithoutTouchingIt) {
     EditorRunner r;
     const std::string data = r.DataDir();
@@ -254,6 +282,11 @@ TEST(EditorProgram, AModelFileThatCannotBeWrittenIsToldAndAnotherPlaceAsked) {
     r.WriteDrive(data);
     kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
     const std::string missing = r.dir.File("missing");
+    // While the cause is shown, the file read and the work files are still there.
+    std::string at_error;
+    r.on_step = [&](std::size_t step) {
+        if (step == 5) at_error = test::Names(data);
+    };
     ASSERT_EQ(r.Run({"{RET}", "{RET}", "q", "{RET}", missing + "{RET}x{RET}", "{SPACE}",
                      data + "{RET}y{RET}"}),
               0)
@@ -262,6 +295,7 @@ TEST(EditorProgram, AModelFileThatCannotBeWrittenIsToldAndAnotherPlaceAsked) {
     EXPECT_NE(r.screens.at(5).find("(ERR=76)"), std::string::npos) << r.screens.at(5);
     // The retry shows what was typed.
     EXPECT_NE(r.screens.at(6).find(missing), std::string::npos) << r.screens.at(6);
+    EXPECT_EQ(at_error, "Load1.tmp Load2.tmp Load3.tmp full.kmd ");
     EXPECT_EQ(ReadWholeFile(data + "/y.kmd"), Canonical(Fixture(kFull)));
     EXPECT_EQ(test::Names(data), "full.kmd y.kmd ");
 }

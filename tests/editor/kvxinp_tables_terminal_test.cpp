@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "common/tmux.h"
 #include "kit/support/form_fixture.h"
-#include "common/temp_dir.h"
 #include "model/text_file.h"
 
 namespace kvx {
@@ -56,6 +58,18 @@ class KvxinpTables : public ::testing::Test {
         }
         ASSERT_TRUE(pane_.WaitFor(until)) << until << "\n" << pane_.Screen();
     }
+    // The pane's rows once ok holds for them (a page is drawn over several updates), or
+    // the last rows seen after 10 s.
+    std::vector<std::string>
+    LinesWhen(const std::function<bool(const std::vector<std::string>&)>& ok) {
+        std::vector<std::string> lines;
+        for (int waited = 0; waited < 10000; waited += 50) {
+            lines = Lines(pane_.Screen());
+            if (ok(lines)) break;
+            ::usleep(50000);
+        }
+        return lines;
+    }
     // A menu item's screen opened by its letter, and left with ESC back to the menu.
     void Escape() { Step({"@Escape"}, kMenuTitle); }
     void Quit(const std::string& name) {
@@ -76,7 +90,10 @@ TEST_F(KvxinpTables, APortalFrameTypedFromTheMenuIsTheFixtureFile) {
 
     Step({"2"}, U8(u8"2 節点  デ－タ"));
     // A fresh table: node numbers 1, 2, 3 in the node number field.
-    EXPECT_EQ(Lines(pane_.Screen())[7].substr(15, 6), "   3  ");
+    const auto fresh =
+        LinesWhen([](const auto& l) { return l.size() > 7 && l[7].substr(15, 6) == "   3  "; });
+    ASSERT_GT(fresh.size(), 7u);
+    EXPECT_EQ(fresh[7].substr(15, 6), "   3  ");
     Step({"@Tab", "@Tab", "@Tab", "@Tab", "111111", "@Tab", "@Tab", "@Tab", "@Tab", "3",  "@Tab",
           "@Tab", "@Tab", "@Tab", "@Tab", "4",      "@Tab", "3",    "@Tab", "@Tab", "101"},
          "101");
@@ -147,7 +164,14 @@ TEST_F(KvxinpTables, TwoHundredNodesPageRoundFromTheFirstPageToTheLast) {
     Step({"2"}, U8(u8"2 節点  デ－タ"));
     // ROLL DOWN on page 1: page 14, rows 196 to 200 in the node number field.
     Step({"@PageUp"}, " 196");
-    const auto lines = Lines(pane_.Screen());
+    const auto last_page = [](const std::vector<std::string>& l) {
+        if (l.size() <= 10) return false;
+        for (int i = 0; i < 5; ++i)
+            if (l[5 + i].substr(15, 4) != " " + std::to_string(196 + i)) return false;
+        return l[10].substr(1, 20) == std::string(20, ' ');
+    };
+    const auto lines = LinesWhen(last_page);
+    ASSERT_GT(lines.size(), 10u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(lines[5 + i].substr(15, 4), " " + std::to_string(196 + i));
     EXPECT_EQ(lines[10].substr(1, 20), std::string(20, ' '));

@@ -39,6 +39,10 @@ class KvxinpTerminal : public ::testing::Test {
     // From the drive form (RETURN) to the menu, a file chosen first with file input.
     void ToMenu(TmuxPane& pane, const std::string& file = "") {
         ASSERT_TRUE(pane.WaitFor(U8(u8"ＦＩＬＥ入力 = 1"))) << pane.Screen();
+        // The input device field: " 1" when DRIVE was read (file input), else " 0".
+        const std::string device = file.empty() ? "  0\n" : "  1\n";
+        EXPECT_TRUE(pane.WaitFor(U8(u8"入力装置を選択して下さい。       :") + device))
+            << pane.Screen();
         pane.Keys("Enter");
         if (!file.empty()) {
             ASSERT_TRUE(pane.WaitFor(file)) << pane.Screen();
@@ -142,37 +146,57 @@ TEST_F(KvxinpTerminal, AModelFileReadAndRewrittenAfterNo) {
     EXPECT_EQ(test::Names(data_), "loads.kmd ");
 }
 
-TEST_F(KvxinpTerminal, AMemberLoadOfCase2ChangedAndTheFileRewritten) {
+TEST_F(KvxinpTerminal, AMemberLoadOfCase2ChangedIsTheOnlyChangeOfTheFileWritten) {
     const std::string original = Fixture("editor/fixtures/loads.kmd");
-    kvx::test::WriteBytes(data_ + "/loads.kmd", original);
-    kvx::test::WriteBytes(dir_.File("DRIVE"), "\"" + data_ + "\",\"\"\r\n");
-    TmuxPane pane("kvxinp_load");
-    Start(pane);
-    ToMenu(pane, "loads");
-    pane.Type("9");
-    ASSERT_TRUE(pane.WaitFor("2 : WIND")) << pane.Screen();
-    pane.Keys("Down Enter");
-    ASSERT_TRUE(pane.WaitFor(U8(u8"荷重ケ－ス番号 = 2"))) << pane.Screen();
-    pane.Keys("Down Down Down Tab");
-    ASSERT_TRUE(pane.WaitFor("Loading Case No. : 2 / WIND")) << pane.Screen();
-    pane.Keys("Tab Tab Tab");
-    pane.Type("-7.5");
-    pane.Keys("Escape");
-    ASSERT_TRUE(WaitGone(pane, "Loading Case")) << pane.Screen();
-    pane.Keys("Escape");
-    ASSERT_TRUE(WaitGone(pane, U8(u8"荷重ケ－ス番号 = 2"))) << pane.Screen();
-    pane.Keys("Escape");
-    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
-    pane.Type("q");
-    ASSERT_TRUE(pane.WaitFor(U8(u8"元のデ－タＦＩＬＥを保存しますか"))) << pane.Screen();
-    pane.Keys("Right Enter");
-    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
-    EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
-    std::string expected = original;
-    const std::size_t at = expected.find("1,4,8,-2.5,0");
+    std::string changed = original;
+    const std::size_t at = changed.find("1,4,8,-2.5,0");
     ASSERT_NE(at, std::string::npos);
-    expected.replace(at, 12, "1,4,8,-7.5,0");
-    EXPECT_EQ(ReadWholeFile(data_ + "/loads.kmd"), expected);
+    changed.replace(at, 12, "1,4,8,-7.5,0");
+    // "No" rewrites the file read; "yes" leaves it and writes the new name.
+    for (const bool keep : {false, true}) {
+        kvx::test::WriteBytes(data_ + "/loads.kmd", original);
+        kvx::test::WriteBytes(dir_.File("DRIVE"), "\"" + data_ + "\",\"\"\r\n");
+        TmuxPane pane(keep ? "kvxinp_load_keep" : "kvxinp_load");
+        Start(pane);
+        ToMenu(pane, "loads");
+        pane.Type("9");
+        ASSERT_TRUE(pane.WaitFor("2 : WIND")) << pane.Screen();
+        pane.Keys("Down Enter");
+        ASSERT_TRUE(pane.WaitFor(U8(u8"荷重ケ－ス番号 = 2"))) << pane.Screen();
+        pane.Keys("Down Down Down Tab");
+        ASSERT_TRUE(pane.WaitFor("Loading Case No. : 2 / WIND")) << pane.Screen();
+        pane.Keys("Tab Tab Tab");
+        pane.Type("-7.5");
+        pane.Keys("Escape");
+        ASSERT_TRUE(WaitGone(pane, "Loading Case")) << pane.Screen();
+        pane.Keys("Escape");
+        ASSERT_TRUE(WaitGone(pane, U8(u8"荷重ケ－ス番号 = 2"))) << pane.Screen();
+        pane.Keys("Escape");
+        ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+        pane.Type("q");
+        ASSERT_TRUE(pane.WaitFor(U8(u8"元のデ－タＦＩＬＥを保存しますか"))) << pane.Screen();
+        if (keep) {
+            pane.Keys("Enter");
+            ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
+            pane.Type(data_);
+            pane.Keys("Enter");
+            pane.Type("Wind2");
+            pane.Keys("Enter");
+        } else {
+            pane.Keys("Right Enter");
+        }
+        ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+        EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+        if (keep) {
+            EXPECT_EQ(ReadWholeFile(data_ + "/loads.kmd"), original);
+            EXPECT_EQ(ReadWholeFile(data_ + "/Wind2.kmd"), changed);
+            EXPECT_EQ(test::Names(data_), "Wind2.kmd loads.kmd ");
+            fs::remove(data_ + "/Wind2.kmd");
+        } else {
+            EXPECT_EQ(ReadWholeFile(data_ + "/loads.kmd"), changed);
+            EXPECT_EQ(test::Names(data_), "loads.kmd ");
+        }
+    }
 }
 
 TEST_F(KvxinpTerminal, AModelFileThatDoesNotReadEndsTheRunNamingIt) {

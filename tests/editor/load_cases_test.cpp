@@ -123,6 +123,26 @@ TEST(LoadCaseSelectorTest, ACaseWhoseWorkFileCannotBeWrittenStaysInMemory) {
     EXPECT_EQ(rig.state.unsaved_case, 0);
 }
 
+TEST(LoadCaseSelectorTest, AWorkFileThatDoesNotReadIsToldAndChangesNothing) {
+    SelectorRig rig(2);
+    const std::string cut = "dead load\r\n1,0,0,0,0\r\n1,3,0\r\n";
+    kvx::test::WriteBytes(rig.dir.File("Load2.tmp"), cut);
+    rig.state.model.load_case_names(2) = "held";
+    rig.state.model.current_load_case.node_load_count = 4;
+    rig.state.model.current_load_case.node_loads(1).p[0] = 2.5f;
+    rig.Run({"{DOWN}{RET}", "{SPACE}", "{ESC}"});
+    ASSERT_EQ(rig.screens.size(), 3u);
+    EXPECT_NE(rig.screens.at(1).find(rig.dir.File("Load2.tmp")), std::string::npos)
+        << rig.screens.at(1);
+    EXPECT_NE(rig.screens.at(1).find("(ERR="), std::string::npos) << rig.screens.at(1);
+    // Back in the list; the model and the file as they were.
+    EXPECT_NE(rig.screens.at(2).find("   2 : held"), std::string::npos) << rig.screens.at(2);
+    EXPECT_EQ(rig.state.model.current_load_case.node_load_count, 4);
+    EXPECT_EQ(rig.state.model.current_load_case.node_loads(1).p[0], 2.5f);
+    EXPECT_EQ(rig.Work(2), cut);
+    EXPECT_EQ(rig.dir.Listing(), "Load2.tmp\n");
+}
+
 TEST(LoadCaseHeaderFormTest, TabOpensTheTableOfTheCountBeforeTheFieldItMovedTo) {
     LoadCase lc;
     lc.node_load_count = 2;
