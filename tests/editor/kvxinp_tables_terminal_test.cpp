@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "kit/support/form_fixture.h"
 #include "model/support/temp_dir.h"
 #include "model/text_file.h"
+#include "support/pane_cells.h"
 
 namespace kvx {
 namespace {
@@ -20,15 +20,6 @@ using test::U8;
 
 const std::string kKvxinp = std::string(KVX_BIN_DIR) + "/editor/kvxinp";
 const std::string kMenuTitle = U8(u8"入力 / 修正デ－タ");
-
-// The pane's rows, each padded to 80 columns.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line + std::string(80, ' '));
-    return out;
-}
 
 class KvxinpTables : public ::testing::Test {
   protected:
@@ -76,7 +67,7 @@ TEST_F(KvxinpTables, APortalFrameTypedFromTheMenuIsTheFixtureFile) {
 
     Step({"2"}, U8(u8"2 節点  デ－タ"));
     // A fresh table: node numbers 1, 2, 3 in the node number field.
-    EXPECT_EQ(Lines(pane_.Screen())[7].substr(15, 6), "   3  ");
+    EXPECT_TRUE(test::WaitForCells(pane_, 7, 15, "   3  ")) << pane_.Screen();
     Step({"@Tab", "@Tab", "@Tab", "@Tab", "111111", "@Tab", "@Tab", "@Tab", "@Tab", "3",  "@Tab",
           "@Tab", "@Tab", "@Tab", "@Tab", "4",      "@Tab", "3",    "@Tab", "@Tab", "101"},
          "101");
@@ -146,11 +137,12 @@ TEST_F(KvxinpTables, TwoHundredNodesPageRoundFromTheFirstPageToTheLast) {
          kMenuTitle);
     Step({"2"}, U8(u8"2 節点  デ－タ"));
     // ROLL DOWN on page 1: page 14, rows 196 to 200 in the node number field.
-    Step({"@PageUp"}, " 196");
-    const auto lines = Lines(pane_.Screen());
+    pane_.Keys("PageUp");
+    ASSERT_TRUE(test::WaitForCells(pane_, 9, 15, " 200")) << pane_.Screen();
+    const std::string screen = pane_.Screen();
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(lines[5 + i].substr(15, 4), " " + std::to_string(196 + i));
-    EXPECT_EQ(lines[10].substr(1, 20), std::string(20, ' '));
+        EXPECT_EQ(test::PaneCells(screen, 5 + i, 15, 4), " " + std::to_string(196 + i));
+    EXPECT_EQ(test::PaneCells(screen, 10, 1, 20), std::string(20, ' '));
     Step({"@PageDown"}, "   15");
     // ESC keeps what was typed on the page: X of node 1.
     Step({"@Tab", "7.5"}, "7.5");
