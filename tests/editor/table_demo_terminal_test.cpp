@@ -12,6 +12,7 @@
 #include "model/model_file.h"
 #include "common/temp_dir.h"
 #include "model/text_file.h"
+#include "support/pane_cells.h"
 
 namespace kvx {
 namespace {
@@ -69,10 +70,11 @@ TEST_F(TableDemoTerminal, TwoHundredNodesPageAroundAndKeepTheTypedCode) {
     ASSERT_TRUE(pane_.WaitFor(U8(u8"2 節点  デ－タ"))) << pane_.Screen();
     ASSERT_TRUE(WaitRows("   1")) << pane_.Screen();
     // A fresh table shows the item numbers 1, 2, 3 ... in the node number field.
-    EXPECT_EQ(Lines(pane_.Screen())[6].substr(15, 6), "   2  ");
+    EXPECT_TRUE(test::WaitForCells(pane_, 6, 15, "   2  ")) << pane_.Screen();
 
     pane_.Keys("PageUp"); // ROLL DOWN on page 1: the last page, rows 196 to 200
     ASSERT_TRUE(WaitRows(" 196")) << pane_.Screen();
+    ASSERT_TRUE(test::WaitForCells(pane_, 9, 4, " 200")) << pane_.Screen();
     EXPECT_EQ(RowNumbers(pane_.Screen()),
               (std::vector<std::string>{" 196", " 197", " 198", " 199", " 200"}));
     pane_.Keys("PageDown"); // and on round to page 1
@@ -85,7 +87,7 @@ TEST_F(TableDemoTerminal, TwoHundredNodesPageAroundAndKeepTheTypedCode) {
     ASSERT_TRUE(WaitRows("  16")) << pane_.Screen();
     pane_.Keys("PageUp");
     ASSERT_TRUE(WaitRows("   1")) << pane_.Screen();
-    EXPECT_EQ(Lines(pane_.Screen())[5].substr(61, 6), "000101") << pane_.Screen();
+    EXPECT_TRUE(test::WaitForCells(pane_, 5, 61, "000101")) << pane_.Screen();
 
     pane_.Keys("Escape");
     ASSERT_TRUE(pane_.WaitFor("EXIT=")) << pane_.Screen();
