@@ -181,8 +181,4 @@ void FileErrorWindow(Kit& kit, std::string_view what, const ErrorStop& error) {
     FileErrorWindow(kit, what, error.message());
 }
 
-std::string FieldInteger(int value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
-}
-
 } // namespace kvx::editor
