@@ -101,20 +101,7 @@ void WaitMessage(Kit& kit, std::string_view message) {
 
 void AskYesNo(Kit& kit, std::string_view question, int16_t& answer) {
     PopupAtCursor(kit, static_cast<int>(question.size()) + 2, 3, kPopupFlags, kPopupFrame);
-    kit.WinColor(38);
-    PrintAt(kit, 0, 0, question);
-    FldClear(kit);
-    FldDefine(kit, 0, 1, 6);
-    FldDefine(kit, 6, 1, 6);
-    kit.WinColor(39);
-    FldSet(kit, 1, "はい  ");
-    FldSet(kit, 2, "いいえ");
-    int16_t field = 1, code = 0, key = 0, scan = 0;
-    do {
-        FldEdit(kit, kFldPick, field, code, key, scan);
-    } while (code != kFldReturn);
-    answer = field == 1 ? -1 : 0;
-    kit.WinClose();
+    answer = PickYesNo(kit, question, 39);
 }
 
 void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string& shown_name,
