@@ -9,6 +9,7 @@
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/format_field.h"
+#include "model/number_text.h"
 #include "platform/key_script.h"
 
 namespace kvx::editor {
@@ -43,7 +44,7 @@ void DefineHeaderFields(Kit& kit, const Combination& combination) {
     FldDefine(kit, 22, 4, kCombinationNameLength);
     FldDefine(kit, 22, 6, 5);
     FldSet(kit, kNameField, combination.name);
-    FldSet(kit, kTermCountField, FieldInteger(combination.term_count));
+    FldSet(kit, kTermCountField, IntegerWithBlank(combination.term_count));
 }
 
 } // namespace
@@ -52,7 +53,7 @@ void CombinationList(Kit& kit, ModelData& m) {
     OpenFramedPopup(kit, 80, kTableHeight);
     PrintAt(kit, 1, 0, MenuCaption(10));
     kit.WinColor(4);
-    PrintAt(kit, 1, 2, "組合せケ－ス番号 (MAX) =" + FieldInteger(m.combination_count));
+    PrintAt(kit, 1, 2, "組合せケ－ス番号 (MAX) =" + IntegerWithBlank(m.combination_count));
     kit.WinColor(7);
     PrintAt(kit, 62, 22, "   QUIT : [ESC]");
     // The load control screen keeps the count within the tables; never list beyond them.
@@ -76,7 +77,7 @@ void CombinationHeaderForm(Kit& kit, Combination& combination, int c) {
     OpenFramedPopup(kit, kHeaderWidth, kHeaderHeight);
     kit.WinColor(6);
     PrintAt(kit, 0, 0, MenuCaption(1));
-    PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + FieldInteger(c));
+    PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + IntegerWithBlank(c));
     kit.WinColor(7);
     PrintAt(kit, 0, 4, "１．組合せケ－ス名称      :");
     PrintAt(kit, 0, 6, "２．組合せる荷重数        :");
@@ -113,7 +114,7 @@ void CombinationHeaderForm(Kit& kit, Combination& combination, int c) {
 void CombinationTable(Kit& kit, Combination& combination, int c) {
     auto& terms = combination.terms;
     TableDescription t;
-    t.title = "Ｎｏ．８－１  荷重組合せデ－タ Combnation Case No. :" + FieldInteger(c) + " / " +
+    t.title = "Ｎｏ．８－１  荷重組合せデ－タ Combnation Case No. :" + IntegerWithBlank(c) + " / " +
               combination.name;
     t.headings = {{0, 1, "        入力番号    荷重ケ－ス番号    倍率係数"}};
     t.row_count = combination.term_count;

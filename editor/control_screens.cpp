@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "model/number_text.h"
 
 namespace kvx::editor {
 
@@ -56,7 +57,7 @@ void ControlDataScreen(Kit& kit, ModelData& model) {
     kit.WinColor(7);
     for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
         PrintAt(kit, 22, kStructureRow0 + 2 * static_cast<int>(i),
-                FieldInteger(kStructureCounts[i].high));
+                IntegerWithBlank(kStructureCounts[i].high));
 
     FldClear(kit);
     FldDefine(kit, kFieldColumn, 2, kFrameNameLength);
@@ -64,7 +65,7 @@ void ControlDataScreen(Kit& kit, ModelData& model) {
         FldDefine(kit, kFieldColumn, kStructureRow0 + 2 * static_cast<int>(i), kCountWidth);
     FldSet(kit, 1, model.frame_name);
     for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
-        FldSet(kit, static_cast<int>(i) + 2, FieldInteger(model.*kStructureCounts[i].value));
+        FldSet(kit, static_cast<int>(i) + 2, IntegerWithBlank(model.*kStructureCounts[i].value));
 
     int16_t field = 1, code = 0;
     for (;;) {
@@ -106,16 +107,16 @@ void LoadControlScreen(Kit& kit, ModelData& model) {
     kit.WinColor(4);
     PrintAt(kit, 0, 8, "                           QUIT : [ESC]");
     kit.WinColor(7);
-    PrintAt(kit, 26, 2, FieldInteger(kMaxLoadCases));
-    PrintAt(kit, 26, 4, FieldInteger(kMaxCombinations));
-    PrintAt(kit, 26, 6, FieldInteger(kInfluenceMax));
+    PrintAt(kit, 26, 2, IntegerWithBlank(kMaxLoadCases));
+    PrintAt(kit, 26, 4, IntegerWithBlank(kMaxCombinations));
+    PrintAt(kit, 26, 6, IntegerWithBlank(kInfluenceMax));
 
     FldClear(kit);
     for (int row : {2, 4, 6})
         FldDefine(kit, kFieldColumn, row, kCountWidth);
-    FldSet(kit, 1, FieldInteger(model.load_case_count));
-    FldSet(kit, 2, FieldInteger(model.combination_count));
-    FldSet(kit, 3, FieldInteger(model.influence_line));
+    FldSet(kit, 1, IntegerWithBlank(model.load_case_count));
+    FldSet(kit, 2, IntegerWithBlank(model.combination_count));
+    FldSet(kit, 3, IntegerWithBlank(model.influence_line));
 
     int16_t field = 1, code = 0;
     for (;;) {

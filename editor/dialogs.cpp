@@ -102,20 +102,7 @@ void WaitMessage(Kit& kit, std::string_view message) {
 
 void AskYesNo(Kit& kit, std::string_view question, int16_t& answer) {
     PopupAtCursor(kit, static_cast<int>(question.size()) + 2, 3, kPopupFlags, kPopupFrame);
-    kit.WinColor(38);
-    PrintAt(kit, 0, 0, question);
-    FldClear(kit);
-    FldDefine(kit, 0, 1, 6);
-    FldDefine(kit, 6, 1, 6);
-    kit.WinColor(39);
-    FldSet(kit, 1, "はい  ");
-    FldSet(kit, 2, "いいえ");
-    int16_t field = 1, code = 0, key = 0, scan = 0;
-    do {
-        FldEdit(kit, kFldPick, field, code, key, scan);
-    } while (code != kFldReturn);
-    answer = field == 1 ? -1 : 0;
-    kit.WinClose();
+    answer = PickYesNo(kit, question, 39);
 }
 
 void SetHostField(Kit& kit, int n, std::string_view host) {
@@ -190,10 +177,6 @@ void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause) {
 
 void FileErrorWindow(Kit& kit, std::string_view what, const ErrorStop& error) {
     FileErrorWindow(kit, what, error.message());
-}
-
-std::string FieldInteger(int value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
 } // namespace kvx::editor

@@ -65,7 +65,4 @@ std::string HostFieldText(Kit& kit, int n, const std::string& host);
 void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause);
 void FileErrorWindow(Kit& kit, std::string_view what, const ErrorStop& error);
 
-// The integer text of a form field: a blank before a value of 0 or more, as " 12" or "-3".
-std::string FieldInteger(int value);
-
 } // namespace kvx::editor

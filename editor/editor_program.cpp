@@ -16,6 +16,7 @@
 #include "kit/helpers_screen.h"
 #include "kit/program_shell.h"
 #include "model/drive_settings.h"
+#include "model/number_text.h"
 #include "platform/cp932.h"
 #include "platform/error_stop.h"
 #include "platform/key_script.h"
@@ -153,7 +154,7 @@ void DriveForm(Kit& kit, EditorState& state) {
     FldDefine(kit, 30, 12, 47);
     FldDefine(kit, 40, 14, 5);
     SetHostField(kit, 1, state.data_directory);
-    FldSet(kit, 2, FieldInteger(state.input_device));
+    FldSet(kit, 2, IntegerWithBlank(state.input_device));
     int16_t field = 1, code = 0, key = 0, scan = 0;
     for (;;) {
         FldEdit(kit, kFldEditMode, field, code, key, scan);

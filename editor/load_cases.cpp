@@ -11,6 +11,7 @@
 #include "kit/helpers_screen.h"
 #include "model/format_field.h"
 #include "model/model_file.h"
+#include "model/number_text.h"
 #include "model/value_stream.h"
 #include "platform/error_stop.h"
 #include "platform/key_script.h"
@@ -96,7 +97,7 @@ void LoadCaseSelector(Kit& kit, EditorState& state) {
     PopupAtCursor(kit, 80, 25, kPopupFlags, kPopupFrame);
     PrintAt(kit, 1, 0, MenuCaption(9));
     kit.WinColor(4);
-    PrintAt(kit, 1, 1, "荷重ケ－ス番号 (MAX) =" + FieldInteger(model.load_case_count));
+    PrintAt(kit, 1, 1, "荷重ケ－ス番号 (MAX) =" + IntegerWithBlank(model.load_case_count));
     kit.WinColor(7);
     PrintAt(kit, 62, 22, "   QUIT : [ESC]");
     int16_t entry = 1;
@@ -130,7 +131,7 @@ void LoadCaseHeaderForm(Kit& kit, EditorState& state, int c) {
     PopupAtCursor(kit, 50, 18, kPopupFlags, kPopupFrame);
     kit.WinColor(6);
     PrintAt(kit, 0, 0, MenuCaption(1));
-    PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + FieldInteger(c));
+    PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + IntegerWithBlank(c));
     kit.WinColor(7);
     PrintAt(kit, 0, 4, "1. 荷重ケ－ス名称        :");
     for (int k = 0; k < kLoadKinds; ++k)
@@ -146,7 +147,7 @@ void LoadCaseHeaderForm(Kit& kit, EditorState& state, int c) {
             FldDefine(kit, 22, 6 + 2 * k, 5);
         FldSet(kit, 1, model.load_case_names(c));
         for (int k = 0; k < kLoadKinds; ++k)
-            FldSet(kit, kHeaderField0 + k, FieldInteger(LoadCount(lc, k)));
+            FldSet(kit, kHeaderField0 + k, IntegerWithBlank(LoadCount(lc, k)));
         int16_t field = 1, code = 0, key = 0, scan = 0;
         int too_many = 0; // the first count field above its table's capacity
         do {

@@ -3,6 +3,7 @@
 #include "editor/dialogs.h"
 #include "editor/editor_state.h"
 #include "editor/paged_table.h"
+#include "model/number_text.h"
 
 namespace kvx::editor {
 namespace {
@@ -11,7 +12,7 @@ constexpr int kTemperatureWindowWidth = 50;
 constexpr int kLegendColour = 4;
 
 std::string CaseTitle(std::string_view text, int case_number, const std::string& case_name) {
-    return std::string(text) + FieldInteger(case_number) + " / " + case_name;
+    return std::string(text) + IntegerWithBlank(case_number) + " / " + case_name;
 }
 
 // The range pair of a load record: its first and second item.

@@ -347,12 +347,7 @@ void DrawSkeletonView(Kit& kit, const GlyphTables& glyphs, const ModelData& mode
     PopupAtCursor(kit, 80, 25, kWinSave | kWinClear, 0);
     g.DefaultPalette();
 
-    g.SetDrawPage(1);
-    g.SetShownPage(0);
-    g.ClearPage();
-    g.SetDrawPage(0);
-    g.SetShownPage(1);
-    g.ClearPage();
+    g.ClearBothPages();
     if (ParameterForm(kit, settings)) {
         while (true) {
             DrawingPass(kit, g, glyphs, model, c);

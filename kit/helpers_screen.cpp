@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "kit/form.h"
+
 namespace kvx {
 
 void PrintAt(Kit& kit, int col, int row, std::string_view text) {
@@ -34,6 +36,23 @@ void PressAnyKeyWidth(Kit& kit, std::string_view message, int width) {
     int16_t key, scan;
     kit.KeyWait(key, scan);
     kit.WinClose();
+}
+
+int16_t PickYesNo(Kit& kit, std::string_view question, int answer_colour) {
+    kit.WinColor(38);
+    PrintAt(kit, 0, 0, question);
+    FldClear(kit);
+    FldDefine(kit, 0, 1, 6);
+    FldDefine(kit, 6, 1, 6);
+    kit.WinColor(answer_colour);
+    FldSet(kit, 1, "はい  ");
+    FldSet(kit, 2, "いいえ");
+    int16_t field = 1, code = 0, key = 0, scan = 0;
+    do {
+        FldEdit(kit, kFldPick, field, code, key, scan);
+    } while (code != kFldReturn);
+    kit.WinClose();
+    return field == 1 ? -1 : 0;
 }
 
 } // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include <cstdint>
+
 #include "kit/kit.h"
 
 namespace kvx {
@@ -15,6 +17,10 @@ void PrintAt(Kit& kit, int col, int row, std::string_view text);
 // cursor, moved left or up so that it ends by column 79 and row 24; flags and frame go to
 // WinOpen unchanged.
 void PopupAtCursor(Kit& kit, int width, int height, int flags, int frame);
+
+// In the window just opened: the question in colour 38 on its first row, "はい" and "いいえ"
+// below it in answer_colour, picked until RETURN; closes the window. -1 for yes, 0 for no.
+int16_t PickYesNo(Kit& kit, std::string_view question, int answer_colour);
 
 // A message window beside the cursor that waits for one key, then closes.
 void PressAnyKey(Kit& kit, std::string_view message);

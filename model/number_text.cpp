@@ -56,4 +56,8 @@ std::string IntegerText(long v) {
     return std::to_string(v);
 }
 
+std::string IntegerWithBlank(long v) {
+    return (v >= 0 ? " " : "") + IntegerText(v);
+}
+
 } // namespace kvx

@@ -14,4 +14,8 @@ std::string NumberText(float v);
 // An integer field: optional "-" and the digits without leading zeros.
 std::string IntegerText(long v);
 
+// An integer as the screens print it: a blank in the sign's place before a value of 0 or
+// more, as " 12" or "-3".
+std::string IntegerWithBlank(long v);
+
 } // namespace kvx

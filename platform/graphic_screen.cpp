@@ -90,6 +90,15 @@ void GraphicScreen::ClearPage() {
     Touch();
 }
 
+void GraphicScreen::ClearBothPages() {
+    SetDrawPage(1);
+    SetShownPage(0);
+    ClearPage();
+    SetDrawPage(0);
+    SetShownPage(1);
+    ClearPage();
+}
+
 void GraphicScreen::SetWindow(double x0, double y0, double x1, double y1) {
     if (!(x1 != x0) || !(y1 != y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return;
     window_ = true;

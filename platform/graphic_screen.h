@@ -39,6 +39,9 @@ class GraphicScreen {
 
     // Clears the drawing page.
     void ClearPage();
+    // Clears page 1 (drawn while page 0 is shown), then page 0 (drawn while page 1 is
+    // shown): the start of a picture built on page 0 behind the shown page 1.
+    void ClearBothPages();
 
     // Coordinate window over the whole screen: (x0, y0) at the bottom-left pixel and
     // (x1, y1) at the top-right pixel, y upwards.

@@ -177,7 +177,7 @@ void ForceMenu(PlotterState& s, const std::string& model_name) {
             if (!ready) continue;
             ForceViewer(s, title, v, component);
             kit.WinOpen(0, 0, 80, 25, kWinSave | kWinClear, 0);
-            ClearBothPages(s.graphics);
+            s.graphics.ClearBothPages();
             kit.WinClose();
         }
     }

@@ -65,15 +65,6 @@ ForceValues MakeForceValues(const PlotModel& model) {
     return ForceValues(0, 2, 0, model.member_count);
 }
 
-void ClearBothPages(GraphicScreen& g) {
-    g.SetDrawPage(1);
-    g.SetShownPage(0);
-    g.ClearPage();
-    g.SetDrawPage(0);
-    g.SetShownPage(1);
-    g.ClearPage();
-}
-
 void PictureOffset(const PlotterState& s, float m, float& cx, float& cy) {
     cx = 320 - (s.view.least_x + s.view.greatest_x) * m / 2;
     cy = 200 - (s.view.least_y + s.view.greatest_y) * m / 2;

@@ -43,9 +43,6 @@ std::string FormatFixed(float& value, std::string_view picture);
 // The shortest number text of a 4-byte real, without a leading blank.
 std::string NumberText(float value);
 
-// Clears page 1 (drawn while page 0 is shown), then page 0 (drawn while page 1 is shown).
-void ClearBothPages(GraphicScreen& g);
-
 // Picture offset that puts the middle of the projected extent at the screen centre.
 void PictureOffset(const PlotterState& s, float m, float& cx, float& cy);
 

@@ -33,19 +33,7 @@ void YesNoWindow(PlotterState& s, std::string_view question, int16_t& answer) {
     int16_t x0, y0, x1, y1;
     kit.WinGetRect(x0, y0, x1, y1);
     kit.WinOpen(x1 - 21, y1, x1, y1 + 2, kWinSave | kWinClear, 0);
-    kit.WinColor(38);
-    PrintAt(kit, 0, 0, question);
-    FldClear(kit);
-    FldDefine(kit, 0, 1, 6);
-    FldSet(kit, 1, "はい  ");
-    FldDefine(kit, 6, 1, 6);
-    FldSet(kit, 2, "いいえ");
-    int16_t field = 1, code = 0, key = 0, scan = 0;
-    do {
-        FldEdit(kit, kFldPick, field, code, key, scan);
-    } while (code != kFldReturn);
-    answer = field == 1 ? -1 : 0;
-    kit.WinClose();
+    answer = PickYesNo(kit, question, 38);
 }
 
 void SplitPathTrim(std::string& directory, std::string& path) {

@@ -252,7 +252,7 @@ void DisplacementViewer(PlotterState& s, std::string_view title, const Displacem
         PlotDisplacement(s, title, d, st.plot_scale, st.plot_value_scale);
         EndSheet(s);
     });
-    ClearBothPages(s.graphics);
+    s.graphics.ClearBothPages();
     s.kit.WinClose();
     if (job) EndPrinterJob(s, kind);
 }
@@ -292,7 +292,7 @@ void FrameMenu(PlotterState& s, const std::string& model_name) {
     PrinterJobKind kind;
     const bool job = Output(s, ViewLoop(s, st, view), false, kind,
                             [&] { PlotFrameSheets(s, model_name, st.plot_scale); });
-    ClearBothPages(s.graphics);
+    s.graphics.ClearBothPages();
     s.kit.WinClose();
     if (job) EndPrinterJob(s, kind);
 }

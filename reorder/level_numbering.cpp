@@ -5,10 +5,6 @@
 
 namespace kvx::reorder {
 
-std::string NumberWithBlank(int v) {
-    return (v >= 0 ? " " : "") + IntegerText(v);
-}
-
 namespace {
 
 [[noreturn]] void Unfit(const std::string& what) {
@@ -108,7 +104,7 @@ void NumberNodesByLevel(ReorderState& s, ReorderScreen& screen) {
                 }
                 if (side == 0) continue;
                 s.level(k) = l + 1;
-                screen.ProgressPrint(NumberWithBlank(k));
+                screen.ProgressPrint(IntegerWithBlank(k));
                 const int far = s.edges(k, 3 - side);
                 if (s.new_number(far) == 0) {
                     numbered = true;
@@ -134,7 +130,7 @@ void NumberNodesByLevel(ReorderState& s, ReorderScreen& screen) {
         screen.ProgressPrint(kUnreachedNodes);
         for (int i = 1; i <= n_nodes; ++i) {
             if (s.new_number(i) != 0) continue;
-            screen.ProgressPrint(NumberWithBlank(i));
+            screen.ProgressPrint(IntegerWithBlank(i));
             Give(s, c, i);
             s.nodes(i).restraint = kFullRestraint;
         }

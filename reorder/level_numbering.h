@@ -16,7 +16,4 @@ namespace kvx::reorder {
 // reference above 200 (9), a model with neither members nor links (5).
 void NumberNodesByLevel(ReorderState& s, ReorderScreen& screen);
 
-// " " + digits: the number text of a value of 0 or more as the screens print it.
-std::string NumberWithBlank(int v);
-
 } // namespace kvx::reorder

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "kit/helpers_path.h"
+#include "model/number_text.h"
 #include "model/text_file.h"
 #include "model/value_stream.h"
 #include "platform/dos_find.h"
@@ -62,8 +63,8 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
     ReplaceFiles({{out.path(), out.bytes()}, {map.path(), map.bytes()}});
 
     screen.PrintAt(1, 6, screen.TimeOfDay());
-    screen.PrintAt(1, 8, kBandWidthOld + NumberWithBlank(s.old_band_width));
-    screen.PrintAt(1, 9, kBandWidthNew + NumberWithBlank(s.new_band_width));
+    screen.PrintAt(1, 8, kBandWidthOld + IntegerWithBlank(s.old_band_width));
+    screen.PrintAt(1, 9, kBandWidthNew + IntegerWithBlank(s.new_band_width));
     screen.CloseMainWindow();
     return 0;
 }

@@ -35,6 +35,167 @@ double User(const SolverState& s, int internal) {
     return s.user_number(internal);
 }
 
+bool InRange(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+
+// The steps of one structure group. Each record is read, checked, stored and listed before
+// the next is read, so a listing that ends in a fatal error holds every row before the
+// faulty record.
+template <class Record> struct GroupSteps {
+    int fatal_code;
+    bool (*fits)(const SolverState&, const Record&);
+    void (*store)(SolverState&, int k, const Record&);
+    void (*list)(SolverState&, int k, const Record&);
+};
+
+template <class Record>
+void ReadGroup(SolverState& s, SolverIo& io, int count, const GroupSteps<Record>& steps) {
+    kvx::ValueStream& in = DataFile(s);
+    s.lines_left = 0;
+    for (int k = 1; k <= count; ++k) {
+        Record rec;
+        ReadRecord(in, rec);
+        if (!steps.fits(s, rec)) io.Fatal(s, steps.fatal_code);
+        steps.store(s, k, rec);
+        steps.list(s, k, rec);
+    }
+}
+
+// Nodes. A negative master node would name no node: rejected like one above the count.
+bool NodeFits(const SolverState& s, const NodeRecord& r) {
+    return InRange(r.number, 1, s.nn) && InRange(r.master, 0, s.nn);
+}
+
+void StoreNode(SolverState& s, int, const NodeRecord& r) {
+    const int n = r.number;
+    s.x(n) = r.x, s.y(n) = r.y, s.z(n) = r.z;
+    s.master(n) = static_cast<int16_t>(r.master);
+    // The halves are 16-bit integers: a code whose halves do not fit is the overflow stop.
+    const float code = r.restraint;
+    const double upper_real = std::floor(double(code) / 1000.0 + 0.5);
+    const double lower_real = std::nearbyint(double(code) - 1000.0 * upper_real);
+    auto fits = [](double v) { return v >= -32768.0 && v <= 32767.0; };
+    if (!fits(upper_real) || !fits(lower_real))
+        RaiseErrorStop(kErrOverflow, "restraint code of node " + std::to_string(n));
+    const int upper = static_cast<int>(upper_real);
+    const int lower = static_cast<int>(lower_real);
+    int d[7];
+    d[1] = upper / 100, d[2] = (upper - 100 * d[1]) / 10, d[3] = upper - 100 * d[1] - 10 * d[2];
+    d[4] = lower / 100, d[5] = (lower - 100 * d[4]) / 10, d[6] = lower - 100 * d[4] - 10 * d[5];
+    s.restraint_upper(n) = static_cast<int16_t>(upper);
+    s.restraint_lower(n) = static_cast<int16_t>(lower);
+    for (int j = 1; j <= 6; ++j)
+        s.restraint(6 * n - 6 + j) = static_cast<int16_t>(d[j]);
+}
+
+void ListNode(SolverState& s, int, const NodeRecord& r) {
+    const int n = r.number;
+    StructureRowCheck(s, FormString(s, 2, 1), {&FormString(s, 2, 2), &FormString(s, 2, 3)});
+    std::vector<PictureItem> items{User(s, n), Real4(r.x), Real4(r.y), Real4(r.z)};
+    for (int j = 1; j <= 6; ++j)
+        items.emplace_back(double(s.restraint(6 * n - 6 + j)));
+    items.emplace_back(User(s, r.master));
+    Row(s, FormString(s, 2, 4), items);
+}
+
+bool MaterialFits(const SolverState& s, const MaterialRecord& r) {
+    return InRange(r.number, 1, s.nmat);
+}
+
+void StoreMaterial(SolverState& s, int, const MaterialRecord& r) {
+    s.e(r.number) = r.e, s.g(r.number) = r.g, s.alpha(r.number) = r.alpha;
+}
+
+void ListMaterial(SolverState& s, int, const MaterialRecord& r) {
+    StructureRowCheck(s, FormString(s, 3, 5), {&FormString(s, 3, 6)});
+    Row(s, FormString(s, 3, 7), {double(r.number), Real4(r.e), Real4(r.g), Real4(r.alpha)});
+}
+
+bool SectionFits(const SolverState& s, const SectionRecord& r) {
+    return InRange(r.number, 1, s.nsec);
+}
+
+void StoreSection(SolverState& s, int, const SectionRecord& r) {
+    const int n = r.number;
+    s.area(n) = r.a, s.asy(n) = r.asy, s.asz(n) = r.asz;
+    s.ix(n) = r.ix, s.iy(n) = r.iy, s.iz(n) = r.iz;
+}
+
+void ListSection(SolverState& s, int, const SectionRecord& r) {
+    StructureRowCheck(s, FormString(s, 4, 1), {&FormString(s, 4, 2)});
+    Row(s, FormString(s, 4, 3),
+        {double(r.number), Real4(r.a), Real4(r.asy), Real4(r.asz), Real4(r.ix), Real4(r.iy),
+         Real4(r.iz)});
+}
+
+bool MemberFits(const SolverState& s, const AnalysisMemberRecord& r) {
+    return InRange(r.number, 1, s.nmem) && InRange(r.start, 1, s.nn) && InRange(r.end, 1, s.nn) &&
+           InRange(r.material, 1, s.nmat) && InRange(r.section, 1, s.nsec);
+}
+
+void StoreMember(SolverState& s, int, const AnalysisMemberRecord& r) {
+    const int m = r.number, ni = r.start, nj = r.end, mat = r.material, sec = r.section;
+    s.start_node(m) = static_cast<int16_t>(ni);
+    s.end_node(m) = static_cast<int16_t>(nj);
+    s.material(m) = static_cast<int16_t>(mat);
+    s.section(m) = static_cast<int16_t>(sec);
+    s.angle(m) = r.angle;
+    s.end_code(m) = static_cast<int16_t>(r.end_code);
+    const double dx = double(s.x(nj)) - double(s.x(ni));
+    const double dy = double(s.y(nj)) - double(s.y(ni));
+    const double dz = double(s.z(nj)) - double(s.z(ni));
+    const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+    s.length(m) = len;
+    const double e = s.e(mat), g = s.g(mat);
+    const double asy = s.asy(sec), asz = s.asz(sec);
+    s.phi_z(m) = asy > 0 ? 12.0 * e * double(s.iz(sec)) / (g * asy * len * len) : 0.0;
+    s.phi_y(m) = asz > 0 ? 12.0 * e * double(s.iy(sec)) / (g * asz * len * len) : 0.0;
+}
+
+void ListMember(SolverState& s, int, const AnalysisMemberRecord& r) {
+    const int m = r.number, code = r.end_code;
+    const int pair_i = static_cast<int>(std::floor(code / 100.0));
+    const int pair_j = code - 100 * pair_i;
+    StructureRowCheck(s, FormString(s, 3, 1), {&FormString(s, 3, 2), &FormString(s, 3, 3)});
+    Row(s, FormString(s, 3, 4),
+        {double(m), User(s, r.start), User(s, r.end), double(r.material), double(r.section),
+         s.angle(m), s.length(m), double(pair_i), double(pair_j)});
+}
+
+bool ElasticSupportFits(const SolverState& s, const ElasticSupportRecord& r) {
+    return InRange(r.node, 1, s.nn);
+}
+
+void StoreElasticSupport(SolverState& s, int k, const ElasticSupportRecord& r) {
+    for (int j = 1; j <= 6; ++j)
+        s.spring_k(k, j) = r.k[j - 1];
+    s.spring_node(k) = static_cast<int16_t>(r.node);
+}
+
+void ListElasticSupport(SolverState& s, int k, const ElasticSupportRecord& r) {
+    StructureRowCheck(s, FormString(s, 5, 1), {&FormString(s, 5, 2)});
+    std::vector<PictureItem> items{User(s, r.node)};
+    for (int j = 1; j <= 6; ++j)
+        items.emplace_back(Real4(s.spring_k(k, j)));
+    Row(s, FormString(s, 5, 3), items);
+}
+
+bool InclinedNodeFits(const SolverState& s, const InclinedNodeRecord& r) {
+    return InRange(r.node, 1, s.nn) && InRange(r.x_node, 1, s.nn) && InRange(r.y_node, 1, s.nn);
+}
+
+void StoreInclinedNode(SolverState& s, int k, const InclinedNodeRecord& r) {
+    s.inclined(k, 1) = static_cast<int16_t>(r.node);
+    s.inclined(k, 2) = static_cast<int16_t>(r.x_node);
+    s.inclined(k, 3) = static_cast<int16_t>(r.y_node);
+}
+
+void ListInclinedNode(SolverState& s, int, const InclinedNodeRecord& r) {
+    StructureRowCheck(s, FormString(s, 5, 4), {&FormString(s, 5, 5)});
+    Row(s, FormString(s, 5, 6), {User(s, r.node), User(s, r.x_node), User(s, r.y_node)});
+}
+
 } // namespace
 
 kvx::ValueStream& DataFile(SolverState& s) {
@@ -71,143 +232,36 @@ void ReadNodeNumberMap(SolverState& s) {
 }
 
 void ReadNodes(SolverState& s, SolverIo& io) {
-    kvx::ValueStream& in = DataFile(s);
-    s.lines_left = 0;
-    for (int r = 1; r <= s.nn; ++r) {
-        NodeRecord rec;
-        ReadRecord(in, rec);
-        const int n = rec.number, master = rec.master;
-        const float x = rec.x, y = rec.y, z = rec.z, code = rec.restraint;
-        // A negative master node would name no node: rejected like one above the count.
-        if (n < 1 || n > s.nn || master > s.nn || master < 0) io.Fatal(s, kFatalNodeRecord);
-        s.x(n) = x, s.y(n) = y, s.z(n) = z;
-        s.master(n) = static_cast<int16_t>(master);
-        // The halves are 16-bit integers: a code whose halves do not fit is the overflow stop.
-        const double upper_real = std::floor(double(code) / 1000.0 + 0.5);
-        const double lower_real = std::nearbyint(double(code) - 1000.0 * upper_real);
-        auto fits = [](double v) { return v >= -32768.0 && v <= 32767.0; };
-        if (!fits(upper_real) || !fits(lower_real))
-            RaiseErrorStop(kErrOverflow, "restraint code of node " + std::to_string(n));
-        const int upper = static_cast<int>(upper_real);
-        const int lower = static_cast<int>(lower_real);
-        int d[7];
-        d[1] = upper / 100, d[2] = (upper - 100 * d[1]) / 10, d[3] = upper - 100 * d[1] - 10 * d[2];
-        d[4] = lower / 100, d[5] = (lower - 100 * d[4]) / 10, d[6] = lower - 100 * d[4] - 10 * d[5];
-        s.restraint_upper(n) = static_cast<int16_t>(upper);
-        s.restraint_lower(n) = static_cast<int16_t>(lower);
-        for (int j = 1; j <= 6; ++j)
-            s.restraint(6 * n - 6 + j) = static_cast<int16_t>(d[j]);
-        StructureRowCheck(s, FormString(s, 2, 1), {&FormString(s, 2, 2), &FormString(s, 2, 3)});
-        Row(s, FormString(s, 2, 4),
-            {User(s, n), Real4(x), Real4(y), Real4(z), double(d[1]), double(d[2]), double(d[3]),
-             double(d[4]), double(d[5]), double(d[6]), User(s, master)});
-    }
+    ReadGroup<NodeRecord>(s, io, s.nn, {kFatalNodeRecord, NodeFits, StoreNode, ListNode});
 }
 
 void ReadMaterials(SolverState& s, SolverIo& io) {
-    kvx::ValueStream& in = DataFile(s);
-    s.lines_left = 0;
-    for (int r = 1; r <= s.nmat; ++r) {
-        MaterialRecord rec;
-        ReadRecord(in, rec);
-        const int m = rec.number;
-        const float e = rec.e, g = rec.g, alpha = rec.alpha;
-        if (m < 1 || m > s.nmat) io.Fatal(s, kFatalMaterialRecord);
-        s.e(m) = e, s.g(m) = g, s.alpha(m) = alpha;
-        StructureRowCheck(s, FormString(s, 3, 5), {&FormString(s, 3, 6)});
-        Row(s, FormString(s, 3, 7), {double(m), Real4(e), Real4(g), Real4(alpha)});
-    }
+    ReadGroup<MaterialRecord>(s, io, s.nmat,
+                              {kFatalMaterialRecord, MaterialFits, StoreMaterial, ListMaterial});
 }
 
 void ReadSections(SolverState& s, SolverIo& io) {
-    kvx::ValueStream& in = DataFile(s);
-    s.lines_left = 0;
-    for (int r = 1; r <= s.nsec; ++r) {
-        SectionRecord rec;
-        ReadRecord(in, rec);
-        const int n = rec.number;
-        const float v[6] = {rec.a, rec.asy, rec.asz, rec.ix, rec.iy, rec.iz};
-        if (n < 1 || n > s.nsec) io.Fatal(s, kFatalSectionRecord);
-        s.area(n) = v[0], s.asy(n) = v[1], s.asz(n) = v[2];
-        s.ix(n) = v[3], s.iy(n) = v[4], s.iz(n) = v[5];
-        StructureRowCheck(s, FormString(s, 4, 1), {&FormString(s, 4, 2)});
-        Row(s, FormString(s, 4, 3),
-            {double(n), Real4(v[0]), Real4(v[1]), Real4(v[2]), Real4(v[3]), Real4(v[4]),
-             Real4(v[5])});
-    }
+    ReadGroup<SectionRecord>(s, io, s.nsec,
+                             {kFatalSectionRecord, SectionFits, StoreSection, ListSection});
 }
 
 void ReadMembers(SolverState& s, SolverIo& io) {
-    kvx::ValueStream& in = DataFile(s);
-    s.lines_left = 0;
-    for (int r = 1; r <= s.nmem; ++r) {
-        AnalysisMemberRecord rec;
-        ReadRecord(in, rec);
-        const int m = rec.number, ni = rec.start, nj = rec.end;
-        const int mat = rec.material, sec = rec.section, code = rec.end_code;
-        const double angle = rec.angle;
-        if (m < 1 || m > s.nmem || ni < 1 || ni > s.nn || nj < 1 || nj > s.nn)
-            io.Fatal(s, kFatalMemberRecord);
-        if (mat < 1 || mat > s.nmat || sec < 1 || sec > s.nsec) io.Fatal(s, kFatalMemberRecord);
-        s.start_node(m) = static_cast<int16_t>(ni);
-        s.end_node(m) = static_cast<int16_t>(nj);
-        s.material(m) = static_cast<int16_t>(mat);
-        s.section(m) = static_cast<int16_t>(sec);
-        s.angle(m) = angle;
-        s.end_code(m) = static_cast<int16_t>(code);
-        const double dx = double(s.x(nj)) - double(s.x(ni));
-        const double dy = double(s.y(nj)) - double(s.y(ni));
-        const double dz = double(s.z(nj)) - double(s.z(ni));
-        const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
-        s.length(m) = len;
-        const int pair_i = static_cast<int>(std::floor(code / 100.0));
-        const int pair_j = code - 100 * pair_i;
-        StructureRowCheck(s, FormString(s, 3, 1), {&FormString(s, 3, 2), &FormString(s, 3, 3)});
-        Row(s, FormString(s, 3, 4),
-            {double(m), User(s, ni), User(s, nj), double(mat), double(sec), angle, len,
-             double(pair_i), double(pair_j)});
-        const double e = s.e(mat), g = s.g(mat);
-        const double asy = s.asy(sec), asz = s.asz(sec);
-        s.phi_z(m) = asy > 0 ? 12.0 * e * double(s.iz(sec)) / (g * asy * len * len) : 0.0;
-        s.phi_y(m) = asz > 0 ? 12.0 * e * double(s.iy(sec)) / (g * asz * len * len) : 0.0;
-    }
+    ReadGroup<AnalysisMemberRecord>(s, io, s.nmem,
+                                    {kFatalMemberRecord, MemberFits, StoreMember, ListMember});
 }
 
 void ReadElasticSupports(SolverState& s, SolverIo& io) {
     if (s.nspring < 1) return;
-    kvx::ValueStream& in = DataFile(s);
-    s.lines_left = 0;
-    for (int k = 1; k <= s.nspring; ++k) {
-        ElasticSupportRecord rec;
-        ReadRecord(in, rec);
-        const int n = rec.node;
-        for (int j = 1; j <= 6; ++j)
-            s.spring_k(k, j) = rec.k[j - 1];
-        if (n < 1 || n > s.nn) io.Fatal(s, kFatalElasticSupportRecord);
-        s.spring_node(k) = static_cast<int16_t>(n);
-        StructureRowCheck(s, FormString(s, 5, 1), {&FormString(s, 5, 2)});
-        std::vector<PictureItem> items{User(s, n)};
-        for (int j = 1; j <= 6; ++j)
-            items.emplace_back(Real4(s.spring_k(k, j)));
-        Row(s, FormString(s, 5, 3), items);
-    }
+    ReadGroup<ElasticSupportRecord>(
+        s, io, s.nspring,
+        {kFatalElasticSupportRecord, ElasticSupportFits, StoreElasticSupport, ListElasticSupport});
 }
 
 void ReadInclinedNodes(SolverState& s, SolverIo& io) {
     if (s.ninclined < 1) return;
-    kvx::ValueStream& in = DataFile(s);
-    s.lines_left = 0;
-    for (int k = 1; k <= s.ninclined; ++k) {
-        InclinedNodeRecord rec;
-        ReadRecord(in, rec);
-        const int n[3] = {rec.node, rec.x_node, rec.y_node};
-        for (int v : n)
-            if (v < 1 || v > s.nn) io.Fatal(s, kFatalInclinedNodeRecord);
-        for (int j = 1; j <= 3; ++j)
-            s.inclined(k, j) = static_cast<int16_t>(n[j - 1]);
-        StructureRowCheck(s, FormString(s, 5, 4), {&FormString(s, 5, 5)});
-        Row(s, FormString(s, 5, 6), {User(s, n[0]), User(s, n[1]), User(s, n[2])});
-    }
+    ReadGroup<InclinedNodeRecord>(
+        s, io, s.ninclined,
+        {kFatalInclinedNodeRecord, InclinedNodeFits, StoreInclinedNode, ListInclinedNode});
 }
 
 void CountFreeDofs(SolverState& s) {

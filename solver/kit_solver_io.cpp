@@ -1,6 +1,7 @@
 #include "solver/kit_solver_io.h"
 
 #include "kit/helpers_screen.h"
+#include "model/number_text.h"
 #include "platform/cp932.h"
 #include "platform/program.h"
 #include "solver/file_helpers.h"
@@ -39,7 +40,7 @@ void KitSolverIo::ShowRunFile(std::string_view title, std::string_view dir, std:
 void KitSolverIo::FatalWindow(int code) {
     fatal_code_ = code;
     PopupAtCursor(kit_, 20, 5, 3, 38);
-    PrintAt(kit_, 1, 2, "** エラ－ " + ShortNumber(code) + " **");
+    PrintAt(kit_, 1, 2, "** エラ－ " + IntegerWithBlank(code) + " **");
     PrintAt(kit_, 1, 4, "Hit any key to end");
     // The window stays on the terminal as the program's last screen. With no key to come
     // the run still ends as the fatal error it is.

@@ -6,6 +6,7 @@
 #include "model/drive_settings.h"
 #include "model/model_data.h"
 #include "model/model_file.h"
+#include "model/number_text.h"
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/influence.h"
@@ -22,10 +23,6 @@
 #include "solver/skyline.h"
 
 namespace kvx::solver {
-
-std::string ShortNumber(long v) {
-    return (v >= 0 ? " " : "") + std::to_string(v);
-}
 
 namespace {
 
@@ -227,7 +224,7 @@ void Run(SolverState& s, SolverIo& io) {
         if (s.influence > 0) {
             UnitLoadVector(s, io, c);
         } else {
-            io.Progress("LOAD " + ShortNumber(c));
+            io.Progress("LOAD " + IntegerWithBlank(c));
             ReadLoadCase(s, io, c);
         }
         io.Progress("- SOLVE " + io.TimeOfDay());
@@ -302,9 +299,9 @@ void SizeProfileStore(SolverState& s, SolverIo& io) {
     double store = std::floor(double(s.free_memory) / 8.0) - 3000.0;
     const double full = 3.0 * s.nn * (6.0 * s.nn + 1.0);
     if (store >= full) store = full + 1.0;
-    io.Progress("Free Area : (Dimension Size) =" + ShortNumber(long(store)) + ":(");
+    io.Progress("Free Area : (Dimension Size) =" + IntegerWithBlank(long(store)) + ":(");
     if (store > 32767) store = 32767;
-    io.Progress(ShortNumber(long(store)) + ")\r");
+    io.Progress(IntegerWithBlank(long(store)) + ")\r");
     s.store_size = static_cast<float>(store);
     s.a.Create(1, static_cast<int>(store));
 }

@@ -26,7 +26,4 @@ int SolverMain(SolverState& s, SolverIo& io);
 // Profile store size S from the free-memory figure, shown in the progress window.
 void SizeProfileStore(SolverState& s, SolverIo& io);
 
-// A number in its shortest form with a leading blank when it is not negative.
-std::string ShortNumber(long v);
-
 } // namespace kvx::solver

@@ -57,6 +57,14 @@ TEST(NumberText, IntegerText) {
     EXPECT_EQ(IntegerText(-32768), "-32768");
 }
 
+// The blank stands where the sign would: 0 counts as not negative.
+TEST(NumberText, IntegerWithBlank) {
+    const std::pair<long, const char*> cases[] = {
+        {0, " 0"}, {7, " 7"}, {-1, "-1"}, {-32768, "-32768"}, {123456, " 123456"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(IntegerWithBlank(value), text) << value;
+}
+
 TEST(NumberText, NotFiniteIsErrorStop) {
     for (float v : {INFINITY, -INFINITY, NAN}) {
         try {

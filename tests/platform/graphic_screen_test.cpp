@@ -225,6 +225,20 @@ TEST_F(GraphicScreenTest, PagesDrawAndShowApart) {
     EXPECT_EQ(g.draw_page(), 0);
 }
 
+// Whichever pages were set, both are cleared and the next picture is drawn on page 0
+// behind the shown page 1.
+TEST_F(GraphicScreenTest, ClearBothPagesLeavesDrawingBehindTheShownPage) {
+    g.SetDrawPage(1);
+    g.Point(3, 3, 6);
+    g.SetDrawPage(0);
+    g.Point(4, 4, 1);
+    g.ClearBothPages();
+    EXPECT_TRUE(Lit(g, 0).empty());
+    EXPECT_TRUE(Lit(g, 1).empty());
+    EXPECT_EQ(g.draw_page(), 0);
+    EXPECT_EQ(g.shown_page(), 1);
+}
+
 TEST_F(GraphicScreenTest, PaletteDefaultAndEntries) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(g.palette(i), i);

@@ -134,6 +134,16 @@ TEST_F(SolverRun, EveryCountAndRecordCheckStopsWithItsCode) {
     }
 }
 
+// Each record is listed before the next is read: a faulty second node record leaves the
+// first node's row in the listing, right above the error line.
+TEST_F(SolverRun, FaultyRecordFollowsTheRowsBeforeIt) {
+    Run(WithLine(test::CantileverCdt(), 4, "3,4,0,0,0,0"));
+    ExpectFatal(201);
+    ASSERT_GE(r_.lines.size(), 3u);
+    EXPECT_EQ(r_.lines[r_.lines.size() - 3],
+              "        1          0.0000          0.0000          0.0000   1 1 1 1 1 1      0");
+}
+
 // The two halves of a restraint code are 16-bit integers: a code whose upper half
 // (code / 1000, rounded) passes 32767 does not fit and is the overflow stop, never a
 // wrapped or undefined digit split.
