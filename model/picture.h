@@ -31,6 +31,10 @@ class Picture {
     void Append(std::string& out, const std::vector<PictureItem>& items) const;
     // Number items only: formatted without building items or texts.
     void AppendNumbers(std::string& out, const double* values, std::size_t count) const;
+    // The lead numbers, then 4-byte reals, each printed as Real4 of it is (without forming
+    // its shortest digits where that cannot change the printed places).
+    void AppendReals(std::string& out, const double* lead, std::size_t lead_count,
+                     const float* reals, std::size_t real_count) const;
 
   private:
     struct Field {

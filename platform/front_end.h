@@ -53,10 +53,10 @@ enum class Display { kText, kGraphics };
 
 // The front end the platform chooses, the same way for every program: KVX_FRONTEND=window|
 // terminal|headless forces one. Else for Display::kGraphics the window where a display is
-// there (DISPLAY or WAYLAND_DISPLAY, SDL2 built in) and it opens; else the terminal when
-// standard input and output are terminals; else headless with the keys of KVX_KEYS (key
-// script notation, platform/key_script.h). A forced window that cannot open falls back the
-// same way.
+// there (DISPLAY or WAYLAND_DISPLAY, the window built in) and it opens (SDL2 loads then);
+// else the terminal when standard input and output are terminals; else headless with the
+// keys of KVX_KEYS (key script notation, platform/key_script.h). A forced window that
+// cannot open falls back the same way.
 std::unique_ptr<FrontEnd> MakeFrontEnd(Display display = Display::kText);
 
 } // namespace kvx

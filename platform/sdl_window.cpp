@@ -2,9 +2,7 @@
 
 #include <cstdlib>
 
-#ifdef KVX_HAVE_SDL2
-#include <SDL.h>
-#endif
+#include "platform/sdl_library.h"
 
 namespace kvx {
 
@@ -71,10 +69,10 @@ int video_users = 0;
 } // namespace
 
 struct SdlWindow::Impl {
+    const SdlApi* sdl = nullptr; // set while the window holds the video subsystem
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    bool video = false; // this window holds one use of the video subsystem
 };
 
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
@@ -88,70 +86,75 @@ bool SdlWindow::is_open() const {
 
 bool SdlWindow::Open(const std::string& title, int scale) {
     if (is_open()) return true;
-    if (video_users == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const SdlApi* loaded = Sdl();
+    if (!loaded) return false;
+    const SdlApi& sdl = *loaded;
+    if (video_users == 0 && sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     ++video_users;
-    impl_->video = true;
+    impl_->sdl = loaded;
     if (scale <= 0) {
         scale = 1;
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        if (sdl.GetDisplayUsableBounds(0, &usable) == 0) {
             while (640 * (scale + 1) <= usable.w && 400 * (scale + 1) + 40 <= usable.h)
                 ++scale;
         }
     }
     scale_ = scale;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    impl_->window = sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      640 * scale, 400 * scale, 0);
-    if (impl_->window) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+    if (impl_->window) impl_->renderer = sdl.CreateRenderer(impl_->window, -1, 0);
     if (!impl_->renderer && impl_->window)
-        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+        impl_->renderer = sdl.CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl_->renderer)
-        impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB24,
+        impl_->texture = sdl.CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB24,
                                            SDL_TEXTUREACCESS_STREAMING, 640, 400);
     if (!impl_->texture) {
         Close();
         return false;
     }
-    SDL_StartTextInput();
+    sdl.StartTextInput();
     return true;
 }
 
+// Also after a failed open, which took the subsystem but got no window.
 void SdlWindow::Close() {
-    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (!impl_->sdl) return;
+    const SdlApi& sdl = *impl_->sdl;
+    if (impl_->texture) sdl.DestroyTexture(impl_->texture);
+    if (impl_->renderer) sdl.DestroyRenderer(impl_->renderer);
+    if (impl_->window) sdl.DestroyWindow(impl_->window);
     impl_->texture = nullptr;
     impl_->renderer = nullptr;
     impl_->window = nullptr;
-    // Also after a failed open, which took the subsystem but got no window.
-    if (impl_->video) {
-        impl_->video = false;
-        if (--video_users == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    impl_->sdl = nullptr;
+    if (--video_users == 0) sdl.QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::Show(const RgbImage& image) {
     if (!is_open() || image.width != 640 || image.height != 400) return;
-    SDL_UpdateTexture(impl_->texture, nullptr, image.rgb.data(), 3 * 640);
-    SDL_RenderClear(impl_->renderer);
-    SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
-    SDL_RenderPresent(impl_->renderer);
+    const SdlApi& sdl = *impl_->sdl;
+    sdl.UpdateTexture(impl_->texture, nullptr, image.rgb.data(), 3 * 640);
+    sdl.RenderClear(impl_->renderer);
+    sdl.RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+    sdl.RenderPresent(impl_->renderer);
 }
 
 bool SdlWindow::ReadBack(RgbImage& image) {
     if (!is_open()) return false;
+    const SdlApi& sdl = *impl_->sdl;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    sdl.GetRendererOutputSize(impl_->renderer, &w, &h);
     if (w <= 0 || h <= 0) return false;
     std::vector<uint8_t> px(static_cast<std::size_t>(3) * w * h);
     // Read what the last Show drew again (the back buffer is undefined after present).
-    SDL_RenderClear(impl_->renderer);
-    SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
-    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, px.data(), 3 * w) !=
+    sdl.RenderClear(impl_->renderer);
+    sdl.RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+    if (sdl.RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, px.data(), 3 * w) !=
         0)
         return false;
-    SDL_RenderPresent(impl_->renderer);
+    sdl.RenderPresent(impl_->renderer);
     image.width = 640;
     image.height = 400;
     image.rgb.assign(3 * 640 * 400, 0);
@@ -167,10 +170,11 @@ bool SdlWindow::ReadBack(RgbImage& image) {
 
 bool SdlWindow::TakeKeys(std::vector<WindowKey>& keys, int timeout_ms) {
     if (!is_open()) return false;
+    const SdlApi& sdl = *impl_->sdl;
     SDL_Event e;
-    bool have = timeout_ms < 0 ? SDL_WaitEvent(&e) == 1
-                               : (timeout_ms == 0 ? SDL_PollEvent(&e) == 1
-                                                  : SDL_WaitEventTimeout(&e, timeout_ms) == 1);
+    bool have = timeout_ms < 0 ? sdl.WaitEvent(&e) == 1
+                               : (timeout_ms == 0 ? sdl.PollEvent(&e) == 1
+                                                  : sdl.WaitEventTimeout(&e, timeout_ms) == 1);
     while (have) {
         switch (e.type) {
         case SDL_QUIT:
@@ -178,9 +182,9 @@ bool SdlWindow::TakeKeys(std::vector<WindowKey>& keys, int timeout_ms) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                SDL_RenderClear(impl_->renderer);
-                SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
-                SDL_RenderPresent(impl_->renderer);
+                sdl.RenderClear(impl_->renderer);
+                sdl.RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+                sdl.RenderPresent(impl_->renderer);
             }
             break;
         case SDL_KEYDOWN: {
@@ -199,7 +203,7 @@ bool SdlWindow::TakeKeys(std::vector<WindowKey>& keys, int timeout_ms) {
             break;
         }
         case SDL_TEXTINPUT: {
-            if (SDL_GetModState() & KMOD_CTRL) break; // typed as a control code
+            if (sdl.GetModState() & KMOD_CTRL) break; // typed as a control code
             WindowKey key;
             key.text = e.text.text;
             keys.push_back(key);
@@ -208,7 +212,7 @@ bool SdlWindow::TakeKeys(std::vector<WindowKey>& keys, int timeout_ms) {
         default:
             break;
         }
-        have = SDL_PollEvent(&e) == 1;
+        have = sdl.PollEvent(&e) == 1;
     }
     return true;
 }

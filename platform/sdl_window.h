@@ -1,6 +1,8 @@
 // The SDL2 window that shows the machine to a person: the shown graphic page with the text
-// screen over it, at an integer scale, and the keys typed into it. Built only where SDL2 is
-// there (KVX_HAVE_SDL2); elsewhere Open() fails and the platform uses another front end.
+// screen over it, at an integer scale, and the keys typed into it. Built only where SDL2's
+// headers are there (KVX_HAVE_SDL2); the library itself is loaded by the first Open()
+// (platform/sdl_library.h). Where either is missing Open() fails and the platform uses
+// another front end.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,7 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Opens the window (scale 0: the largest that fits the display); false when there is no
-    // display or no SDL2.
+    // display or SDL2 does not load.
     bool Open(const std::string& title, int scale = 0);
     void Close();
     bool is_open() const;
@@ -51,7 +53,8 @@ class SdlWindow {
     int scale_ = 1;
 };
 
-// True when a window can be opened (SDL2 built in and a display is there).
+// True when a window may be opened: the window is built in and a display is named. Whether
+// SDL2 loads is known only when one is opened.
 bool WindowDisplayAvailable();
 
 } // namespace kvx

@@ -60,6 +60,12 @@ void NumberLine(SolverState& s, const Picture& picture, const double* values, st
     s.rst.EndLine();
 }
 
+void NumberLine(SolverState& s, const Picture& picture, const double* lead, std::size_t lead_count,
+                const float* reals, std::size_t real_count) {
+    picture.AppendReals(s.rst.Text(), lead, lead_count, reals, real_count);
+    s.rst.EndLine();
+}
+
 void ReadFormFile(SolverState& s, const std::string& path) {
     const std::string text = ReadWholeFile(path, kSmallInputLimit);
     s.form.Create(1, kFormStringCount);

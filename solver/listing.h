@@ -51,6 +51,9 @@ void NumberLine(SolverState& s, const Picture& picture, const double* values, st
 inline void NumberLine(SolverState& s, const Picture& picture, std::initializer_list<double> v) {
     NumberLine(s, picture, v.begin(), v.size());
 }
+// The lead numbers, then 4-byte reals each printed as its Real4 double.
+void NumberLine(SolverState& s, const Picture& picture, const double* lead, std::size_t lead_count,
+                const float* reals, std::size_t real_count);
 
 // Reads the 13 lines of the listing form file into the state's 73 form strings. A missing
 // file, or one with fewer strings than its layout, is the general error stop.

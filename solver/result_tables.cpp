@@ -20,13 +20,7 @@ constexpr const char* kCombNameLabel = "    組合せ荷重名称　　　　　
 
 // A row of up to two leading numbers and six values.
 void Row(SolverState& s, const Picture& picture, std::initializer_list<double> head, const Six& v) {
-    double items[8];
-    std::size_t n = 0;
-    for (double h : head)
-        if (n < 2) items[n++] = h;
-    for (float f : v)
-        items[n++] = Real4(f);
-    NumberLine(s, picture, items, n);
+    NumberLine(s, picture, head.begin(), head.size(), v.data(), v.size());
 }
 
 // Sum over the terms of combination k of factor times value(case), in 4-byte reals.

@@ -107,5 +107,42 @@ TEST(FormatPicture, FastNumberPathsMatchTheLibraryConversions) {
     }
 }
 
+// A 4-byte real in a row prints as its Real4 double prints, in every kind of field: the
+// decimal halves between two printed numbers (a float on either side of them), values as a
+// listing holds them, any bit pattern; narrow fields, no integer place, no decimals.
+TEST(FormatPicture, RealsInARowPrintAsTheirRealFourDoubles) {
+    std::mt19937 rng(29);
+    std::vector<float> values = {0.0f,    -0.0f,  0.5f,    -2.5f,      0.125f,   1e-30f,
+                                 3.4e38f, -1e-7f, 0.0118f, 1.0005f,    0.00015f, 9.9995f,
+                                 -0.05f,  1e-45f, 1e15f,   123456.789f};
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = rng();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (std::isfinite(f)) values.push_back(f);
+        values.push_back(
+            static_cast<float>(std::ldexp(double(rng() % 100000) - 50000, int(rng() % 40) - 30)));
+        // k + 1/2 at some place, and the floats next to it.
+        const int places = static_cast<int>(rng() % 9);
+        const float half =
+            static_cast<float>((double(rng() % 2000000) - 1000000 + 0.5) / std::pow(10.0, places));
+        for (float h : {half, std::nextafter(half, 0.0f), std::nextafter(half, HUGE_VALF)})
+            values.push_back(h);
+    }
+    const char* pictures[] = {"#####.####", "####.########", "#########.###", ".####",
+                              "##.###",     "###",           "####.",         "#.######"};
+    for (const char* text : pictures) {
+        const Picture picture(std::string("[") + text + "]");
+        for (float f : values) {
+            const double lead = 7;
+            std::string got, expect;
+            picture.AppendReals(got, &lead, 1, &f, 1);
+            const double items[2] = {lead, Real4(f)};
+            picture.AppendNumbers(expect, items, 2);
+            ASSERT_EQ(got, expect) << f << " in " << text;
+        }
+    }
+}
+
 } // namespace
 } // namespace kvx

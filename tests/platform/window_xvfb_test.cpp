@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -396,6 +397,35 @@ TEST_F(XvfbTest, WaitsForAKeyWithoutSpinningAndEndsOnEsc) {
     ASSERT_TRUE(st.has_value()) << "the demo did not end on ESC";
     ASSERT_TRUE(WIFEXITED(*st)) << "status " << *st;
     EXPECT_EQ(WEXITSTATUS(*st), 0) << Slurp(dir_ / "demo.log");
+}
+
+// SDL2 is loaded when the window opens: where the file at its name is no SDL2 the program
+// runs on the next front end (headless here, its key script typed) instead of failing.
+TEST_F(XvfbTest, WithoutSdl2AtRunTimeAProgramUnderADisplayRunsWithoutAWindow) {
+    Dl_info png{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&png_image_begin_read_from_file), &png), 0);
+    const fs::path lib = dir_ / "lib";
+    fs::create_directories(lib);
+    const fs::path sdl = lib / "libSDL2-2.0.so.0";
+    const struct {
+        const char* what;
+        fs::path from; // empty: a text file
+    } cases[] = {
+        {"a text file", {}},
+        {"another library", png.dli_fname},
+    };
+    for (const auto& c : cases) {
+        fs::remove(sdl);
+        if (c.from.empty())
+            std::ofstream(sdl) << "not a library\n";
+        else
+            fs::copy_file(c.from, sdl);
+        std::vector<std::string> env = ChildEnv(true);
+        env.push_back("LD_LIBRARY_PATH=" + lib.string());
+        env.push_back("KVX_KEYS={ESC}");
+        const fs::path log = dir_ / "demo.log";
+        EXPECT_EQ(RunToEnd({DemoPath()}, env, log), 0) << c.what << ": " << Slurp(log);
+    }
 }
 
 } // namespace
