@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "kit/long_field.h"
 #include "platform/cp932.h"
 #include "platform/error_stop.h"
 
@@ -105,17 +106,14 @@ void AskYesNo(Kit& kit, std::string_view question, int16_t& answer) {
     answer = PickYesNo(kit, question, 39);
 }
 
-void SetHostField(Kit& kit, int n, std::string_view host) {
-    FldSet(kit, n, HostToScreen(host));
+void SetHostField(Kit& kit, HostField& field, std::string_view host) {
+    field.host = host;
+    field.shown = field.as_set = HostToScreen(host);
+    LongFieldSet(kit, field.n, field.shown);
 }
 
-std::string HostFieldText(Kit& kit, int n, const std::string& host) {
-    std::string text;
-    FldGet(kit, n, text);
-    // What FldSet made of the host text: cut or padded to the field's bytes.
-    std::string shown = HostToScreen(host);
-    shown.resize(text.size(), ' ');
-    return text == shown ? host : ScreenToHost(text);
+std::string HostFieldText(const HostField& field) {
+    return field.shown == field.as_set ? field.host : ScreenToHost(field.shown);
 }
 
 void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string& shown_name,
@@ -127,13 +125,15 @@ void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string
     FldClear(kit);
     FldDefine(kit, 20, 1, 40);
     FldDefine(kit, 20, 2, 10);
-    SetHostField(kit, 1, shown_dir);
-    SetHostField(kit, 2, shown_name);
-    int16_t field = 1, code = 0, key = 0, scan = 0;
+    HostField dir{1, {}, {}, {}}, file{2, {}, {}, {}};
+    SetHostField(kit, dir, shown_dir);
+    SetHostField(kit, file, shown_name);
+    const LongFormField longs[] = {{dir.n, &dir.shown}, {file.n, &file.shown}};
+    int16_t field = 1, code = 0;
     for (;;) {
-        FldEdit(kit, kFldEditMode, field, code, key, scan);
-        path = NormaliseDirectory(HostFieldText(kit, 1, shown_dir));
-        std::string base = Trim(HostFieldText(kit, 2, shown_name)), extension;
+        LongFormEdit(kit, field, code, longs);
+        path = NormaliseDirectory(HostFieldText(dir));
+        std::string base = Trim(HostFieldText(file)), extension;
         SplitExtension(base, extension);
         name = base + ".kmd";
         if (code == kFldReturn && !base.empty()) break;

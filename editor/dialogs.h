@@ -53,12 +53,18 @@ void SplitExtension(std::string& name, std::string& extension);
 // text is "/" alone; letter case kept, nothing appended ("" is the current directory).
 std::string NormaliseDirectory(std::string_view typed);
 
-// A host text (a path, a file name) in form field n, shown in Shift-JIS; HostFieldText
-// hands back the host text the field holds after a step: host itself while the field still
-// shows it as set (a text longer than the field or in no Shift-JIS is not cut or changed),
-// else the text typed there as a host name.
-void SetHostField(Kit& kit, int n, std::string_view host);
-std::string HostFieldText(Kit& kit, int n, const std::string& host);
+// A host text (a path, a file name) in long form field n (kit/long_field.h), shown in
+// Shift-JIS. After a form step HostFieldText hands back host itself while the field's text
+// is the one set (a text in no Shift-JIS is not changed), else the text typed there as a
+// host name.
+struct HostField {
+    int n = 0;
+    std::string host;
+    std::string shown;  // the field's text, Shift-JIS
+    std::string as_set; // shown as host was set
+};
+void SetHostField(Kit& kit, HostField& field, std::string_view host);
+std::string HostFieldText(const HostField& field);
 
 // Tells that something went wrong with a file: what (a host path, shown cut at the front to fit)
 // and the cause, until a key is pressed.

@@ -14,6 +14,7 @@
 #include "editor/work_files.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "kit/long_field.h"
 #include "kit/program_shell.h"
 #include "model/drive_settings.h"
 #include "model/number_text.h"
@@ -153,13 +154,15 @@ void DriveForm(Kit& kit, EditorState& state) {
     FldClear(kit);
     FldDefine(kit, 30, 12, 47);
     FldDefine(kit, 40, 14, 5);
-    SetHostField(kit, 1, state.data_directory);
+    HostField dir{1, {}, {}, {}};
+    SetHostField(kit, dir, state.data_directory);
     FldSet(kit, 2, IntegerWithBlank(state.input_device));
-    int16_t field = 1, code = 0, key = 0, scan = 0;
+    const LongFormField longs[] = {{dir.n, &dir.shown}};
+    int16_t field = 1, code = 0;
     for (;;) {
-        FldEdit(kit, kFldEditMode, field, code, key, scan);
-        state.data_directory = NormaliseDirectory(HostFieldText(kit, 1, state.data_directory));
-        SetHostField(kit, 1, state.data_directory);
+        LongFormEdit(kit, field, code, longs);
+        state.data_directory = NormaliseDirectory(HostFieldText(dir));
+        SetHostField(kit, dir, state.data_directory);
         if (code != kFldReturn) continue;
         int16_t device = 0;
         FldGetInt(kit, 2, device);

@@ -1,5 +1,6 @@
 #include "kit/long_field.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "kit/form.h"
@@ -9,9 +10,10 @@ namespace {
 
 constexpr uint8_t kScanEsc = 0x00, kScanBs = 0x0E, kScanReturn = 0x1C, kScanIns = 0x38;
 constexpr uint8_t kScanDel = 0x39, kScanUp = 0x3A, kScanLeft = 0x3B, kScanRight = 0x3C;
-constexpr uint8_t kScanDown = 0x3D, kScanF1 = 0x62;
+constexpr uint8_t kScanDown = 0x3D, kScanF1 = 0x62, kScanTab = 0x0F;
 constexpr int kScanShift = 0x0100, kScanCtrl = 0x1000;
-constexpr int kEditColour = 37, kTypingColour = 68; // the form editor's edit-mode colours
+// The form editor's edit-mode colours.
+constexpr int kEditColour = 37, kTypingColour = 68, kOtherColour = 69;
 
 std::vector<std::string> Characters(std::string_view text) {
     std::vector<std::string> chars;
@@ -80,7 +82,12 @@ std::string LongFieldView(std::string_view text, int first, int cells, int curso
     return Layout(Characters(text), first, cells, cursor, cursor_cell);
 }
 
-int LongFieldEdit(Kit& kit, int col, int row, int cells, std::string& text, std::size_t max_bytes) {
+namespace {
+
+// The field's keys; in a form (in_form) a key that is no typing step ends the step as the
+// form editor's does, handed back in key and scan, and RETURN while typing is such a key.
+int EditField(Kit& kit, int col, int row, int cells, std::string& text, std::size_t max_bytes,
+              bool in_form, int16_t& key, int16_t& scan) {
     std::vector<std::string> chars = Characters(text);
     bool typing = false;
     int pos = 0, first = 0;
@@ -107,7 +114,6 @@ int LongFieldEdit(Kit& kit, int col, int row, int cells, std::string& text, std:
     };
     draw();
     for (;;) {
-        int16_t key = 0, scan = 0;
         kit.KeyWait(key, scan);
         const uint16_t pair = CompactToSjis(key);
         const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
@@ -149,6 +155,8 @@ int LongFieldEdit(Kit& kit, int col, int row, int cells, std::string& text, std:
             if (pos > 0) chars.erase(chars.begin() + --pos);
         } else if (typing && sc == kScanDel) {
             if (pos < n) chars.erase(chars.begin() + pos);
+        } else if (in_form && sc != kScanEsc && (typing || sc != kScanReturn)) {
+            return finish(kFldOther);
         } else if (sc == kScanReturn) {
             return finish(kFldReturn);
         } else if (sc == kScanEsc) {
@@ -158,6 +166,72 @@ int LongFieldEdit(Kit& kit, int col, int row, int cells, std::string& text, std:
         }
         draw();
     }
+}
+
+} // namespace
+
+int LongFieldEdit(Kit& kit, int col, int row, int cells, std::string& text, std::size_t max_bytes) {
+    int16_t key = 0, scan = 0;
+    return EditField(kit, col, row, cells, text, max_bytes, false, key, scan);
+}
+
+void LongFieldSet(Kit& kit, int n, std::string_view text) {
+    StoreView s = kit.StoreAccess();
+    const int count = kit.store().field_count;
+    const int length = count > 0 ? FieldRecordRead(s, std::clamp(n, 1, count)).length : 0;
+    kit.StoreRelease();
+    int cell = 0;
+    FldSet(kit, n, LongFieldView(text, 0, length, -1, cell));
+}
+
+void LongFormEdit(Kit& kit, int16_t& field, int16_t& code, std::span<const LongFormField> longs) {
+    kit.StoreAccess();
+    const int count = kit.store().field_count;
+    kit.StoreRelease();
+    int cur = field < 1 ? count : field > count ? 1 : field;
+    const auto it = std::find_if(longs.begin(), longs.end(),
+                                 [&](const LongFormField& f) { return f.n == cur; });
+    int16_t key = 0, scan = 0;
+    if (count == 0 || it == longs.end()) {
+        FldEdit(kit, kFldEditMode, field, code, key, scan);
+        return;
+    }
+    FieldRecord r;
+    {
+        StoreView s = kit.StoreAccess();
+        r = FieldRecordRead(s, cur);
+        kit.StoreRelease();
+    }
+    // Drawn as the form editor draws its current field and then the others.
+    const FieldAttrs current{ColourToAttr(kEditColour), ColourToAttr(kEditColour)};
+    const FieldAttrs other{ColourToAttr(kOtherColour), ColourToAttr(kOtherColour)};
+    for (int n = 1; n <= count; ++n) {
+        StoreView s = kit.StoreAccess();
+        FieldRecord rec = FieldRecordRead(s, n);
+        const bool marked = rec.redraw != 0;
+        rec.redraw = 0;
+        FieldRecordWrite(s, n, rec);
+        kit.StoreRelease();
+        if (n == cur || marked) FieldDraw(kit, n, n == cur ? current : other, 0);
+    }
+    code = static_cast<int16_t>(
+        EditField(kit, r.col, r.row, r.length, *it->text, kLongFieldBytes, true, key, scan));
+    LongFieldSet(kit, cur, *it->text);
+    FieldDraw(kit, cur, other, 0);
+    kit.SendCursorPositionAndForm();
+    if (code == kFldOther) {
+        const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
+        const bool shift = (scan & kScanShift) != 0;
+        if (sc >= kScanUp && sc <= kScanDown)
+            cur = FieldNearest(kit, cur, sc - kScanUp);
+        else if (sc == kScanTab)
+            cur += shift ? -1 : 1;
+        else if (sc == kScanReturn && cur == count)
+            code = kFldReturn;
+        else if (sc == kScanReturn)
+            ++cur;
+    }
+    field = static_cast<int16_t>(cur);
 }
 
 } // namespace kvx

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,19 @@ inline constexpr std::size_t kLongFieldBytes = 4096;
 // or kFldEsc (kit/form.h).
 int LongFieldEdit(Kit& kit, int col, int row, int cells, std::string& text,
                   std::size_t max_bytes = kLongFieldBytes);
+
+// A form field (n, defined with FldDefine) whose text (Shift-JIS) is held in text.
+struct LongFormField {
+    int n = 0;
+    std::string* text = nullptr;
+};
+// Puts what field n shows of text (its start, ">" when cut) into its slot.
+void LongFieldSet(Kit& kit, int n, std::string_view text);
+// One step of the form editor in edit mode (FldEdit) on a form whose longs fields hold
+// texts of up to kLongFieldBytes: on such a field its text is edited as LongFieldEdit does
+// and the step ends on the keys that end one of FldEdit, moving to the same next field;
+// its slot then shows the start of the text. field and code as FldEdit gives them.
+void LongFormEdit(Kit& kit, int16_t& field, int16_t& code, std::span<const LongFormField> longs);
 
 // What the field shows of text (Shift-JIS) from its character first on, in cells cells:
 // "<" first when characters stand before it, ">" last when characters follow. cursor is a

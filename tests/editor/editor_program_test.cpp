@@ -203,6 +203,34 @@ TEST(EditorProgram, ADirectoryTheDriveFormCannotHoldWholeStaysUnlessEdited) {
     }
 }
 
+TEST(EditorProgram, ADirectoryLongerThanTheDriveFormsFieldIsTypedWhole) {
+    EditorRunner r;
+    const std::string data = r.DataDir("structures" + std::string(110, 'd') + "end");
+    ASSERT_GE(data.size(), 120u);
+    // Typed in one step, then RETURN to the device field, then RETURN on it.
+    ASSERT_EQ(r.Run({data, "{RET}", "{RET}", "q", "{TAB}Portal{RET}"}), 0) << r.end_message;
+    // While typing the field shows the end of the text after a "<", the cursor's cell free.
+    EXPECT_EQ(TitleCells(r.screens.at(1), 30, 12, 47), "<" + data.substr(data.size() - 45) + " ");
+    // Left, it shows the start and a ">" where it is cut.
+    EXPECT_EQ(TitleCells(r.screens.at(2), 30, 12, 47), data.substr(0, 46) + ">");
+    EXPECT_EQ(r.state->data_directory, data);
+    EXPECT_EQ(test::Names(data), "Portal.kmd ");
+    EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"\"\r\n");
+}
+
+TEST(EditorProgram, TheNewFileNameWindowTakesALongDirectoryAndName) {
+    EditorRunner r;
+    const std::string data = r.DataDir("frames" + std::string(110, 'n') + "end");
+    ASSERT_GE(data.size(), 120u);
+    const std::string name = "portal_frame_with_a_long_name";
+    ASSERT_EQ(r.Run({"{RET}", "q", data, "{RET}" + name + ".dat{RET}"}), 0) << r.end_message;
+    // The 40-cell path field scrolls: "<" and the end of the text while typing.
+    EXPECT_NE(r.screens.at(3).find("<" + data.substr(data.size() - 38)), std::string::npos)
+        << r.screens.at(3);
+    EXPECT_EQ(test::Names(data), name + ".kmd ");
+    EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"\"\r\n");
+}
+
 TEST(EditorProgram, AModelWithoutLoadCasesPutsTheCombinationsAfterTheLoadControlLine) {
     EditorRunner r;
     const std::string data = r.DataDir();
