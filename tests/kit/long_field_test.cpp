@@ -67,5 +67,50 @@ TEST(LongFieldEdit, KeysEditTheWholeText) {
     EXPECT_EQ(text, "abcd");
 }
 
+// A form of a long field 1 and a plain field 2 moves as the form editor does.
+TEST(LongFormEdit, StepsEndAndMoveAsTheFormEditors) {
+    struct Case {
+        std::string keys;
+        int field, code;
+        std::string text;
+    } cases[] = {
+        {"{TAB}", 2, kFldOther, "old"},    {"{DOWN}", 2, kFldOther, "old"},
+        {"abc{RET}", 2, kFldOther, "abc"}, // RETURN while typing goes on to the next field
+        {"{RET}", 1, kFldReturn, "old"},   {"ab{ESC}", 1, kFldEsc, "ab"},
+        {"{S-TAB}", 0, kFldOther, "old"}, // the form editor wraps it to the last field
+    };
+    for (const auto& c : cases) {
+        KitOnHeadless k;
+        k.keys().AddKeys(c.keys);
+        FldClear(k.kit());
+        FldDefine(k.kit(), 1, 1, 10);
+        FldDefine(k.kit(), 1, 3, 5);
+        std::string text = "old";
+        const LongFormField longs[] = {{1, &text}};
+        int16_t field = 1, code = -1;
+        LongFormEdit(k.kit(), field, code, longs);
+        EXPECT_EQ(field, c.field) << c.keys;
+        EXPECT_EQ(code, c.code) << c.keys;
+        EXPECT_EQ(text, c.text) << c.keys;
+    }
+    // On the plain field the step is the form editor's; a long text shows its start.
+    KitOnHeadless k;
+    k.keys().AddKeys("7{RET}");
+    FldClear(k.kit());
+    FldDefine(k.kit(), 1, 1, 10);
+    FldDefine(k.kit(), 1, 3, 5);
+    std::string text = std::string(20, 'x');
+    LongFieldSet(k.kit(), 1, text);
+    const LongFormField longs[] = {{1, &text}};
+    int16_t field = 2, code = -1;
+    LongFormEdit(k.kit(), field, code, longs);
+    EXPECT_EQ(code, kFldReturn);
+    std::string slot, number;
+    FldGet(k.kit(), 1, slot);
+    FldGet(k.kit(), 2, number);
+    EXPECT_EQ(slot, std::string(9, 'x') + ">");
+    EXPECT_EQ(number, "7    ");
+}
+
 } // namespace
 } // namespace kvx
