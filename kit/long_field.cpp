@@ -214,6 +214,7 @@ void LongFormEdit(Kit& kit, int16_t& field, int16_t& code, std::span<const LongF
         kit.StoreRelease();
         if (n == cur || marked) FieldDraw(kit, n, n == cur ? current : other, 0);
     }
+    const std::string before = *it->text;
     code = static_cast<int16_t>(
         EditField(kit, r.col, r.row, r.length, *it->text, kLongFieldBytes, true, key, scan));
     LongFieldSet(kit, cur, *it->text);
@@ -230,6 +231,7 @@ void LongFormEdit(Kit& kit, int16_t& field, int16_t& code, std::span<const LongF
             code = kFldReturn;
         else if (sc == kScanReturn)
             ++cur;
+        if (code == kFldOther && *it->text != before) code |= kFldTyped;
     }
     field = static_cast<int16_t>(cur);
 }

@@ -30,10 +30,11 @@ struct LongFormField {
 };
 // Puts what field n shows of text (its start, ">" when cut) into its slot.
 void LongFieldSet(Kit& kit, int n, std::string_view text);
-// One step of the form editor in edit mode (FldEdit) on a form whose longs fields hold
-// texts of up to kLongFieldBytes: on such a field its text is edited as LongFieldEdit does
-// and the step ends on the keys that end one of FldEdit, moving to the same next field;
-// its slot then shows the start of the text. field and code as FldEdit gives them.
+// One step of the form editor in edit mode (FldEdit) on a form whose fields in longs hold
+// texts of up to kLongFieldBytes. On such a field the text is edited with LongFieldEdit's
+// keys, the step ends on the keys that end a FldEdit step and moves to the same field
+// (RETURN while typing goes on to the next one), and the slot then shows the text's start.
+// field and code as FldEdit hands them back.
 void LongFormEdit(Kit& kit, int16_t& field, int16_t& code, std::span<const LongFormField> longs);
 
 // What the field shows of text (Shift-JIS) from its character first on, in cells cells:

@@ -74,9 +74,11 @@ TEST(LongFormEdit, StepsEndAndMoveAsTheFormEditors) {
         int field, code;
         std::string text;
     } cases[] = {
-        {"{TAB}", 2, kFldOther, "old"},    {"{DOWN}", 2, kFldOther, "old"},
-        {"abc{RET}", 2, kFldOther, "abc"}, // RETURN while typing goes on to the next field
-        {"{RET}", 1, kFldReturn, "old"},   {"ab{ESC}", 1, kFldEsc, "ab"},
+        {"{TAB}", 2, kFldOther, "old"},
+        {"{DOWN}", 2, kFldOther, "old"},
+        {"abc{RET}", 2, kFldOther | kFldTyped, "abc"}, // RETURN while typing: the next field
+        {"{RET}", 1, kFldReturn, "old"},
+        {"ab{ESC}", 1, kFldEsc, "ab"},
         {"{S-TAB}", 0, kFldOther, "old"}, // the form editor wraps it to the last field
     };
     for (const auto& c : cases) {
