@@ -9,11 +9,13 @@
 #include "kit/long_field.h"
 #include "platform/cp932.h"
 #include "platform/dos_find.h"
+#include "platform/key_script.h"
 
 namespace kvx {
 namespace {
 
-constexpr uint8_t kScanEsc = 0x00, kScanW = 0x11, kScanP = 0x19, kScanS = 0x1E, kScanV = 0x2C;
+// The selector's change letters.
+constexpr uint8_t kScanW = 0x11, kScanP = 0x19, kScanS = 0x1E, kScanV = 0x2C;
 
 std::string Trim(std::string_view s) {
     std::size_t b = s.find_first_not_of(' ');
@@ -207,7 +209,7 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
                     int16_t scan;
                     kit.KeyWaitRaw(raw, scan);
                     uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
-                    if (sc == kScanEsc) {
+                    if (sc == scan::kEsc) {
                         result = 2;
                         kit.WinClose();
                         return;

@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "kit/form_text.h"
+#include "platform/key_script.h"
 
 namespace kvx {
 namespace {
-
-constexpr uint8_t kScanEsc = 0x00, kScanBs = 0x0E, kScanTab = 0x0F, kScanReturn = 0x1C;
-constexpr uint8_t kScanIns = 0x38, kScanDel = 0x39, kScanUp = 0x3A, kScanLeft = 0x3B;
-constexpr uint8_t kScanRight = 0x3C, kScanDown = 0x3D, kScanF1 = 0x62;
-constexpr int kScanShift = 0x0100, kScanCtrl = 0x1000;
 
 uint32_t RecordAt(int n) {
     return static_cast<uint32_t>((n - 1) * kFieldRecordBytes);
@@ -275,16 +271,16 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
         last_current = cur;
         const uint16_t pair = CompactToSjis(key);
         const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
-        const bool shift = (scan & kScanShift) != 0;
-        const bool ctrl = (scan & kScanCtrl) != 0;
+        const bool shift = (scan & scan::kShiftWord) != 0;
+        const bool ctrl = (scan & scan::kCtrlWord) != 0;
         if (count == 0) {
-            exit = sc == kScanEsc ? kFldEsc : kFldOther;
+            exit = sc == scan::kEsc ? kFldEsc : kFldOther;
             break;
         }
         const bool text_key = pair >= 0x1C && pair != 0xFFFF;
-        const bool start_key = sc == kScanF1 ||
-                               (sc >= kScanUp && sc <= kScanDown && shift && !ctrl) ||
-                               (sc == kScanReturn && shift);
+        const bool start_key = sc == scan::kF1 ||
+                               (sc >= scan::kUp && sc <= scan::kDown && shift && !ctrl) ||
+                               (sc == scan::kReturn && shift);
         bool typing_step = false;
         if (text_key || start_key) {
             if (mode & kFldEditMode) {
@@ -321,21 +317,21 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
             bool as_tab = false;
             if (pos > 0) {
                 switch (sc) {
-                case kScanLeft:
+                case scan::kLeft:
                     --pos;
                     typing_step = true;
                     break;
-                case kScanRight:
+                case scan::kRight:
                     ++pos;
                     typing_step = true;
                     break;
-                case kScanIns:
+                case scan::kIns:
                     kit.insert_mode = kit.insert_mode ? 0 : 1;
                     typing_step = true;
                     break;
-                case kScanBs:
-                case kScanDel: {
-                    if (sc == kScanBs) --pos;
+                case scan::kBs:
+                case scan::kDel: {
+                    if (sc == scan::kBs) --pos;
                     StoreView s = kit.StoreAccess();
                     FieldRecord r = FieldRecordRead(s, cur);
                     std::vector<uint8_t> b = FieldBytes(s, r);
@@ -345,7 +341,7 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
                     typing_step = true;
                     break;
                 }
-                case kScanReturn:
+                case scan::kReturn:
                     as_tab = cur != count;
                     pos = 0;
                     break;
@@ -355,14 +351,14 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
                 }
             }
             if (!typing_step) {
-                if (sc >= kScanUp && sc <= kScanDown) {
+                if (sc >= scan::kUp && sc <= scan::kDown) {
                     static constexpr int kDirection[] = {0, 1, 2, 3};
-                    cur = FieldNearest(kit, cur, kDirection[sc - kScanUp]);
-                } else if (sc == kScanTab || as_tab) {
+                    cur = FieldNearest(kit, cur, kDirection[sc - scan::kUp]);
+                } else if (sc == scan::kTab || as_tab) {
                     cur += (shift && !as_tab) ? -1 : 1;
-                } else if (sc == kScanReturn) {
+                } else if (sc == scan::kReturn) {
                     exit = kFldReturn;
-                } else if (sc == kScanEsc) {
+                } else if (sc == scan::kEsc) {
                     exit = kFldEsc;
                 }
                 break;

@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "kit/form.h"
+#include "platform/key_script.h"
 
 namespace kvx {
 namespace {
 
-constexpr uint8_t kScanEsc = 0x00, kScanBs = 0x0E, kScanReturn = 0x1C, kScanIns = 0x38;
-constexpr uint8_t kScanDel = 0x39, kScanUp = 0x3A, kScanLeft = 0x3B, kScanRight = 0x3C;
-constexpr uint8_t kScanDown = 0x3D, kScanF1 = 0x62, kScanTab = 0x0F;
-constexpr int kScanShift = 0x0100, kScanCtrl = 0x1000;
 // The form editor's edit-mode colours.
 constexpr int kEditColour = 37, kTypingColour = 68, kOtherColour = 69;
 
@@ -117,12 +114,12 @@ int EditField(Kit& kit, int col, int row, int cells, std::string& text, std::siz
         kit.KeyWait(key, scan);
         const uint16_t pair = CompactToSjis(key);
         const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
-        const bool shift = (scan & kScanShift) != 0;
-        const bool ctrl = (scan & kScanCtrl) != 0;
+        const bool shift = (scan & scan::kShiftWord) != 0;
+        const bool ctrl = (scan & scan::kCtrlWord) != 0;
         const bool text_key = pair >= 0x1C && pair != 0xFFFF;
-        const bool start_key = sc == kScanF1 ||
-                               (sc >= kScanUp && sc <= kScanDown && shift && !ctrl) ||
-                               (sc == kScanReturn && shift);
+        const bool start_key = sc == scan::kF1 ||
+                               (sc >= scan::kUp && sc <= scan::kDown && shift && !ctrl) ||
+                               (sc == scan::kReturn && shift);
         const int n = static_cast<int>(chars.size());
         if (text_key) {
             if (!typing) {
@@ -145,21 +142,21 @@ int EditField(Kit& kit, int col, int row, int cells, std::string& text, std::siz
         } else if (start_key) {
             typing = true;
             pos = 0;
-        } else if (typing && sc == kScanLeft) {
+        } else if (typing && sc == scan::kLeft) {
             pos = std::max(0, pos - 1);
-        } else if (typing && sc == kScanRight) {
+        } else if (typing && sc == scan::kRight) {
             pos = std::min(n, pos + 1);
-        } else if (typing && sc == kScanIns) {
+        } else if (typing && sc == scan::kIns) {
             kit.insert_mode = kit.insert_mode ? 0 : 1;
-        } else if (typing && sc == kScanBs) {
+        } else if (typing && sc == scan::kBs) {
             if (pos > 0) chars.erase(chars.begin() + --pos);
-        } else if (typing && sc == kScanDel) {
+        } else if (typing && sc == scan::kDel) {
             if (pos < n) chars.erase(chars.begin() + pos);
-        } else if (in_form && sc != kScanEsc && (typing || sc != kScanReturn)) {
+        } else if (in_form && sc != scan::kEsc && (typing || sc != scan::kReturn)) {
             return finish(kFldOther);
-        } else if (sc == kScanReturn) {
+        } else if (sc == scan::kReturn) {
             return finish(kFldReturn);
-        } else if (sc == kScanEsc) {
+        } else if (sc == scan::kEsc) {
             return finish(kFldEsc);
         } else {
             typing = false;
@@ -222,14 +219,14 @@ void LongFormEdit(Kit& kit, int16_t& field, int16_t& code, std::span<const LongF
     kit.SendCursorPositionAndForm();
     if (code == kFldOther) {
         const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
-        const bool shift = (scan & kScanShift) != 0;
-        if (sc >= kScanUp && sc <= kScanDown)
-            cur = FieldNearest(kit, cur, sc - kScanUp);
-        else if (sc == kScanTab)
+        const bool shift = (scan & scan::kShiftWord) != 0;
+        if (sc >= scan::kUp && sc <= scan::kDown)
+            cur = FieldNearest(kit, cur, sc - scan::kUp);
+        else if (sc == scan::kTab)
             cur += shift ? -1 : 1;
-        else if (sc == kScanReturn && cur == count)
+        else if (sc == scan::kReturn && cur == count)
             code = kFldReturn;
-        else if (sc == kScanReturn)
+        else if (sc == scan::kReturn)
             ++cur;
         if (code == kFldOther && *it->text != before) code |= kFldTyped;
     }

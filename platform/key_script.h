@@ -25,6 +25,8 @@ inline constexpr uint8_t kRollUp = 0x36, kRollDown = 0x37, kIns = 0x38, kDel = 0
 inline constexpr uint8_t kUp = 0x3A, kLeft = 0x3B, kRight = 0x3C, kDown = 0x3D;
 inline constexpr uint8_t kHome = 0x3E, kHelp = 0x3F, kF1 = 0x62, kF10 = 0x6B;
 inline constexpr uint8_t kUnknown = 0xFF;
+// The shift state's SHIFT and CTRL bits as they stand in a scan word's high byte.
+inline constexpr int kShiftWord = kShiftBit << 8, kCtrlWord = kCtrlBit << 8;
 } // namespace scan
 
 // Special keys by name (the names of the key script without braces and prefixes).

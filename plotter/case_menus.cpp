@@ -5,6 +5,7 @@
 #include "kit/form.h"
 #include "kit/helpers_path.h"
 #include "kit/helpers_screen.h"
+#include "platform/key_script.h"
 #include "plotter/diagrams.h"
 #include "plotter/dialogs.h"
 #include "plotter/number_fields.h"
@@ -16,8 +17,6 @@ namespace kvx::plotter {
 
 namespace {
 
-constexpr int kRollUpScan = 0x36;
-constexpr int kRollDownScan = 0x37;
 constexpr int kCaseRows = 15;
 constexpr int kCaseColumnWidth = 20;
 constexpr int kCaseTextLength = 19;
@@ -88,9 +87,9 @@ bool ChooseCase(PlotterState& s, int16_t& cursor) {
             FldEdit(kit, kFldMenu, field, code, key, scan);
             if (code != kFldOther) break;
             const int sc = scan & 0xFF;
-            if (n > kCasesPerPage && (sc == kRollUpScan || sc == kRollDownScan)) {
+            if (n > kCasesPerPage && (sc == scan::kRollUp || sc == scan::kRollDown)) {
                 const int pages = (n + kCasesPerPage - 1) / kCasesPerPage;
-                page = (page + (sc == kRollUpScan ? 1 : pages - 1)) % pages;
+                page = (page + (sc == scan::kRollUp ? 1 : pages - 1)) % pages;
                 cursor = static_cast<int16_t>(page * kCasesPerPage + 1);
                 turn = true;
                 break;
