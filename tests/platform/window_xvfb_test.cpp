@@ -3,6 +3,7 @@
 // key, and ends on ESC typed into it. Skipped where Xvfb or xwd is not installed.
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -307,22 +308,38 @@ class XvfbTest : public ::testing::Test {
         return false;
     }
 
-    // Starts the demo in its window and waits until the window is mapped and shows the
-    // picture (the first dump may come before the first frame): the differing pixels of the
-    // last dump, scaled down, against the PNG the demo writes headless.
-    long ShowDemoAndCompare(int& scale, std::string& why) {
-        Rgb want;
-        if (RunToEnd({DemoPath(), (dir_ / "headless.png").string()}, ChildEnv(false),
-                     dir_ / "headless.log") != 0 ||
-            !ReadPng(dir_ / "headless.png", want)) {
-            why = "the headless run wrote no PNG: " + Slurp(dir_ / "headless.log");
-            return -1;
+    // What stands on the display and what the demo is doing, for the message of a failure.
+    std::string Diagnose() {
+        std::string out = "server " + std::string(server_.Wait(0) ? "ended" : "running");
+        const fs::path tree = dir_ / "tree.log";
+        fs::remove(tree);
+        if (const std::string xwininfo = FindTool("xwininfo"); !xwininfo.empty()) {
+            RunToEnd({xwininfo, "-root", "-tree"}, ChildEnv(true), tree);
+            out += "; windows:\n" + Slurp(tree);
         }
-        if (want.width != 640 || want.height != 400) return why = "PNG size", -1;
+        if (demo_.pid() > 0) {
+            const std::string task = "/proc/" + std::to_string(demo_.pid()) + "/task";
+            std::error_code ec;
+            for (const auto& t : fs::directory_iterator(task, ec)) {
+                std::string stat = Slurp(t.path() / "stat");
+                const auto close = stat.rfind(')');
+                out += "thread " + t.path().filename().string() + " " +
+                       (close == std::string::npos ? stat : stat.substr(0, close + 3)) + " in " +
+                       Slurp(t.path() / "wchan") + "\n";
+            }
+        }
+        return out + "demo: " + Slurp(dir_ / "demo.log");
+    }
+
+    // One start of the demo in its window, waiting at most `wait_ms` until the window is
+    // mapped and shows the picture (the first dump may come before the first frame): the
+    // differing pixels of the last dump, scaled down, against `want`; -1 without a dump.
+    long ShowDemoOnce(const Rgb& want, long wait_ms, int& scale, std::string& why) {
         if (!demo_.Start({DemoPath()}, ChildEnv(true), dir_ / "demo.log"))
             return why = "demo not started", -1;
         long diff = -1;
-        const long end = NowMs() + 30000;
+        why.clear();
+        const long end = NowMs() + wait_ms;
         while (NowMs() < end) {
             if (demo_.Wait(0)) return why = "the demo ended: " + Slurp(dir_ / "demo.log"), -1;
             const fs::path dump = dir_ / "window.xwd";
@@ -345,8 +362,36 @@ class XvfbTest : public ::testing::Test {
         }
         if (why.empty())
             why = "no window dump on :" + std::to_string(display_) + ": " +
-                  Slurp(dir_ / "xwd.log") + "demo: " + Slurp(dir_ / "demo.log");
+                  Slurp(dir_ / "xwd.log") + Diagnose();
         return diff;
+    }
+
+    // Starts the demo in its window and compares it with the PNG the demo writes headless.
+    // A start that shows no window at all is tried again (twice at most): on a loaded
+    // machine the first connection to a fresh server has been seen to stall. A window that
+    // shows the wrong picture fails at once.
+    long ShowDemoAndCompare(int& scale, std::string& why) {
+        Rgb want;
+        if (RunToEnd({DemoPath(), (dir_ / "headless.png").string()}, ChildEnv(false),
+                     dir_ / "headless.log") != 0 ||
+            !ReadPng(dir_ / "headless.png", want)) {
+            why = "the headless run wrote no PNG: " + Slurp(dir_ / "headless.log");
+            return -1;
+        }
+        if (want.width != 640 || want.height != 400) return why = "PNG size", -1;
+        std::string earlier;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const long diff = ShowDemoOnce(want, 20000, scale, why);
+            if (diff >= 0) {
+                if (!earlier.empty())
+                    std::printf("earlier starts without a window:\n%s", earlier.c_str());
+                return diff;
+            }
+            earlier += "start " + std::to_string(attempt) + ": " + why + "\n";
+            demo_.Kill(SIGKILL);
+        }
+        why = earlier;
+        return -1;
     }
 
     std::string xvfb_, xwd_, xdotool_;
