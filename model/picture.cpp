@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/error_stop.h"
 
@@ -19,10 +20,31 @@ constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-constexpr std::uint64_t kPow5[18] = {
-    1,         5,          25,         125,         625,          3125,
-    15625,     78125,      390625,     1953125,     9765625,      48828125,
-    244140625, 1220703125, 6103515625, 30517578125, 152587890625, 762939453125};
+constexpr std::uint64_t kPow10Int[20] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000,
+                                         10000000000000000000u};
+
+constexpr std::uint64_t kPow5[19] = {
+    1,          5,           25,           125,          625,          3125,      15625,
+    78125,      390625,      1953125,      9765625,      48828125,     244140625, 1220703125,
+    6103515625, 30517578125, 152587890625, 762939453125, 3814697265625};
 
 // |v| 10^decimals rounded to an integer as to_chars fixed rounds, in exact integer
 // arithmetic: v = m 2^e, so v 10^d = m 5^d 2^(e+d). False where it cannot tell as cheaply
@@ -52,20 +74,38 @@ bool ScaledRound(double v, int decimals, std::uint64_t& scaled) {
     return true;
 }
 
+// "00" to "99", for two digits a step.
+constexpr char kDigitPairs[201] = "0001020304050607080910111213141516171819"
+                                  "2021222324252627282930313233343536373839"
+                                  "4041424344454647484950515253545556575859"
+                                  "6061626364656667686970717273747576777879"
+                                  "8081828384858687888990919293949596979899";
+
 // The digits of scaled / 10^decimals with `decimals` places, from first on.
 void WriteFixed(std::uint64_t u, int decimals, char* first, char*& last) {
     char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    while (count < decimals + 1)
-        digits[count++] = '0';
-    last = first;
-    for (int i = count - 1; i >= 0; --i) {
-        if (i == decimals - 1) *last++ = '.';
-        *last++ = digits[i];
+    char* d = digits + sizeof digits; // filled from the end, least significant first
+    while (u >= 100) {
+        d -= 2;
+        std::memcpy(d, &kDigitPairs[2 * (u % 100)], 2);
+        u /= 100;
+    }
+    if (u >= 10) {
+        d -= 2;
+        std::memcpy(d, &kDigitPairs[2 * u], 2);
+    } else {
+        *--d = static_cast<char>('0' + u);
+    }
+    int count = static_cast<int>(digits + sizeof digits - d);
+    for (; count < decimals + 1; ++count)
+        *--d = '0';
+    const int whole = count - decimals;
+    std::memcpy(first, d, static_cast<std::size_t>(whole));
+    last = first + whole;
+    if (decimals > 0) {
+        *last++ = '.';
+        std::memcpy(last, d + whole, static_cast<std::size_t>(decimals));
+        last += decimals;
     }
 }
 
@@ -77,22 +117,103 @@ bool FixedDigits(double v, int decimals, char* first, char*& last) {
     return true;
 }
 
-// |Real4(f)| rounded to `decimals` places without forming the shortest digits: they lie
-// between the midpoints to f's neighbours (exact in a double), so where both midpoints
-// round to the same number, that is the one. False where they do not (or cannot tell).
+// |Real4(f)| rounded to `decimals` places without forming the shortest digits D of f. In
+// units of 10^-(decimals+1) 2^-k, f spans F = 2mP and its rounding interval [L, U] =
+// [(2m-1)P, (2m+1)P] with P = 5^(decimals+1); the integers j (multiples of 10^-(decimals+1))
+// lie at j 2^k. D is the point of the interval on the coarsest grid 10^s j that holds one,
+// the one nearest f among those. D has at most 9 digits, so the double nearest it rounds as
+// D does unless D is an exact half. False where this cannot tell (an interval ending on a
+// grid point, ties, a power of two's uneven interval, large values): the caller forms D.
 bool Real4FixedDigits(float f, int decimals, char* first, char*& last) {
-    const float a = std::fabs(f);
-    if (!std::isfinite(a)) return false;
-    if (a == 0) return FixedDigits(0.0, decimals, first, last);
-    const double x = a;
-    const double lo = (x + static_cast<double>(std::nextafter(a, 0.0f))) / 2;
-    const double hi = (x + static_cast<double>(std::nextafter(a, HUGE_VALF))) / 2;
-    std::uint64_t n_lo, n_hi;
-    if (!ScaledRound(lo, decimals, n_lo) || !ScaledRound(hi, decimals, n_hi) || n_lo != n_hi)
-        return false;
-    WriteFixed(n_lo, decimals, first, last);
+    const auto bits = std::bit_cast<std::uint32_t>(std::fabs(f));
+    const int biased = static_cast<int>(bits >> 23);
+    std::uint64_t m = bits & ((1u << 23) - 1);
+    if (biased == 255 || decimals > 17) return false;
+    if (bits == 0) return FixedDigits(0.0, decimals, first, last);
+    int e = -149; // a subnormal
+    if (biased != 0) {
+        if (m == 0) return false; // a power of two: the gap below is half the gap above
+        m |= 1u << 23, e = biased - 150;
+    }
+    const int k = -(e + decimals);
+    if (k <= 0) return false;
+    std::uint64_t n = 0; // f below 2^-89: D is below one unit of the last place
+    if (k < 90) {
+        using U128 = unsigned __int128;
+        const U128 p = kPow5[decimals + 1];
+        const U128 one = 1, mask = (one << k) - 1;
+        const U128 lo = (2 * m - 1) * p, hi = (2 * m + 1) * p, mid = 2 * m * p;
+        if ((lo & mask) == 0 || (hi & mask) == 0 || (hi >> k) >> 63 != 0) return false;
+        const auto j_lo = static_cast<std::uint64_t>(lo >> k) + 1;
+        const auto j_hi = static_cast<std::uint64_t>(hi >> k);
+        const auto j_f = static_cast<std::uint64_t>(mid >> k);
+        const U128 frac = mid & mask, half = one << (k - 1);
+        if (j_lo > j_hi) {
+            n = (j_f + 5) / 10; // no j in the interval: it rounds as f does
+        } else {
+            int s = 0;
+            while (s < 19 && (j_lo - 1) / kPow10Int[s + 1] < j_hi / kPow10Int[s + 1])
+                ++s;
+            std::uint64_t t; // the multiple of 10^s nearest f
+            if (s == 0) {
+                if (frac == half) return false;
+                t = j_f + (frac > half ? 1 : 0);
+            } else {
+                const std::uint64_t q = j_f / kPow10Int[s], r = j_f % kPow10Int[s];
+                const std::uint64_t h = kPow10Int[s] / 2;
+                if (r == h && frac == 0) return false;
+                t = q + (r > h || (r == h && frac != 0) ? 1 : 0);
+            }
+            const U128 d = static_cast<U128>(t) * kPow10Int[s];
+            if (d < j_lo || d > j_hi) return false;
+            if (s == 0) {
+                if (t % 10 == 5) return false;
+                n = t / 10 + (t % 10 > 5 ? 1 : 0);
+            } else {
+                n = t * kPow10Int[s - 1];
+            }
+        }
+    }
+    if (n >= 1000000000000000u) return false;
+    WriteFixed(n, decimals, first, last);
     return true;
 }
+
+// The text of a row, gathered on the stack and appended to the string in one step (a
+// string append per field and literal costs more than the formatting).
+class RowText {
+  public:
+    explicit RowText(std::string& out) : out_(out) {}
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
+    void Put(const char* p, std::size_t n) {
+        if (n > static_cast<std::size_t>(buf_ + sizeof buf_ - w_)) {
+            Flush();
+            if (n > sizeof buf_) return void(out_.append(p, n));
+        }
+        std::memcpy(w_, p, n);
+        w_ += n;
+    }
+    void Put(std::string_view t) { Put(t.data(), t.size()); }
+    void Blanks(std::size_t n) {
+        if (n > static_cast<std::size_t>(buf_ + sizeof buf_ - w_)) {
+            Flush();
+            if (n > sizeof buf_) return void(out_.append(n, ' '));
+        }
+        std::memset(w_, ' ', n);
+        w_ += n;
+    }
+    // Called at the end of the row; after an error stop the row is dropped with the run.
+    void Flush() {
+        out_.append(buf_, static_cast<std::size_t>(w_ - buf_));
+        w_ = buf_;
+    }
+
+  private:
+    std::string& out_;
+    char buf_[1024];
+    char* w_ = buf_;
+};
 
 // Room before a number's digits in the field buffer (its sign and the blanks before it), for
 // the digits (a longer text prints as "%"), and after them (a ".").
@@ -120,7 +241,7 @@ void DoubleDigits(FieldBuffer& b, double v, int decimals) {
 // The digits in b as a field of int_hashes "#", an optional ".", decimals "#": right-aligned,
 // a leading "0" dropped where the field has no integer place, "%" before a text wider than
 // the field.
-void AppendField(std::string& out, FieldBuffer& b, bool negative, int int_hashes, bool point,
+void AppendField(RowText& out, FieldBuffer& b, bool negative, int int_hashes, bool point,
                  int decimals) {
     const int width = int_hashes + (point ? 1 : 0) + decimals;
     char* first = b.first;
@@ -140,19 +261,19 @@ void AppendField(std::string& out, FieldBuffer& b, bool negative, int int_hashes
         for (int k = size; k < width; ++k)
             *--first = ' ';
     } else {
-        out.append(static_cast<std::size_t>(width - size), ' ');
+        out.Blanks(static_cast<std::size_t>(width - size));
     }
-    out.append(first, last);
+    out.Put(first, static_cast<std::size_t>(last - first));
 }
 
-void AppendNumberField(std::string& out, double v, int int_hashes, bool point, int decimals) {
+void AppendNumberField(RowText& out, double v, int int_hashes, bool point, int decimals) {
     FieldBuffer b;
     DoubleDigits(b, v, decimals);
     AppendField(out, b, v < 0, int_hashes, point, decimals);
 }
 
 // A 4-byte real printed as Real4(f) prints.
-void AppendReal4Field(std::string& out, float f, int int_hashes, bool point, int decimals) {
+void AppendReal4Field(RowText& out, float f, int int_hashes, bool point, int decimals) {
     FieldBuffer b;
     if (Real4FixedDigits(f, decimals, b.first, b.last)) {
         AppendField(out, b, f < 0, int_hashes, point, decimals);
@@ -230,21 +351,22 @@ Picture::Picture(std::string_view text) : text_(text) {
 // The picture is used from its start again while items remain; the text ends before the
 // first field without an item.
 template <class Item>
-void Picture::AppendItems(std::string& out, std::size_t count, Item item) const {
+void Picture::AppendItems(std::string& text, std::size_t count, Item item) const {
+    RowText out(text);
     std::size_t next = 0;
     for (;;) {
         for (const Field& f : fields_) {
-            out.append(text_, f.literal_begin, f.literal_end - f.literal_begin);
-            if (next >= count) return;
-            item(f, next++);
+            out.Put(text_.data() + f.literal_begin, f.literal_end - f.literal_begin);
+            if (next >= count) return out.Flush();
+            item(out, f, next++);
         }
-        out.append(text_, tail_begin_, std::string::npos);
-        if (fields_.empty() || next >= count) return;
+        out.Put(std::string_view(text_).substr(tail_begin_));
+        if (fields_.empty() || next >= count) return out.Flush();
     }
 }
 
-void Picture::Append(std::string& out, const std::vector<PictureItem>& items) const {
-    AppendItems(out, items.size(), [&](const Field& f, std::size_t n) {
+void Picture::Append(std::string& text, const std::vector<PictureItem>& items) const {
+    AppendItems(text, items.size(), [&](RowText& out, const Field& f, std::size_t n) {
         const PictureItem& it = items[n];
         if (f.number) {
             const double* v = std::get_if<double>(&it);
@@ -253,21 +375,21 @@ void Picture::Append(std::string& out, const std::vector<PictureItem>& items) co
         } else {
             const std::string* t = std::get_if<std::string>(&it);
             if (!t) RaiseErrorStop(kErrTypeMismatch, "number in a string field");
-            out += *t;
+            out.Put(*t);
         }
     });
 }
 
-void Picture::AppendNumbers(std::string& out, const double* values, std::size_t count) const {
-    AppendItems(out, count, [&](const Field& f, std::size_t n) {
+void Picture::AppendNumbers(std::string& text, const double* values, std::size_t count) const {
+    AppendItems(text, count, [&](RowText& out, const Field& f, std::size_t n) {
         if (!f.number) RaiseErrorStop(kErrTypeMismatch, "number in a string field");
         AppendNumberField(out, values[n], f.int_hashes, f.point, f.decimals);
     });
 }
 
-void Picture::AppendReals(std::string& out, const double* lead, std::size_t lead_count,
+void Picture::AppendReals(std::string& text, const double* lead, std::size_t lead_count,
                           const float* reals, std::size_t real_count) const {
-    AppendItems(out, lead_count + real_count, [&](const Field& f, std::size_t n) {
+    AppendItems(text, lead_count + real_count, [&](RowText& out, const Field& f, std::size_t n) {
         if (!f.number) RaiseErrorStop(kErrTypeMismatch, "number in a string field");
         if (n < lead_count)
             AppendNumberField(out, lead[n], f.int_hashes, f.point, f.decimals);

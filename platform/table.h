@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "platform/error_stop.h"
 
 namespace kvx {
+
+// The error stop for an index beyond a table's range; out of line, so that the checks
+// themselves stay small enough to inline into the loops that index.
+[[noreturn, gnu::cold]] void TableIndexStop(long i);
+[[noreturn, gnu::cold]] void TableIndexStop(long i, long j);
 
 template <class T> class Table {
   public:
@@ -34,7 +38,8 @@ template <class T> class Table {
 
   private:
     std::size_t Slot(long i) const {
-        if (!InRange(i)) RaiseErrorStop(kErrSubscriptOutOfRange, "index " + std::to_string(i));
+        if (!InRange(i)) [[unlikely]]
+            TableIndexStop(i);
         return static_cast<std::size_t>(i - lo_);
     }
     int lo_ = 0;
@@ -64,9 +69,8 @@ template <class T> class Table2 {
 
   private:
     std::size_t Slot(long i, long j) const {
-        if (!InRange(i, j))
-            RaiseErrorStop(kErrSubscriptOutOfRange,
-                           "index " + std::to_string(i) + "," + std::to_string(j));
+        if (!InRange(i, j)) [[unlikely]]
+            TableIndexStop(i, j);
         return static_cast<std::size_t>((i - lo1_) * (hi2_ - lo2_ + 1) + (j - lo2_));
     }
     int lo1_ = 0, hi1_ = -1, lo2_ = 0, hi2_ = -1;

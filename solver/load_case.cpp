@@ -82,13 +82,12 @@ void NodalLoads(SolverState& s, SolverIo& io) {
         const int ua = s.user_number(a);
         const int ub = b > 0 ? s.user_number(b) : (b < 0 ? -s.user_number(-b) : 0);
         TableRowCheck(s, 5, heading, 5);
-        double items[8];
-        std::size_t n_items = 0;
-        items[n_items++] = ua;
-        if (ub != 0) items[n_items++] = ub > 0 ? ub : -ub;
-        for (double v : p)
-            items[n_items++] = Real4(static_cast<float>(v));
-        NumberLine(s, FormPicture(s, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), items, n_items);
+        const double lead[2] = {double(ua), double(ub > 0 ? ub : -ub)};
+        float reals[6];
+        for (int j = 0; j < 6; ++j)
+            reals[j] = static_cast<float>(p[j]);
+        NumberLine(s, FormPicture(s, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), lead, ub != 0 ? 2 : 1,
+                   reals, 6);
         s.lines_left -= 1;
         for (int u : RangePairItems(ua, ub)) {
             const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
@@ -119,10 +118,8 @@ void PrescribedDisplacements(SolverState& s, SolverIo& io) {
             f = in.ReadReal();
         if (n < 1 || n > s.nn) io.Fatal(s, kFatalPrescribedDisplacement);
         TableRowCheck(s, 5, heading, 5);
-        double items[7] = {double(s.user_number(n))};
-        for (int j = 0; j < 6; ++j)
-            items[j + 1] = Real4(v[j]);
-        NumberLine(s, FormPicture(s, 8, 8), items, 7);
+        const double lead = s.user_number(n);
+        NumberLine(s, FormPicture(s, 8, 8), &lead, 1, v, 6);
         s.lines_left -= 1;
         // The load terms of these values (minus K u of the members at the node) are added
         // when the load vector is assembled.
@@ -147,14 +144,14 @@ void MemberLoads(SolverState& s, SolverIo& io) {
         const int m1 = in.ReadInt(), m2 = in.ReadInt(), type = in.ReadInt();
         const float wp = in.ReadReal(), al = in.ReadReal();
         TableRowCheck(s, 5, heading, 5);
-        if (m2 > 0)
-            NumberLine(s, FormPicture(s, 9, 6),
-                       {double(m1), double(m2), double(type), Real4(wp), Real4(al)});
-        else if (m2 == 0)
-            NumberLine(s, FormPicture(s, 9, 7), {double(m1), double(type), Real4(wp), Real4(al)});
-        else
-            NumberLine(s, FormPicture(s, 9, 8),
-                       {double(m1), double(-m2), double(type), Real4(wp), Real4(al)});
+        const float reals[2] = {wp, al};
+        if (m2 == 0) {
+            const double lead[2] = {double(m1), double(type)};
+            NumberLine(s, FormPicture(s, 9, 7), lead, 2, reals, 2);
+        } else {
+            const double lead[3] = {double(m1), double(m2 > 0 ? m2 : -m2), double(type)};
+            NumberLine(s, FormPicture(s, 9, m2 > 0 ? 6 : 8), lead, 3, reals, 2);
+        }
         s.lines_left -= 1;
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, kFatalMemberLoad);
@@ -179,12 +176,8 @@ void TemperatureLoads(SolverState& s, SolverIo& io) {
         TableRowCheck(s, 5, heading, 5);
         static const Picture range("    ####  - ####  ######.###"),
             single("       ####      ######.###"), pair("    ####  , ####  ######.###");
-        if (m2 > 0)
-            NumberLine(s, range, {double(m1), double(m2), Real4(t)});
-        else if (m2 == 0)
-            NumberLine(s, single, {double(m1), Real4(t)});
-        else
-            NumberLine(s, pair, {double(m1), double(-m2), Real4(t)});
+        const double lead[2] = {double(m1), double(m2 > 0 ? m2 : -m2)};
+        NumberLine(s, m2 > 0 ? range : (m2 == 0 ? single : pair), lead, m2 != 0 ? 2 : 1, &t, 1);
         s.lines_left -= 1;
         for (int m : RangePairItems(m1, m2)) {
             if (m < 1 || m > s.nmem) io.Fatal(s, kFatalTemperatureLoad);

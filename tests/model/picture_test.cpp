@@ -122,6 +122,9 @@ TEST(FormatPicture, RealsInARowPrintAsTheirRealFourDoubles) {
         if (std::isfinite(f)) values.push_back(f);
         values.push_back(
             static_cast<float>(std::ldexp(double(rng() % 100000) - 50000, int(rng() % 40) - 30)));
+        // Full 24-bit mantissas from a millionth to ten thousand, as displacements and
+        // forces come out of a solve.
+        values.push_back(static_cast<float>(std::pow(10.0, double(rng() % 10000) / 1000 - 6)));
         // k + 1/2 at some place, and the floats next to it.
         const int places = static_cast<int>(rng() % 9);
         const float half =
