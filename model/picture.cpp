@@ -81,10 +81,27 @@ constexpr char kDigitPairs[201] = "0001020304050607080910111213141516171819"
                                   "6061626364656667686970717273747576777879"
                                   "8081828384858687888990919293949596979899";
 
-// The digits of scaled / 10^decimals with `decimals` places, from first on.
+// Fixed-size copies (which compile to a few moves) of the short pieces of a row: a source
+// and a target with this many bytes of room may take a copy of up to this many bytes.
+constexpr std::size_t kShortCopy = 32;
+
+// The digits of scaled / 10^decimals with `decimals` places, from first on (first has room
+// for kShortCopy bytes).
 void WriteFixed(std::uint64_t u, int decimals, char* first, char*& last) {
-    char digits[24];
-    char* d = digits + sizeof digits; // filled from the end, least significant first
+    char digits[2 * kShortCopy];
+    char* const end = digits + kShortCopy; // filled backwards, least significant first
+    char* d = end;
+    int written = 0;
+    for (; written + 2 <= decimals; written += 2) {
+        d -= 2;
+        std::memcpy(d, &kDigitPairs[2 * (u % 100)], 2);
+        u /= 100;
+    }
+    if (written < decimals) {
+        *--d = static_cast<char>('0' + u % 10);
+        u /= 10;
+    }
+    if (decimals > 0) *--d = '.';
     while (u >= 100) {
         d -= 2;
         std::memcpy(d, &kDigitPairs[2 * (u % 100)], 2);
@@ -96,17 +113,8 @@ void WriteFixed(std::uint64_t u, int decimals, char* first, char*& last) {
     } else {
         *--d = static_cast<char>('0' + u);
     }
-    int count = static_cast<int>(digits + sizeof digits - d);
-    for (; count < decimals + 1; ++count)
-        *--d = '0';
-    const int whole = count - decimals;
-    std::memcpy(first, d, static_cast<std::size_t>(whole));
-    last = first + whole;
-    if (decimals > 0) {
-        *last++ = '.';
-        std::memcpy(last, d + whole, static_cast<std::size_t>(decimals));
-        last += decimals;
-    }
+    std::memcpy(first, d, kShortCopy);
+    last = first + (end - d);
 }
 
 // |v| rounded to `decimals` places as to_chars fixed does; false where ScaledRound is.
@@ -118,23 +126,22 @@ bool FixedDigits(double v, int decimals, char* first, char*& last) {
 }
 
 // |Real4(f)| rounded to `decimals` places without forming the shortest digits D of f. In
-// units of 10^-(decimals+1) 2^-k, f spans F = 2mP and its rounding interval [L, U] =
-// [(2m-1)P, (2m+1)P] with P = 5^(decimals+1); the integers j (multiples of 10^-(decimals+1))
-// lie at j 2^k. D is the point of the interval on the coarsest grid 10^s j that holds one,
-// the one nearest f among those. D has at most 9 digits, so the double nearest it rounds as
-// D does unless D is an exact half. False where this cannot tell (an interval ending on a
-// grid point, ties, a power of two's uneven interval, large values): the caller forms D.
+// units of 10^-(decimals+1) 2^-k, f spans F = 4mP and its rounding interval [L, U] =
+// [(4m-2)P, (4m+2)P] with P = 5^(decimals+1) ([(4m-1)P, (4m+2)P] for a power of two, whose
+// gap below is half the gap above); the integers j (multiples of 10^-(decimals+1)) lie at
+// j 2^k. D is the point of the interval on the coarsest grid 10^s j that holds one, the one
+// nearest f among those. D has at most 9 digits, so the double nearest it rounds as D does
+// unless D is an exact half. False where this cannot tell (an interval ending on a grid
+// point, ties, large values): the caller then forms D.
 bool Real4FixedDigits(float f, int decimals, char* first, char*& last) {
     const auto bits = std::bit_cast<std::uint32_t>(std::fabs(f));
     const int biased = static_cast<int>(bits >> 23);
     std::uint64_t m = bits & ((1u << 23) - 1);
     if (biased == 255 || decimals > 17) return false;
     if (bits == 0) return FixedDigits(0.0, decimals, first, last);
-    int e = -149; // a subnormal
-    if (biased != 0) {
-        if (m == 0) return false; // a power of two: the gap below is half the gap above
-        m |= 1u << 23, e = biased - 150;
-    }
+    const bool uneven = biased > 1 && m == 0;
+    int e = -150; // f = m 2^(e+1)
+    if (biased != 0) m |= 1u << 23, e = biased - 151;
     const int k = -(e + decimals);
     if (k <= 0) return false;
     std::uint64_t n = 0; // f below 2^-89: D is below one unit of the last place
@@ -142,7 +149,7 @@ bool Real4FixedDigits(float f, int decimals, char* first, char*& last) {
         using U128 = unsigned __int128;
         const U128 p = kPow5[decimals + 1];
         const U128 one = 1, mask = (one << k) - 1;
-        const U128 lo = (2 * m - 1) * p, hi = (2 * m + 1) * p, mid = 2 * m * p;
+        const U128 lo = (4 * m - (uneven ? 1 : 2)) * p, hi = (4 * m + 2) * p, mid = 4 * m * p;
         if ((lo & mask) == 0 || (hi & mask) == 0 || (hi >> k) >> 63 != 0) return false;
         const auto j_lo = static_cast<std::uint64_t>(lo >> k) + 1;
         const auto j_hi = static_cast<std::uint64_t>(hi >> k);
@@ -187,7 +194,7 @@ class RowText {
     RowText(const RowText&) = delete;
     RowText& operator=(const RowText&) = delete;
     void Put(const char* p, std::size_t n) {
-        if (n > static_cast<std::size_t>(buf_ + sizeof buf_ - w_)) {
+        if (n > Room()) {
             Flush();
             if (n > sizeof buf_) return void(out_.append(p, n));
         }
@@ -195,8 +202,14 @@ class RowText {
         w_ += n;
     }
     void Put(std::string_view t) { Put(t.data(), t.size()); }
+    // A piece of at most kShortCopy bytes whose source has that many bytes of room.
+    void PutShort(const char* p, std::size_t n) {
+        if (n > kShortCopy || kShortCopy > Room()) return Put(p, n);
+        std::memcpy(w_, p, kShortCopy);
+        w_ += n;
+    }
     void Blanks(std::size_t n) {
-        if (n > static_cast<std::size_t>(buf_ + sizeof buf_ - w_)) {
+        if (n > Room()) {
             Flush();
             if (n > sizeof buf_) return void(out_.append(n, ' '));
         }
@@ -210,6 +223,7 @@ class RowText {
     }
 
   private:
+    std::size_t Room() const { return static_cast<std::size_t>(buf_ + sizeof buf_ - w_); }
     std::string& out_;
     char buf_[1024];
     char* w_ = buf_;
@@ -263,7 +277,7 @@ void AppendField(RowText& out, FieldBuffer& b, bool negative, int int_hashes, bo
     } else {
         out.Blanks(static_cast<std::size_t>(width - size));
     }
-    out.Put(first, static_cast<std::size_t>(last - first));
+    out.PutShort(first, static_cast<std::size_t>(last - first));
 }
 
 void AppendNumberField(RowText& out, double v, int int_hashes, bool point, int decimals) {
@@ -320,7 +334,8 @@ double Real4(float v) {
     return d;
 }
 
-Picture::Picture(std::string_view text) : text_(text) {
+Picture::Picture(std::string_view text) : text_(text), size_(text.size()) {
+    text_.append(kShortCopy, ' '); // room for the short copies of the literals
     std::size_t literal = 0;
     for (std::size_t i = 0; i < text.size();) {
         const bool number = NumberFieldAt(text, i);
@@ -356,11 +371,11 @@ void Picture::AppendItems(std::string& text, std::size_t count, Item item) const
     std::size_t next = 0;
     for (;;) {
         for (const Field& f : fields_) {
-            out.Put(text_.data() + f.literal_begin, f.literal_end - f.literal_begin);
+            out.PutShort(text_.data() + f.literal_begin, f.literal_end - f.literal_begin);
             if (next >= count) return out.Flush();
             item(out, f, next++);
         }
-        out.Put(std::string_view(text_).substr(tail_begin_));
+        out.PutShort(text_.data() + tail_begin_, size_ - tail_begin_);
         if (fields_.empty() || next >= count) return out.Flush();
     }
 }

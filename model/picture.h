@@ -44,7 +44,8 @@ class Picture {
         bool point = false;
     };
     template <class Item> void AppendItems(std::string& out, std::size_t count, Item item) const;
-    std::string text_;
+    std::string text_; // the picture, then blanks
+    std::size_t size_ = 0;
     std::vector<Field> fields_;
     std::size_t tail_begin_ = 0; // text after the last field
 };

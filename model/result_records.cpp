@@ -51,23 +51,11 @@ void ResultImage::Create(const ResultLayout& layout, int records) {
     bytes_.assign(static_cast<std::size_t>(records_) * layout.record_length(), '\0');
 }
 
-std::size_t ResultImage::Offset(int r, int k, int c) const {
+void ResultImage::OffsetStop(int r, int c) const {
     if (r < 1 || r > records_)
         RaiseErrorStop(kErrSubscriptOutOfRange, std::string(layout_.extension) + " record");
-    return static_cast<std::size_t>(r - 1) * layout_.record_length() + SlotOffset(layout_, k, c);
-}
-
-void ResultImage::PutSlotAt(std::size_t offset, float v) {
-    const std::uint32_t u = std::bit_cast<std::uint32_t>(v);
-    for (int b = 0; b < 4; ++b)
-        bytes_[offset + b] = static_cast<char>(u >> (8 * b));
-}
-
-float ResultImage::Get(int r, int k, int c) const {
-    const std::size_t o = Offset(r, k, c);
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data() + o);
-    return std::bit_cast<float>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
-                                std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+    if (c < 1 || c > kResultCaseSlots) RaiseErrorStop(kErrSubscriptOutOfRange, "load case column");
+    RaiseErrorStop(kErrSubscriptOutOfRange, "result component");
 }
 
 void ResultImage::PutNode(int r, int node) {

@@ -7,6 +7,8 @@
 // Slot of component k, case c in a record: head + 200 (k - 1) + 4 (c - 1).
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,15 +62,31 @@ class ResultImage {
     void Discard() { Create(layout_, 0), created_ = false; }
     bool created() const { return created_; }
     int records() const { return records_; }
-    void Put(int r, int k, int c, float v) { PutSlotAt(Offset(r, k, c), v); }
-    float Get(int r, int k, int c) const;
+    void Put(int r, int k, int c, float v) {
+        const std::uint32_t u = std::bit_cast<std::uint32_t>(v);
+        char* b = bytes_.data() + Offset(r, k, c);
+        for (int i = 0; i < 4; ++i)
+            b[i] = static_cast<char>(u >> (8 * i));
+    }
+    float Get(int r, int k, int c) const {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data() + Offset(r, k, c));
+        return std::bit_cast<float>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                    std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+    }
     void PutNode(int r, int node); // a reaction record's internal node number
     int Node(int r) const;
     const std::string& bytes() const { return bytes_; }
 
   private:
-    std::size_t Offset(int r, int k, int c) const;
-    void PutSlotAt(std::size_t offset, float v);
+    // Checked here and stopped out of line, so that the loops over the results inline it.
+    std::size_t Offset(int r, int k, int c) const {
+        if (r < 1 || r > records_ || c < 1 || c > kResultCaseSlots || k < 1 ||
+            k > layout_.components) [[unlikely]]
+            OffsetStop(r, c);
+        return static_cast<std::size_t>(r - 1) * layout_.record_length() + layout_.head +
+               kResultBlockBytes * (k - 1) + kResultSlotBytes * (c - 1);
+    }
+    [[noreturn, gnu::cold]] void OffsetStop(int r, int c) const;
     ResultLayout layout_{"", 0, 0};
     int records_ = 0;
     bool created_ = false;
