@@ -53,17 +53,14 @@ awk -v levels="$1" -v ncase="$2" -v ncomb="$3" 'BEGIN {
 tower 50 50 10 > "$work/BENCH.CDT"
 tower 25 1 0 > "$work/SMALL.CDT"
 (cd "$work" && "$bench" BENCH.CDT && echo && "$bench" SMALL.CDT)
-# The whole program as a user starts it (headless front end, file chosen with Return):
-# the least wall time of 5 runs, per model.
+# The whole program as a user starts it (headless front end, file chosen with Return),
+# timed from outside by process_time: each run in a fresh directory holding only the form
+# file and the model, as on a first solve.
+cmake --build "$build" -j4 --target process_time >/dev/null
+timer=$(cd "$build/bench" && pwd)/process_time
 for model in BENCH SMALL; do
-  best=
-  for i in 1 2 3 4 5; do
-    d=$(mktemp -d "$work/run.XXXXXX")
-    cp "$work/FORM.dat" "$work/$model.CDT" "$d/"
-    t0=$(date +%s%N)
-    (cd "$d" && KVX_FRONTEND=headless KVX_KEYS='{RET}' "$korvex" >/dev/null 2>&1)
-    t=$(( ($(date +%s%N) - t0) / 1000 ))
-    [ -z "$best" ] || [ "$t" -lt "$best" ] && best=$t
-  done
-  printf 'korvex process on %s.CDT: %d.%03d ms wall (least of 5)\n' "$model" $((best / 1000)) $((best % 1000))
+  mkdir -p "$work/$model"
+  cp "$work/FORM.dat" "$work/$model.CDT" "$work/$model/"
+  printf 'korvex process on %s.CDT: ' "$model"
+  KVX_FRONTEND=headless KVX_KEYS='{RET}' "$timer" 21 "$work/$model" "$korvex"
 done
