@@ -158,16 +158,18 @@ bool Real4FixedDigits(float f, int decimals, char* first, char*& last) {
         if (j_lo > j_hi) {
             n = (j_f + 5) / 10; // no j in the interval: it rounds as f does
         } else {
+            // The coarsest grid: divided by ten while the ends still differ (constant
+            // divisors, which compile to multiplications).
             int s = 0;
-            while (s < 19 && (j_lo - 1) / kPow10Int[s + 1] < j_hi / kPow10Int[s + 1])
-                ++s;
+            std::uint64_t below = j_lo - 1, top = j_hi, q = j_f;
+            while (below / 10 < top / 10)
+                below /= 10, top /= 10, q /= 10, ++s;
             std::uint64_t t; // the multiple of 10^s nearest f
             if (s == 0) {
                 if (frac == half) return false;
                 t = j_f + (frac > half ? 1 : 0);
             } else {
-                const std::uint64_t q = j_f / kPow10Int[s], r = j_f % kPow10Int[s];
-                const std::uint64_t h = kPow10Int[s] / 2;
+                const std::uint64_t r = j_f - q * kPow10Int[s], h = kPow10Int[s] / 2;
                 if (r == h && frac == 0) return false;
                 t = q + (r > h || (r == h && frac != 0) ? 1 : 0);
             }

@@ -1,8 +1,11 @@
 #include "solver/listing.h"
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+
+#include <sys/mman.h>
 
 #include "solver/solver_state.h"
 
@@ -22,6 +25,13 @@ void Listing::Open(const std::string& path) {
     path_ = path;
     text_.clear();
     text_.reserve(kListingReserve);
+    // Large pages where the system gives them: a few faults for the whole listing, not one
+    // for every 4 KB (a hint only; without it the text grows the same).
+    const auto begin = reinterpret_cast<std::uintptr_t>(text_.data());
+    const std::uintptr_t huge = std::uintptr_t(2) << 20;
+    const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+    const std::uintptr_t end = (begin + text_.capacity()) & ~(huge - 1);
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
     open_ = true;
 }
 
