@@ -117,75 +117,76 @@ void WriteFixed(std::uint64_t u, int decimals, char* first, char*& last) {
     last = first + (end - d);
 }
 
-// |v| rounded to `decimals` places as to_chars fixed does; false where ScaledRound is.
-bool FixedDigits(double v, int decimals, char* first, char*& last) {
-    std::uint64_t n;
-    if (!ScaledRound(v, decimals, n)) return false;
-    WriteFixed(n, decimals, first, last);
+// The rounding n of D (below) from f's interval, in integers of type U wide enough for
+// (4m + 2) P: false where it cannot tell.
+template <class U>
+bool IntervalRound(std::uint64_t lo4, std::uint64_t mid4, std::uint64_t hi4, std::uint64_t p, int k,
+                   std::uint64_t& n) {
+    const U one = 1, mask = (one << k) - 1;
+    const U lo = U(lo4) * p, hi = U(hi4) * p, mid = U(mid4) * p;
+    if ((lo & mask) == 0 || (hi & mask) == 0 || (hi >> k) >> 63 != 0) return false;
+    const auto j_lo = static_cast<std::uint64_t>(lo >> k) + 1;
+    const auto j_hi = static_cast<std::uint64_t>(hi >> k);
+    const auto j_f = static_cast<std::uint64_t>(mid >> k);
+    const U frac = mid & mask, half = one << (k - 1);
+    if (j_lo > j_hi) {
+        n = (j_f + 5) / 10; // no j in the interval: it rounds as f does
+        return true;
+    }
+    // The coarsest grid: divided by ten while the ends still differ (constant divisors,
+    // which compile to multiplications).
+    int s = 0;
+    std::uint64_t below = j_lo - 1, top = j_hi, q = j_f;
+    while (below / 10 < top / 10)
+        below /= 10, top /= 10, q /= 10, ++s;
+    std::uint64_t t; // the multiple of 10^s nearest f
+    if (s == 0) {
+        if (frac == half) return false;
+        t = j_f + (frac > half ? 1 : 0);
+    } else {
+        const std::uint64_t r = j_f - q * kPow10Int[s], h = kPow10Int[s] / 2;
+        if (r == h && frac == 0) return false;
+        t = q + (r > h || (r == h && frac != 0) ? 1 : 0);
+    }
+    const unsigned __int128 d = static_cast<unsigned __int128>(t) * kPow10Int[s];
+    if (d < j_lo || d > j_hi) return false;
+    if (s > 0) {
+        n = t * kPow10Int[s - 1];
+        return true;
+    }
+    if (t % 10 == 5) return false;
+    n = t / 10 + (t % 10 > 5 ? 1 : 0);
     return true;
 }
 
-// |Real4(f)| rounded to `decimals` places without forming the shortest digits D of f. In
-// units of 10^-(decimals+1) 2^-k, f spans F = 4mP and its rounding interval [L, U] =
+// |Real4(f)| 10^decimals rounded to an integer without forming the shortest digits D of f.
+// In units of 10^-(decimals+1) 2^-k, f spans F = 4mP and its rounding interval [L, U] =
 // [(4m-2)P, (4m+2)P] with P = 5^(decimals+1) ([(4m-1)P, (4m+2)P] for a power of two, whose
 // gap below is half the gap above); the integers j (multiples of 10^-(decimals+1)) lie at
 // j 2^k. D is the point of the interval on the coarsest grid 10^s j that holds one, the one
 // nearest f among those. D has at most 9 digits, so the double nearest it rounds as D does
 // unless D is an exact half. False where this cannot tell (an interval ending on a grid
 // point, ties, large values): the caller then forms D.
-bool Real4FixedDigits(float f, int decimals, char* first, char*& last) {
+bool Real4Scaled(float f, int decimals, std::uint64_t& n) {
     const auto bits = std::bit_cast<std::uint32_t>(std::fabs(f));
     const int biased = static_cast<int>(bits >> 23);
     std::uint64_t m = bits & ((1u << 23) - 1);
     if (biased == 255 || decimals > 17) return false;
-    if (bits == 0) return FixedDigits(0.0, decimals, first, last);
+    n = 0;
+    if (bits == 0) return true;
     const bool uneven = biased > 1 && m == 0;
     int e = -150; // f = m 2^(e+1)
     if (biased != 0) m |= 1u << 23, e = biased - 151;
     const int k = -(e + decimals);
     if (k <= 0) return false;
-    std::uint64_t n = 0; // f below 2^-89: D is below one unit of the last place
-    if (k < 90) {
-        using U128 = unsigned __int128;
-        const U128 p = kPow5[decimals + 1];
-        const U128 one = 1, mask = (one << k) - 1;
-        const U128 lo = (4 * m - (uneven ? 1 : 2)) * p, hi = (4 * m + 2) * p, mid = 4 * m * p;
-        if ((lo & mask) == 0 || (hi & mask) == 0 || (hi >> k) >> 63 != 0) return false;
-        const auto j_lo = static_cast<std::uint64_t>(lo >> k) + 1;
-        const auto j_hi = static_cast<std::uint64_t>(hi >> k);
-        const auto j_f = static_cast<std::uint64_t>(mid >> k);
-        const U128 frac = mid & mask, half = one << (k - 1);
-        if (j_lo > j_hi) {
-            n = (j_f + 5) / 10; // no j in the interval: it rounds as f does
-        } else {
-            // The coarsest grid: divided by ten while the ends still differ (constant
-            // divisors, which compile to multiplications).
-            int s = 0;
-            std::uint64_t below = j_lo - 1, top = j_hi, q = j_f;
-            while (below / 10 < top / 10)
-                below /= 10, top /= 10, q /= 10, ++s;
-            std::uint64_t t; // the multiple of 10^s nearest f
-            if (s == 0) {
-                if (frac == half) return false;
-                t = j_f + (frac > half ? 1 : 0);
-            } else {
-                const std::uint64_t r = j_f - q * kPow10Int[s], h = kPow10Int[s] / 2;
-                if (r == h && frac == 0) return false;
-                t = q + (r > h || (r == h && frac != 0) ? 1 : 0);
-            }
-            const U128 d = static_cast<U128>(t) * kPow10Int[s];
-            if (d < j_lo || d > j_hi) return false;
-            if (s == 0) {
-                if (t % 10 == 5) return false;
-                n = t / 10 + (t % 10 > 5 ? 1 : 0);
-            } else {
-                n = t * kPow10Int[s - 1];
-            }
-        }
-    }
-    if (n >= 1000000000000000u) return false;
-    WriteFixed(n, decimals, first, last);
-    return true;
+    if (k >= 90) return true; // f below 2^-89: D is below one unit of the last place
+    const std::uint64_t lo4 = 4 * m - (uneven ? 1 : 2), mid4 = 4 * m, hi4 = 4 * m + 2;
+    const std::uint64_t p = kPow5[decimals + 1];
+    // (4m + 2) 5^11 < 2^52: the listing's fields need no 128-bit products.
+    const bool ok = decimals <= 10 && k < 64
+                        ? IntervalRound<std::uint64_t>(lo4, mid4, hi4, p, k, n)
+                        : IntervalRound<unsigned __int128>(lo4, mid4, hi4, p, k, n);
+    return ok && n < 1000000000000000u;
 }
 
 // The text of a row, gathered on the stack and appended to the string in one step (a
@@ -205,7 +206,7 @@ class RowText {
     }
     void Put(std::string_view t) { Put(t.data(), t.size()); }
     // A piece of at most kShortCopy bytes whose source has that many bytes of room.
-    void PutShort(const char* p, std::size_t n) {
+    [[gnu::always_inline]] void PutShort(const char* p, std::size_t n) {
         if (n > kShortCopy || kShortCopy > Room()) return Put(p, n);
         std::memcpy(w_, p, kShortCopy);
         w_ += n;
@@ -240,11 +241,19 @@ struct FieldBuffer {
     char buf[kFieldLead + kFieldDigits + 1];
     char* first = buf + kFieldLead;
     char* last = first;
+    int nonzero = -1; // whether a digit is not 0, where known (-1: look)
 };
+
+// n / 10^decimals into b.
+void ScaledDigits(FieldBuffer& b, std::uint64_t n, int decimals) {
+    WriteFixed(n, decimals, b.first, b.last);
+    b.nonzero = n != 0;
+}
 
 // |v| rounded to the field's places into b.
 void DoubleDigits(FieldBuffer& b, double v, int decimals) {
-    if (FixedDigits(std::fabs(v), decimals, b.first, b.last)) return;
+    std::uint64_t n;
+    if (ScaledRound(std::fabs(v), decimals, n)) return ScaledDigits(b, n, decimals);
     const auto r = std::to_chars(b.first, b.first + kFieldDigits, std::fabs(v),
                                  std::chars_format::fixed, decimals);
     b.last = r.ptr;
@@ -265,14 +274,19 @@ void AppendField(RowText& out, FieldBuffer& b, bool negative, int int_hashes, bo
     if (point && decimals == 0) *last++ = '.';
     if (int_hashes == 0 && last - first > 1 && first[0] == '0' && first[1] == '.') ++first;
     if (negative) {
-        bool nonzero = false;
-        for (const char* c = first; c < last; ++c)
-            nonzero |= (*c >= '1' && *c <= '9');
+        bool nonzero = b.nonzero == 1;
+        if (b.nonzero < 0)
+            for (const char* c = first; c < last; ++c)
+                nonzero |= (*c >= '1' && *c <= '9');
         if (nonzero) *--first = '-';
     }
     const int size = static_cast<int>(last - first);
     if (size > width) {
         *--first = '%';
+    } else if (width - size <= static_cast<int>(kShortCopy) &&
+               first - b.buf >= static_cast<std::ptrdiff_t>(kShortCopy)) {
+        std::memset(first - kShortCopy, ' ', kShortCopy);
+        first -= width - size;
     } else if (width - size <= first - b.buf) {
         for (int k = size; k < width; ++k)
             *--first = ' ';
@@ -291,7 +305,8 @@ void AppendNumberField(RowText& out, double v, int int_hashes, bool point, int d
 // A 4-byte real printed as Real4(f) prints.
 void AppendReal4Field(RowText& out, float f, int int_hashes, bool point, int decimals) {
     FieldBuffer b;
-    if (Real4FixedDigits(f, decimals, b.first, b.last)) {
+    if (std::uint64_t n; Real4Scaled(f, decimals, n)) {
+        ScaledDigits(b, n, decimals);
         AppendField(out, b, f < 0, int_hashes, point, decimals);
         return;
     }
