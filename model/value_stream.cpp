@@ -1,9 +1,12 @@
 #include "model/value_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "model/text_file.h"
 #include "platform/error_stop.h"
@@ -73,9 +76,46 @@ int DecimalExponent(std::string_view t) {
     return static_cast<int>(base + e);
 }
 
+// 10^0 .. 10^max in T, each exact (5^10 < 2^24, 5^22 < 2^53).
+template <class T, int max> constexpr std::array<T, max + 1> Powers10() {
+    std::array<T, max + 1> p{};
+    T x = 1;
+    for (T& e : p)
+        e = x, x *= 10;
+    return p;
+}
+
+// A plain decimal (sign, digits, an optional point, no exponent) whose digits and power of
+// ten are both exact in T: one IEEE division then rounds as from_chars does. False for any
+// other text.
+template <class T> bool ParsePlain(std::string_view item, T& v) {
+    constexpr bool single = std::is_same_v<T, float>;
+    constexpr std::uint64_t limit = single ? std::uint64_t(1) << 24 : std::uint64_t(1) << 53;
+    static constexpr auto powers = Powers10 < T, single ? 10 : 22 > ();
+    std::size_t i = item[0] == '+' || item[0] == '-' ? 1 : 0;
+    std::uint64_t digits = 0;
+    int places = -1; // none before the point
+    for (; i < item.size(); ++i) {
+        const char c = item[i];
+        if (c == '.' && places < 0) {
+            places = 0;
+            continue;
+        }
+        if (!IsDigit(c) || digits >= limit / 10) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        places += places >= 0 ? 1 : 0;
+    }
+    places = places < 0 ? 0 : places;
+    if (digits >= limit || places >= static_cast<int>(powers.size())) return false;
+    const T x = static_cast<T>(digits) / powers[static_cast<std::size_t>(places)];
+    v = item[0] == '-' ? -x : x;
+    return true;
+}
+
 // The value of a number text in T: 0 done, or the error number (a value beyond T's range;
 // a small one is zero).
 template <class T> int ParseNumber(std::string_view item, T& v) {
+    if (ParsePlain(item, v)) return 0;
     v = 0;
     // from_chars takes no leading "+".
     const char* first = item.data() + (item[0] == '+' ? 1 : 0);

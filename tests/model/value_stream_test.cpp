@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <functional>
+#include <random>
+#include <string>
 
 #include "common/cost_growth.h"
 #include "common/stop_number.h"
@@ -47,6 +52,36 @@ TEST(ValueStream, RealsRoundToSinglePrecision) {
     EXPECT_EQ(in.ReadReal(), 16777216.0f);
     EXPECT_EQ(in.ReadReal(), 0.0f);
     EXPECT_EQ(in.ReadReal(), 0.0f);
+}
+
+// Every number text reads as the library's correctly rounded conversion reads it: plain
+// decimals of every length (the short ones take a quicker way), with and without a point, a
+// sign or an exponent.
+TEST(ValueStream, NumbersReadAsTheLibraryConversionReadsThem) {
+    std::mt19937 rng(5);
+    for (int i = 0; i < 40000; ++i) {
+        std::string t = rng() % 4 == 0 ? "-" : (rng() % 8 == 0 ? "+" : "");
+        const int digits = 1 + static_cast<int>(rng() % 19);
+        const int point = static_cast<int>(rng() % (digits + 2)) - 1; // -1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) t += '.';
+            t += static_cast<char>('0' + (d == 0 && rng() % 3 == 0 ? 0 : rng() % 10));
+        }
+        if (point == digits) t += '.';
+        if (rng() % 6 == 0) t += "E" + std::to_string(static_cast<int>(rng() % 60) - 30);
+        const std::string plain = t[0] == '+' ? t.substr(1) : t;
+        float want_f = 0;
+        double want_d = 0;
+        // Values beyond a 4-byte real's range have tests of their own.
+        if (std::from_chars(plain.data(), plain.data() + plain.size(), want_f).ec != std::errc())
+            continue;
+        std::from_chars(plain.data(), plain.data() + plain.size(), want_d);
+        ValueStream in(t + "," + t + "\r\n");
+        const float got_f = in.ReadReal();
+        const double got_d = in.ReadDouble();
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got_f), std::bit_cast<std::uint32_t>(want_f)) << t;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(got_d), std::bit_cast<std::uint64_t>(want_d)) << t;
+    }
 }
 
 TEST(ValueStream, LinesKeepTheirBytes) {
