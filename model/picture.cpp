@@ -1,5 +1,6 @@
 #include "model/picture.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -85,36 +86,11 @@ constexpr char kDigitPairs[201] = "0001020304050607080910111213141516171819"
 // and a target with this many bytes of room may take a copy of up to this many bytes.
 constexpr std::size_t kShortCopy = 32;
 
-// The digits of scaled / 10^decimals with `decimals` places, from first on (first has room
-// for kShortCopy bytes).
-void WriteFixed(std::uint64_t u, int decimals, char* first, char*& last) {
-    char digits[2 * kShortCopy];
-    char* const end = digits + kShortCopy; // filled backwards, least significant first
-    char* d = end;
-    int written = 0;
-    for (; written + 2 <= decimals; written += 2) {
-        d -= 2;
-        std::memcpy(d, &kDigitPairs[2 * (u % 100)], 2);
-        u /= 100;
-    }
-    if (written < decimals) {
-        *--d = static_cast<char>('0' + u % 10);
-        u /= 10;
-    }
-    if (decimals > 0) *--d = '.';
-    while (u >= 100) {
-        d -= 2;
-        std::memcpy(d, &kDigitPairs[2 * (u % 100)], 2);
-        u /= 100;
-    }
-    if (u >= 10) {
-        d -= 2;
-        std::memcpy(d, &kDigitPairs[2 * u], 2);
-    } else {
-        *--d = static_cast<char>('0' + u);
-    }
-    std::memcpy(first, d, kShortCopy);
-    last = first + (end - d);
+// The number of decimal digits of u (0 for 0).
+int Digits(std::uint64_t u) {
+    const int bits = 64 - __builtin_clzll(u | 1);
+    const int t = (bits * 1233) >> 12; // about log10 of 2^bits
+    return t + (u >= kPow10Int[t] ? 1 : 0);
 }
 
 // The rounding n of D (below) from f's interval, in integers of type U wide enough for
@@ -219,6 +195,14 @@ class RowText {
         std::memset(w_, ' ', n);
         w_ += n;
     }
+    // Room for n bytes at the end of the row (n at most kRowBytes), written by the caller
+    // and taken with Commit.
+    char* Reserve(std::size_t n) {
+        if (n > Room()) Flush();
+        return w_;
+    }
+    void Commit(char* end) { w_ = end; }
+    static constexpr std::size_t kRowBytes = 1024;
     // Called at the end of the row; after an error stop the row is dropped with the run.
     void Flush() {
         out_.append(buf_, static_cast<std::size_t>(w_ - buf_));
@@ -228,7 +212,7 @@ class RowText {
   private:
     std::size_t Room() const { return static_cast<std::size_t>(buf_ + sizeof buf_ - w_); }
     std::string& out_;
-    char buf_[1024];
+    char buf_[kRowBytes];
     char* w_ = buf_;
 };
 
@@ -241,19 +225,10 @@ struct FieldBuffer {
     char buf[kFieldLead + kFieldDigits + 1];
     char* first = buf + kFieldLead;
     char* last = first;
-    int nonzero = -1; // whether a digit is not 0, where known (-1: look)
 };
 
-// n / 10^decimals into b.
-void ScaledDigits(FieldBuffer& b, std::uint64_t n, int decimals) {
-    WriteFixed(n, decimals, b.first, b.last);
-    b.nonzero = n != 0;
-}
-
-// |v| rounded to the field's places into b.
-void DoubleDigits(FieldBuffer& b, double v, int decimals) {
-    std::uint64_t n;
-    if (ScaledRound(std::fabs(v), decimals, n)) return ScaledDigits(b, n, decimals);
+// |v| rounded to the field's places into b by the library conversion.
+void LibraryDigits(FieldBuffer& b, double v, int decimals) {
     const auto r = std::to_chars(b.first, b.first + kFieldDigits, std::fabs(v),
                                  std::chars_format::fixed, decimals);
     b.last = r.ptr;
@@ -274,10 +249,9 @@ void AppendField(RowText& out, FieldBuffer& b, bool negative, int int_hashes, bo
     if (point && decimals == 0) *last++ = '.';
     if (int_hashes == 0 && last - first > 1 && first[0] == '0' && first[1] == '.') ++first;
     if (negative) {
-        bool nonzero = b.nonzero == 1;
-        if (b.nonzero < 0)
-            for (const char* c = first; c < last; ++c)
-                nonzero |= (*c >= '1' && *c <= '9');
+        bool nonzero = false;
+        for (const char* c = first; c < last; ++c)
+            nonzero |= (*c >= '1' && *c <= '9');
         if (nonzero) *--first = '-';
     }
     const int size = static_cast<int>(last - first);
@@ -296,20 +270,62 @@ void AppendField(RowText& out, FieldBuffer& b, bool negative, int int_hashes, bo
     out.PutShort(first, static_cast<std::size_t>(last - first));
 }
 
+// n / 10^decimals as AppendField prints its digits, written straight into the row: from
+// the end backwards, two digits a step (no copy of freshly written bytes, which would wait
+// for the stores).
+void AppendScaled(RowText& out, std::uint64_t n, bool negative, int int_hashes, bool point,
+                  int decimals) {
+    const int width = int_hashes + (point ? 1 : 0) + decimals;
+    const bool zero_whole = n < kPow10Int[decimals];
+    int whole = std::max(Digits(n) - decimals, 1);
+    if (int_hashes == 0 && point && zero_whole) whole = 0; // ".5", not "0.5"
+    const bool minus = negative && n != 0;
+    const int size = (minus ? 1 : 0) + whole + (point ? 1 : 0) + decimals;
+    const bool over = size > width;
+    const int total = over ? size + 1 : width;
+    char* const w = out.Reserve(static_cast<std::size_t>(total));
+    char* p = w + total;
+    std::uint64_t u = n;
+    int k = 0;
+    for (; k + 2 <= decimals; k += 2) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * (u % 100)], 2);
+        u /= 100;
+    }
+    if (k < decimals) {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    }
+    if (point) *--p = '.';
+    for (k = 0; k + 2 <= whole; k += 2) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * (u % 100)], 2);
+        u /= 100;
+    }
+    if (k < whole) *--p = static_cast<char>('0' + u % 10);
+    if (minus) *--p = '-';
+    if (over) *--p = '%';
+    std::memset(w, ' ', static_cast<std::size_t>(p - w));
+    out.Commit(w + total);
+}
+
+// Whether a field of this shape fits in the row buffer at once.
+bool Fits(int int_hashes, int decimals) {
+    return int_hashes + decimals + 24 < static_cast<int>(RowText::kRowBytes);
+}
+
 void AppendNumberField(RowText& out, double v, int int_hashes, bool point, int decimals) {
+    if (std::uint64_t n; Fits(int_hashes, decimals) && ScaledRound(std::fabs(v), decimals, n))
+        return AppendScaled(out, n, v < 0, int_hashes, point, decimals);
     FieldBuffer b;
-    DoubleDigits(b, v, decimals);
+    LibraryDigits(b, v, decimals);
     AppendField(out, b, v < 0, int_hashes, point, decimals);
 }
 
 // A 4-byte real printed as Real4(f) prints.
 void AppendReal4Field(RowText& out, float f, int int_hashes, bool point, int decimals) {
-    FieldBuffer b;
-    if (std::uint64_t n; Real4Scaled(f, decimals, n)) {
-        ScaledDigits(b, n, decimals);
-        AppendField(out, b, f < 0, int_hashes, point, decimals);
-        return;
-    }
+    if (std::uint64_t n; Fits(int_hashes, decimals) && Real4Scaled(f, decimals, n))
+        return AppendScaled(out, n, f < 0, int_hashes, point, decimals);
     AppendNumberField(out, Real4(f), int_hashes, point, decimals);
 }
 
