@@ -14,8 +14,8 @@ std::string ResultPath(const SolverState& s, const ResultLayout& layout) {
     return DosDataPath(s.data_directory, ChangeExtension(s.file_name, layout.extension));
 }
 
-void RequireFinite(double v, std::string_view what) {
-    if (!std::isfinite(v)) RaiseErrorStopAt(kErrOverflow, std::string(what) + " not finite");
+void NotFiniteStop(std::string_view what) {
+    RaiseErrorStopAt(kErrOverflow, std::string(what) + " not finite");
 }
 
 void CreateResultFiles(SolverState& s) {

@@ -2,6 +2,7 @@
 // access in model/result_records.h) and written once when the run ends.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,11 @@ void ReadDisplacements(SolverState& s);
 void ReadReactions(SolverState& s);
 
 // The overflow stop (ERR=6) naming what was formed, when v is not finite.
-void RequireFinite(double v, std::string_view what);
+[[noreturn, gnu::cold]] void NotFiniteStop(std::string_view what);
+inline void RequireFinite(double v, std::string_view what) {
+    if (!std::isfinite(v)) [[unlikely]]
+        NotFiniteStop(what);
+}
 
 // Writes the listing, the result record files (once created) and the factorised
 // stiffness file in one step: a run that ended normally or was stopped by the user.
