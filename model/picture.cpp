@@ -283,7 +283,10 @@ void AppendScaled(RowText& out, std::uint64_t n, bool negative, int int_hashes, 
     const int size = (minus ? 1 : 0) + whole + (point ? 1 : 0) + decimals;
     const bool over = size > width;
     const int total = over ? size + 1 : width;
-    char* const w = out.Reserve(static_cast<std::size_t>(total));
+    // Blanks first (a fixed-size fill where the field is short), the digits over them.
+    const auto reserve = std::max<std::size_t>(static_cast<std::size_t>(total), kShortCopy);
+    char* const w = out.Reserve(reserve);
+    if (total <= static_cast<int>(kShortCopy)) std::memset(w, ' ', kShortCopy);
     char* p = w + total;
     std::uint64_t u = n;
     int k = 0;
@@ -305,7 +308,7 @@ void AppendScaled(RowText& out, std::uint64_t n, bool negative, int int_hashes, 
     if (k < whole) *--p = static_cast<char>('0' + u % 10);
     if (minus) *--p = '-';
     if (over) *--p = '%';
-    std::memset(w, ' ', static_cast<std::size_t>(p - w));
+    if (total > static_cast<int>(kShortCopy)) std::memset(w, ' ', static_cast<std::size_t>(p - w));
     out.Commit(w + total);
 }
 
@@ -315,6 +318,9 @@ bool Fits(int int_hashes, int decimals) {
 }
 
 void AppendNumberField(RowText& out, double v, int int_hashes, bool point, int decimals) {
+    // Numbers and counts: whole numbers without places need no rounding.
+    if (decimals == 0 && v >= 0 && v < 1e15 && v == std::floor(v) && Fits(int_hashes, 0))
+        return AppendScaled(out, static_cast<std::uint64_t>(v), false, int_hashes, point, 0);
     if (std::uint64_t n; Fits(int_hashes, decimals) && ScaledRound(std::fabs(v), decimals, n))
         return AppendScaled(out, n, v < 0, int_hashes, point, decimals);
     FieldBuffer b;
