@@ -396,6 +396,14 @@ long NowMs() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
+long NowUs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000L + t.tv_nsec / 1000L;
+}
+// A computation polls for keys in its inner loops (the solver once an equation): the
+// terminal, a system call away, is asked at most once in this time; a key waits no longer.
+constexpr long kPollIntervalUs = 1000;
 } // namespace
 
 bool TerminalFrontEnd::AskSixel() {
@@ -445,6 +453,9 @@ bool TerminalFrontEnd::ShowGraphicPage(Machine& m, bool text_cleared, std::strin
 
 void TerminalFrontEnd::PollKeys(Machine& m) {
     if (!started_ || stopped_) return;
+    const long now = NowUs();
+    if (input_.empty() && now - last_poll_us_ < kPollIntervalUs) return;
+    last_poll_us_ = now;
     if (ReadAvailable(0)) {
         Decode(m, false);
         if (!input_.empty()) pending_since_ = NowMs();

@@ -68,7 +68,8 @@ class TerminalFrontEnd : public FrontEnd {
     bool started_ = false;
     bool stopped_ = false;
     std::string input_;
-    long pending_since_ = 0; // when an unfinished sequence was left in input_
+    long pending_since_ = 0;       // when an unfinished sequence was left in input_
+    long last_poll_us_ = -1000000; // when PollKeys last asked the terminal
     std::array<uint16_t, 2000> shown_code_{};
     std::array<uint8_t, 2000> shown_attr_{};
     bool shown_valid_ = false;

@@ -57,6 +57,7 @@ class WindowFrontEnd : public FrontEnd {
     int shown_cursor_ = -2;
     bool stopped_ = false;
     bool pending_ = false;
+    double last_poll_ms_ = -1000; // when PollKeys last took the window's events
     double last_present_ms_ = -1e9;
 };
 

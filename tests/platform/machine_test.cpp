@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <functional>
@@ -212,6 +213,44 @@ TEST(TerminalOutputTest, OnlyChangedCellsAreRedrawn) {
         EXPECT_NE(Drain(out[0]).find("\x1b[4;5H\x1b[?25h"), std::string::npos);
         m.front_end().Stop();
         EXPECT_NE(Drain(out[0]).find("\x1b[?1049l"), std::string::npos);
+    }
+    for (int fd : {in[0], in[1], out[0], out[1]})
+        close(fd);
+}
+
+// A computation that polls for keys in a tight loop (the solver once an equation) asks the
+// terminal only now and then, but a key typed meanwhile still reaches it, and so does the
+// one after it.
+TEST(TerminalInputTest, KeysTypedWhileAComputationPollsArrive) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    fcntl(out[1], F_SETFL, O_NONBLOCK);
+    {
+        Machine m(std::make_unique<TerminalFrontEnd>(in[0], out[1]));
+        m.Refresh();
+        auto polls_until_key = [&m] {
+            long polls = 0;
+            timespec t0{}, t{};
+            clock_gettime(CLOCK_MONOTONIC, &t0);
+            do {
+                ++polls;
+                if (m.BiosKeySense()) return polls;
+                clock_gettime(CLOCK_MONOTONIC, &t);
+            } while (t.tv_sec - t0.tv_sec < 5);
+            return -1L;
+        };
+        for (int i = 0; i < 100000; ++i)
+            ASSERT_FALSE(m.BiosKeySense());
+        for (const char* key : {"b", "c"}) {
+            SCOPED_TRACE(key);
+            ASSERT_EQ(write(in[1], key, 1), 1);
+            ASSERT_GT(polls_until_key(), 0);
+            EXPECT_EQ(m.Inkey(), key);
+        }
+        m.front_end().Stop();
+        Drain(out[0]);
     }
     for (int fd : {in[0], in[1], out[0], out[1]})
         close(fd);
