@@ -52,7 +52,26 @@ awk -v levels="$1" -v ncase="$2" -v ncomb="$3" 'BEGIN {
 }
 tower 50 50 10 > "$work/BENCH.CDT"
 tower 25 1 0 > "$work/SMALL.CDT"
-(cd "$work" && "$bench" BENCH.CDT && echo && "$bench" SMALL.CDT)
+# The phases: of 5 runs, each in a fresh directory, the one with the least total.
+phases() {
+  local best= best_total=
+  for i in 1 2 3 4 5; do
+    local d
+    d=$(mktemp -d "$work/phases.XXXXXX")
+    cp "$work/FORM.dat" "$work/$1.CDT" "$d/"
+    local out total
+    out=$(cd "$d" && "$bench" "$1.CDT")
+    total=$(awk '$1 == "total" { print $2 }' <<< "$out")
+    if [ -z "$best" ] || awk -v a="$total" -v b="$best_total" 'BEGIN { exit !(a < b) }'; then
+      best=$out best_total=$total
+    fi
+    rm -rf "$d"
+  done
+  printf '%s\n' "$best"
+}
+phases BENCH
+echo
+phases SMALL
 # The whole program as a user starts it (headless front end, file chosen with Return),
 # timed from outside by process_time: each run in a fresh directory holding only the form
 # file and the model, as on a first solve.
