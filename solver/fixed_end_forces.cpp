@@ -105,7 +105,7 @@ void FixedEndForces(SolverState& s, int m, int t, double a, double p) {
 
 void MemberLoadForces(SolverState& s, int m, int type, double wp, double al) {
     s.member_load_flag(m) = 1;
-    if (type >= 11) MemberRotation(s, m);
+    if (type >= 11) TakeMemberRotation(s, m);
     double w = wp;
     if (type > 20) {
         const double area = s.area(s.section(m));

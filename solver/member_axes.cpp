@@ -1,5 +1,7 @@
 #include "solver/member_axes.h"
 
+#include "solver/member_stiffness.h"
+
 namespace kvx::solver {
 namespace {
 
@@ -77,6 +79,13 @@ void MemberRotation(SolverState& s, int m) {
     MemberAxes(NodePoint(s, ni), NodePoint(s, nj), v, reference, r);
     for (int i = 1; i <= 9; ++i)
         s.dircos(i) = r[i - 1];
+}
+
+void TakeMemberRotation(SolverState& s, int m) {
+    PrepareWorkTables(s);
+    const std::array<double, 9>& r = MatricesOf(s, m).rotation;
+    for (int i = 1; i <= 9; ++i)
+        s.dircos(i) = r[static_cast<std::size_t>(i - 1)];
 }
 
 bool InclinedTransform(SolverState& s, int m) {
