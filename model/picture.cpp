@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/powers.h"
 #include "platform/error_stop.h"
 
 namespace kvx {
@@ -17,35 +18,9 @@ bool NumberFieldAt(std::string_view p, std::size_t i) {
     return p[i] == '#' || (p[i] == '.' && i + 1 < p.size() && p[i + 1] == '#');
 }
 
-constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-constexpr std::uint64_t kPow10Int[20] = {1,
-                                         10,
-                                         100,
-                                         1000,
-                                         10000,
-                                         100000,
-                                         1000000,
-                                         10000000,
-                                         100000000,
-                                         1000000000,
-                                         10000000000,
-                                         100000000000,
-                                         1000000000000,
-                                         10000000000000,
-                                         100000000000000,
-                                         1000000000000000,
-                                         10000000000000000,
-                                         100000000000000000,
-                                         1000000000000000000,
-                                         10000000000000000000u};
-
-constexpr std::uint64_t kPow5[19] = {
-    1,          5,           25,           125,          625,          3125,      15625,
-    78125,      390625,      1953125,      9765625,      48828125,     244140625, 1220703125,
-    6103515625, 30517578125, 152587890625, 762939453125, 3814697265625};
+constexpr auto kPow10 = Powers<double, 10, 23>();
+constexpr auto kPow10Int = Powers<std::uint64_t, 10, 20>();
+constexpr auto kPow5 = Powers<std::uint64_t, 5, 19>();
 
 // |v| 10^decimals rounded to an integer as to_chars fixed rounds, in exact integer
 // arithmetic: v = m 2^e, so v 10^d = m 5^d 2^(e+d). False where it cannot tell as cheaply

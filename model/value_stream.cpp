@@ -8,6 +8,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "model/powers.h"
 #include "model/text_file.h"
 #include "platform/error_stop.h"
 
@@ -76,22 +77,13 @@ int DecimalExponent(std::string_view t) {
     return static_cast<int>(base + e);
 }
 
-// 10^0 .. 10^max in T, each exact (5^10 < 2^24, 5^22 < 2^53).
-template <class T, int max> constexpr std::array<T, max + 1> Powers10() {
-    std::array<T, max + 1> p{};
-    T x = 1;
-    for (T& e : p)
-        e = x, x *= 10;
-    return p;
-}
-
 // A plain decimal (sign, digits, an optional point, no exponent) whose digits and power of
 // ten are both exact in T: one IEEE division then rounds as from_chars does. False for any
 // other text.
 template <class T> bool ParsePlain(std::string_view item, T& v) {
     constexpr bool single = std::is_same_v<T, float>;
     constexpr std::uint64_t limit = single ? std::uint64_t(1) << 24 : std::uint64_t(1) << 53;
-    static constexpr auto powers = Powers10 < T, single ? 10 : 22 > ();
+    static constexpr auto powers = Powers < T, 10, single ? 11 : 23 > ();
     std::size_t i = item[0] == '+' || item[0] == '-' ? 1 : 0;
     std::uint64_t digits = 0;
     int places = -1; // none before the point
