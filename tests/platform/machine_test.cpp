@@ -187,14 +187,28 @@ std::string Drain(int fd) {
     return s;
 }
 
-TEST(TerminalOutputTest, OnlyChangedCellsAreRedrawn) {
+// A terminal played by two pipes: what is typed goes into in[1], what the program writes
+// comes out of out[0] (neither side blocks on output).
+struct PipeTerminal {
+    PipeTerminal() {
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        fcntl(out[0], F_SETFL, O_NONBLOCK);
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
+    }
+    ~PipeTerminal() {
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            close(fd);
+    }
+    std::unique_ptr<FrontEnd> Open() { return std::make_unique<TerminalFrontEnd>(in[0], out[1]); }
     int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    fcntl(out[0], F_SETFL, O_NONBLOCK);
-    fcntl(out[1], F_SETFL, O_NONBLOCK);
+};
+
+TEST(TerminalOutputTest, OnlyChangedCellsAreRedrawn) {
+    PipeTerminal t;
+    const int* out = t.out;
     {
-        Machine m(std::make_unique<TerminalFrontEnd>(in[0], out[1]));
+        Machine m(t.Open());
         m.Refresh();
         const std::string first = Drain(out[0]);
         EXPECT_NE(first.find("\x1b[?1049h"), std::string::npos); // alternate screen
@@ -214,46 +228,37 @@ TEST(TerminalOutputTest, OnlyChangedCellsAreRedrawn) {
         m.front_end().Stop();
         EXPECT_NE(Drain(out[0]).find("\x1b[?1049l"), std::string::npos);
     }
-    for (int fd : {in[0], in[1], out[0], out[1]})
-        close(fd);
 }
 
 // A computation that polls for keys in a tight loop (the solver once an equation) asks the
 // terminal only now and then, but a key typed meanwhile still reaches it, and so does the
 // one after it.
 TEST(TerminalInputTest, KeysTypedWhileAComputationPollsArrive) {
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    fcntl(out[0], F_SETFL, O_NONBLOCK);
-    fcntl(out[1], F_SETFL, O_NONBLOCK);
+    PipeTerminal t;
     {
-        Machine m(std::make_unique<TerminalFrontEnd>(in[0], out[1]));
+        Machine m(t.Open());
         m.Refresh();
-        auto polls_until_key = [&m] {
-            long polls = 0;
-            timespec t0{}, t{};
+        // Polls until a key is waiting, for 5 s at most.
+        auto key_seen = [&m] {
+            timespec t0{}, now{};
             clock_gettime(CLOCK_MONOTONIC, &t0);
             do {
-                ++polls;
-                if (m.BiosKeySense()) return polls;
-                clock_gettime(CLOCK_MONOTONIC, &t);
-            } while (t.tv_sec - t0.tv_sec < 5);
-            return -1L;
+                if (m.BiosKeySense()) return true;
+                clock_gettime(CLOCK_MONOTONIC, &now);
+            } while (now.tv_sec - t0.tv_sec < 5);
+            return false;
         };
         for (int i = 0; i < 100000; ++i)
             ASSERT_FALSE(m.BiosKeySense());
         for (const char* key : {"b", "c"}) {
             SCOPED_TRACE(key);
-            ASSERT_EQ(write(in[1], key, 1), 1);
-            ASSERT_GT(polls_until_key(), 0);
+            ASSERT_EQ(write(t.in[1], key, 1), 1);
+            ASSERT_TRUE(key_seen());
             EXPECT_EQ(m.Inkey(), key);
         }
         m.front_end().Stop();
-        Drain(out[0]);
+        Drain(t.out[0]);
     }
-    for (int fd : {in[0], in[1], out[0], out[1]})
-        close(fd);
 }
 
 TEST(ConsoleTest, FunctionKeyLineAndText) {

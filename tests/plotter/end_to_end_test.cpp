@@ -45,9 +45,7 @@ class EndToEnd : public test::PlotterTest {
   protected:
     void SetUp() override {
         PlotterTest::SetUp();
-        CopyFixture("PORTAL.CDT");
-        CopyFixture("PORTAL.RNM");
-        ASSERT_TRUE(Solve("PORTAL.CDT"));
+        ASSERT_TRUE(SolvePortal());
     }
     // Runs the plotter; steps[k] is typed at the k-th wait that finds no key; at the wait
     // numbered picture_at the screen is kept as a picture (and its label history).
@@ -224,9 +222,7 @@ TEST_F(Executable, ReadsTheChosenFileAndWritesTheDriveSettingsOnQuit) {
 }
 
 TEST_F(Executable, APlotOfASolvedModelGoesToANewFileAndTheRunEndsNormally) {
-    CopyFixture("PORTAL.CDT");
-    CopyFixture("PORTAL.RNM");
-    ASSERT_TRUE(Solve("PORTAL.CDT"));
+    ASSERT_TRUE(SolvePortal());
     // H, case 1, Mz; the eye as it is; the settings with Plot Y: plotted without the loop.
     EXPECT_EQ(Run("R{RET}H{RET}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}{RET}"
                   "50{TAB}10{TAB}100{TAB}1{TAB}Y{TAB}Y{RET}{RET}{ESC}{ESC}Q{RET}"),

@@ -17,9 +17,7 @@ class KvxplotTerminal : public test::PlotterTest {
     void SetUp() override {
         if (!kvx::test::TmuxPane::Available()) GTEST_SKIP() << "tmux not installed";
         PlotterTest::SetUp();
-        CopyFixture("PORTAL.CDT");
-        CopyFixture("PORTAL.RNM");
-        ASSERT_TRUE(Solve("PORTAL.CDT"));
+        ASSERT_TRUE(SolvePortal());
     }
 };
 

@@ -437,9 +437,7 @@ class PrinterRuns : public test::PlotterTest {
   protected:
     void SetUp() override {
         PlotterTest::SetUp();
-        CopyFixture("PORTAL.CDT");
-        CopyFixture("PORTAL.RNM");
-        ASSERT_TRUE(Solve("PORTAL.CDT"));
+        ASSERT_TRUE(SolvePortal());
     }
 };
 

@@ -69,6 +69,12 @@ void PlotterTest::PutResult(const std::string& name, const ResultLayout& layout,
     f.Close();
 }
 
+bool PlotterTest::SolvePortal() {
+    CopyFixture("PORTAL.CDT");
+    CopyFixture("PORTAL.RNM");
+    return Solve("PORTAL.CDT");
+}
+
 bool PlotterTest::Solve(const std::string& cdt) {
     fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data" / "FORM.dat", "FORM.dat",
                   fs::copy_options::overwrite_existing);

@@ -34,6 +34,8 @@ class PlotterTest : public ::testing::Test {
     // Runs the solver executable on the analysis data file (FORM.dat copied in); true when
     // it ended normally.
     bool Solve(const std::string& cdt);
+    // The portal frame fixture (PORTAL.CDT and its .RNM) copied in and solved.
+    bool SolvePortal();
 
     // Keys for the next waits (key script notation).
     void Keys(const std::string& script) { front_->AddKeys(script); }
