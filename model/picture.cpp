@@ -191,9 +191,9 @@ class RowText {
     char* w_ = buf_;
 };
 
-// Room before a number's digits in the field buffer (its sign and the blanks before it), for
-// the digits (a longer text prints as "%"), and after them (a ".").
-constexpr int kFieldLead = 64;
+// Room before a number's digits in the field buffer (its sign and a "%" before a text wider
+// than the field), for the digits (a longer text prints as "%"), and after them (a ".").
+constexpr int kFieldLead = 2;
 constexpr int kFieldDigits = 398;
 
 struct FieldBuffer {
@@ -213,9 +213,10 @@ void LibraryDigits(FieldBuffer& b, double v, int decimals) {
     }
 }
 
-// The digits in b as a field of int_hashes "#", an optional ".", decimals "#": right-aligned,
-// a leading "0" dropped where the field has no integer place, "%" before a text wider than
-// the field.
+// The digits in b (from the library conversion) as a field of int_hashes "#", an optional
+// ".", decimals "#": right-aligned, a leading "0" dropped where the field has no integer
+// place, "%" before a text wider than the field. AppendScaled writes the same field from
+// scaled digits.
 void AppendField(RowText& out, FieldBuffer& b, bool negative, int int_hashes, bool point,
                  int decimals) {
     const int width = int_hashes + (point ? 1 : 0) + decimals;
@@ -230,19 +231,11 @@ void AppendField(RowText& out, FieldBuffer& b, bool negative, int int_hashes, bo
         if (nonzero) *--first = '-';
     }
     const int size = static_cast<int>(last - first);
-    if (size > width) {
+    if (size > width)
         *--first = '%';
-    } else if (width - size <= static_cast<int>(kShortCopy) &&
-               first - b.buf >= static_cast<std::ptrdiff_t>(kShortCopy)) {
-        std::memset(first - kShortCopy, ' ', kShortCopy);
-        first -= width - size;
-    } else if (width - size <= first - b.buf) {
-        for (int k = size; k < width; ++k)
-            *--first = ' ';
-    } else {
+    else
         out.Blanks(static_cast<std::size_t>(width - size));
-    }
-    out.PutShort(first, static_cast<std::size_t>(last - first));
+    out.Put(first, static_cast<std::size_t>(last - first));
 }
 
 // n / 10^decimals as AppendField prints its digits, written straight into the row: from
