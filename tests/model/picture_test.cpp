@@ -39,6 +39,11 @@ TEST(FormatPicture, NumberAndStringFields) {
         {"##.", {4.4}, " 4."},
         {"####", {5011.0}, "5011"},
         {"######.###", {1.25}, "     1.250"},
+        // Exact halves and very large values take the library conversion.
+        {"##.##", {0.125}, " 0.12"},
+        {".##", {-0.375}, "%-.38"},
+        {"####", {-1e20}, "%-100000000000000000000"},
+        {"##.", {2.5e15}, "%2500000000000000."},
     };
     for (const PictureCase& c : cases)
         EXPECT_EQ(FormatPicture(c.picture, c.items), c.expected) << c.picture;
