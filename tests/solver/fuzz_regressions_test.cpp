@@ -162,6 +162,21 @@ TEST_F(FuzzRegressions, SolverRunStopsOnAnalysisDataFile) {
     }
 }
 
+// Found by fuzzing, in the fuzz target's own check: a combination named "DEAnan WIND" is
+// copied into the listing as it stands, and the run ends normally.
+TEST_F(FuzzRegressions, NamesHoldingNanAreCopiedAsTheyStand) {
+    CopyForm();
+    WriteBytes("F.CDT", Fixture("solver_cdt/name_holding_nan.cdt"));
+    SolverState s;
+    RunResult r;
+    RunSolver(s, r, "F.CDT");
+    ASSERT_EQ(r.status, kRunDone);
+    std::ifstream in("F.RST", std::ios::binary);
+    const std::string listing((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(listing.find("DEAnan WIND"), std::string::npos);
+}
+
 TEST_F(FuzzRegressions, SolverRunStopsOnLoadsAndCombinations) {
     const RunCase cases[] = {
         {"solver_loads/case_count_beyond_capacity", 106, 0},
