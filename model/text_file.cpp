@@ -62,6 +62,35 @@ void RemoveStaleTemps(const std::string& path) {
     ::closedir(dir);
 }
 
+// Creates the temporary file beside path, with the permission bits of the file it
+// replaces: its name in name.
+int CreateTemp(const std::string& path, std::string& name) {
+    if (path.empty()) RaiseErrorStop(kErrBadFileName, "empty file name");
+    RemoveStaleTemps(path);
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        name = path + kTempMark + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100)) RaiseFileError(errno, path);
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    return fd;
+}
+
+// Writes all of bytes to fd, or raises the error for path (fd left open).
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) RaiseFileError(n < 0 ? errno : ENOSPC, path);
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
 // One target's temporary file while it is written.
 struct Temp {
     const std::string* path = nullptr;
@@ -70,33 +99,15 @@ struct Temp {
 };
 
 void WriteTemp(Temp& t, std::string_view bytes) {
-    const std::string& path = *t.path;
-    if (path.empty()) RaiseErrorStop(kErrBadFileName, "empty file name");
-    RemoveStaleTemps(path);
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        t.name = path + kTempMark + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(t.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) RaiseFileError(errno, path);
-    }
+    const int fd = CreateTemp(*t.path, t.name);
     t.made = true;
-    // The file it replaces keeps its permission bits.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            RaiseFileError(err, path);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    try {
+        WriteAll(fd, bytes, *t.path);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
-    if (::close(fd) != 0) RaiseFileError(errno, path);
+    if (::close(fd) != 0) RaiseFileError(errno, *t.path);
 }
 
 } // namespace
@@ -128,6 +139,29 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     ReplaceFiles({{path, bytes}});
 }
 
+FileContents::FileContents(PendingFile& f, std::string_view rest)
+    : path(f.path()), bytes(rest), pending(&f) {}
+
+void PendingFile::Append(std::string_view bytes) {
+    if (fd_ < 0) {
+        fd_ = CreateTemp(path_, temp_);
+        made_ = true;
+    }
+    WriteAll(fd_, bytes, path_);
+}
+
+void PendingFile::Finish(std::string_view rest) {
+    Append(rest);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) RaiseFileError(errno, path_);
+}
+
+PendingFile::~PendingFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (made_) ::unlink(temp_.c_str());
+}
+
 void ReplaceFiles(const std::vector<FileContents>& files) {
     std::vector<Temp> temps(files.size());
     auto remove_temps = [&temps] {
@@ -137,8 +171,18 @@ void ReplaceFiles(const std::vector<FileContents>& files) {
     try {
         std::size_t i = 0;
         for (const FileContents& f : files) {
-            temps[i].path = &f.path;
-            WriteTemp(temps[i++], f.bytes);
+            Temp& t = temps[i++];
+            t.path = &f.path;
+            if (f.pending) {
+                // Written, its temporary file is one of these (until then it removes it).
+                PendingFile& p = *f.pending;
+                p.Finish(f.bytes);
+                t.name = p.temp_;
+                t.made = true;
+                p.made_ = false;
+            } else {
+                WriteTemp(t, f.bytes);
+            }
         }
         for (Temp& t : temps) {
             if (std::rename(t.name.c_str(), t.path->c_str()) != 0) {

@@ -55,11 +55,39 @@ void ReplaceFile(const std::string& path, std::string_view bytes);
 // replaces a link at the name, never the file it points to, and keeps the permission bits
 // of the file it replaces. Temporary files are named "<name>.kvxtmp-<pid>-<n>"; the ones
 // beside a target that a program no longer running left behind are removed first.
+//
+// A large file may be written ahead in pieces (PendingFile): its temporary file then takes
+// its first bytes while the program runs, and the replacement appends the rest.
+class PendingFile;
 struct FileContents {
+    FileContents(std::string p, std::string_view b) : path(std::move(p)), bytes(b) {}
+    FileContents(PendingFile& f, std::string_view rest);
     std::string path;
     std::string_view bytes;
+    PendingFile* pending = nullptr;
 };
 void ReplaceFiles(const std::vector<FileContents>& files);
+
+// The temporary file of a replacement written ahead: created with the first piece, which
+// raises what a replacement raises (the general error stop naming path). Given to
+// ReplaceFiles it takes path's place with the others; destroyed without that, it is removed.
+class PendingFile {
+  public:
+    explicit PendingFile(std::string path) : path_(std::move(path)) {}
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    void Append(std::string_view bytes);
+    const std::string& path() const { return path_; }
+
+  private:
+    friend void ReplaceFiles(const std::vector<FileContents>& files);
+    void Finish(std::string_view rest); // the last bytes, then closed
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    bool made_ = false;
+};
 
 // An advisory lock on a program's input file for the length of a run, so that two runs on
 // one file cannot interleave their outputs. A file another run holds is the general error

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <sys/mman.h>
-
 #include "solver/solver_state.h"
 
 namespace kvx::solver {
@@ -16,30 +14,35 @@ namespace {
 // Strings per line of the listing form file.
 constexpr std::array<int, 13> kFormLineCounts = {9, 4, 7, 3, 6, 3, 8, 9, 8, 2, 3, 6, 5};
 constexpr int kFormStringCount = 73;
-// Room for a large listing from the start (pages are taken only as the text grows).
-constexpr std::size_t kListingReserve = std::size_t(16) << 20;
 
 } // namespace
 
 void Listing::Open(const std::string& path) {
-    path_ = path;
+    file_ = std::make_unique<PendingFile>(path);
     text_.clear();
-    text_.reserve(kListingReserve);
-    // Large pages where the system gives them: a few faults for the whole listing, not one
-    // for every 4 KB (a hint only; without it the text grows the same).
-    const auto begin = reinterpret_cast<std::uintptr_t>(text_.data());
-    const std::uintptr_t huge = std::uintptr_t(2) << 20;
-    const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
-    const std::uintptr_t end = (begin + text_.capacity()) & ~(huge - 1);
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    text_.reserve(kPieceBytes + kPieceBytes / 4);
     open_ = true;
+}
+
+void Listing::WritePiece() {
+    try {
+        file_->Append(text_);
+    } catch (...) {
+        // Nothing more is written: its temporary file goes with it.
+        open_ = false;
+        text_.clear();
+        file_.reset();
+        throw;
+    }
+    text_.clear();
 }
 
 void Listing::Close(std::vector<FileContents> others) {
     // Closed before the writing: a failure leaves nothing to write again.
     std::string text;
     text.swap(text_);
-    if (open_) others.insert(others.begin(), FileContents{path_, text});
+    const std::unique_ptr<PendingFile> file = std::move(file_);
+    if (open_) others.insert(others.begin(), FileContents{*file, text});
     open_ = false;
     if (!others.empty()) ReplaceFiles(others);
 }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,14 @@ namespace kvx::solver {
 
 struct SolverState;
 
-// The result listing, open from start-up to the end of a run. Its lines are held in memory
-// and the file is written once when it is closed (a temporary file renamed over the name),
-// so a failed write or a kill never leaves half a listing.
+// The result listing, open from start-up to the end of a run. It takes the place of the
+// file when it is closed (a temporary file renamed over the name, with the run's other
+// files), so a failed write or a kill never leaves half a listing. A large listing goes to
+// its temporary file in pieces as it grows: its text is never held whole, and a failed
+// write of a piece closes it with the error stop there and then.
 class Listing {
   public:
-    void Open(const std::string& path); // nothing is written before Close()
+    void Open(const std::string& path); // nothing is renamed before Close()
     bool IsOpen() const { return open_; }
     void Line(std::string_view text = {}) { Text().append(text), EndLine(); }
     void FormFeedLine() { Line("\f"); }
@@ -31,15 +34,21 @@ class Listing {
         if (!open_) RaiseErrorStop(kErrBadFileNumber, "result listing");
         return text_;
     }
-    void EndLine() { text_.append("\r\n"); }
+    void EndLine() {
+        text_.append("\r\n");
+        if (text_.size() >= kPieceBytes) WritePiece();
+    }
     // Writes the listing, and the other files given in the same step (none is renamed
     // unless all are written); closed afterwards, also when the writing fails.
     void Close(std::vector<FileContents> others = {});
 
   private:
+    // Text written ahead in pieces of about this size, in a buffer used again for each.
+    static constexpr std::size_t kPieceBytes = std::size_t(256) << 10;
+    void WritePiece();
     bool open_ = false;
-    std::string path_;
     std::string text_;
+    std::unique_ptr<PendingFile> file_;
 };
 
 // Form string l.k (line l = 1..13, string k of that line), and the same parsed as a picture.

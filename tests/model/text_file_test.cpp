@@ -65,6 +65,41 @@ TEST(TextFileWriter, FailureLeavesTheOldFileAndNoTemporary) {
     }
 }
 
+// A file written ahead in pieces takes its place with the others in one step; until then
+// only its temporary file holds the pieces, and one never given to ReplaceFiles, or given
+// with a file that cannot be written, leaves nothing behind.
+TEST(PendingFile, PiecesTakeThePlaceWithTheOtherFiles) {
+    test::TempDir dir;
+    const std::string list = dir.File("F.RST"), other = dir.File("F.DSP");
+    test::WriteBytes(list, "old");
+    {
+        PendingFile f(list);
+        f.Append("one\r\n");
+        f.Append("two\r\n");
+        EXPECT_EQ(ReadWholeFile(list), "old");
+        ReplaceFiles({{f, "three\r\n"}, {other, "dsp"}});
+    }
+    EXPECT_EQ(ReadWholeFile(list), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(ReadWholeFile(other), "dsp");
+    EXPECT_EQ(dir.Listing(), "F.DSP\nF.RST\n");
+    {
+        PendingFile never(dir.File("G.RST"));
+        never.Append("x");
+    }
+    {
+        PendingFile f(list);
+        f.Append("new");
+        EXPECT_EQ(StopNumber([&] {
+                      ReplaceFiles({{f, "x"}, {dir.File("nodir/H.DSP"), "y"}});
+                  }),
+                  kErrPathNotFound);
+    }
+    EXPECT_EQ(ReadWholeFile(list), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(dir.Listing(), "F.DSP\nF.RST\n");
+    PendingFile missing(dir.File("nodir/I.RST"));
+    EXPECT_EQ(StopNumber([&] { missing.Append("x"); }), kErrPathNotFound);
+}
+
 TEST(TextFileWriter, ReadWholeFileOfMissingFileIsErrorStop53) {
     test::TempDir dir;
     EXPECT_EQ(StopNumber([&] { ReadWholeFile(dir.File("none")); }), kErrFileNotFound);

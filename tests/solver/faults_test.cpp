@@ -97,29 +97,39 @@ TEST_F(Faults, LinkAtAnOutputNameIsReplacedAndModesAreKept) {
 }
 
 // A full disk at any write: a failure status, the message names the disk, the old files
-// stay whole and no temporary file is left.
+// stay whole and no temporary file is left. The large listing is written ahead in pieces,
+// so its writes fail while the run goes on.
 TEST_F(Faults, FullDiskAtEachWriteLeavesTheOldFiles) {
-    WriteCrLf("FRAME.CDT", Tower(3, 4));
-    ASSERT_EQ(Korvex(), 0) << Log();
-    const auto old = Outputs();
-    const std::string old_drive = ReadBytes("DRIVE");
-    WriteCrLf("FRAME.CDT", Tower(3, 4, 2)); // other loads: other results
-    int failures = 0;
-    for (int n = 1; n <= 12; ++n) {
-        SCOPED_TRACE("write " + std::to_string(n));
-        const int status = Korvex({Shim(), "KVX_FAIL_WRITE=" + std::to_string(n),
-                                   "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
-        EXPECT_FALSE(TempsLeft());
-        if (status == 0) break; // beyond the run's last write
-        ++failures;
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(Log().find("(ERR=61)"), std::string::npos) << Log();
-        EXPECT_TRUE(Outputs() == old);
-        EXPECT_EQ(ReadBytes("DRIVE"), old_drive);
+    struct Model {
+        int levels, cases, min_writes;
+    };
+    // DRIVE, then the listing and the four result files; pieces of the large listing first.
+    for (const Model& model : {Model{3, 4, 6}, Model{10, 40, 8}}) {
+        SCOPED_TRACE(std::to_string(model.cases) + " cases");
+        WriteCrLf("FRAME.CDT", Tower(model.levels, model.cases));
+        ASSERT_EQ(Korvex(), 0) << Log();
+        const auto old = Outputs();
+        const std::string old_drive = ReadBytes("DRIVE");
+        WriteCrLf("FRAME.CDT", Tower(model.levels, model.cases, 2)); // other results
+        int failures = 0;
+        for (int n = 1; n <= 20; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n));
+            const int status = Korvex({Shim(), "KVX_FAIL_WRITE=" + std::to_string(n),
+                                       "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+            EXPECT_FALSE(TempsLeft());
+            if (status == 0) break; // beyond the run's last write
+            ++failures;
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(Log().find("(ERR=61)"), std::string::npos) << Log();
+            EXPECT_TRUE(Outputs() == old);
+            EXPECT_EQ(ReadBytes("DRIVE"), old_drive);
+        }
+        if (model.min_writes == 6)
+            EXPECT_EQ(failures, 6);
+        else
+            EXPECT_GE(failures, model.min_writes);
+        EXPECT_FALSE(Outputs() == old);
     }
-    // DRIVE, then the listing and the four result files.
-    EXPECT_EQ(failures, 6);
-    EXPECT_FALSE(Outputs() == old);
 }
 
 // Values that are not finite stop the run with the overflow stop before a file is replaced.
