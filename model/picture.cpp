@@ -128,6 +128,19 @@ bool Real4Scaled(float f, int decimals, std::uint64_t& n) {
     const bool uneven = biased > 1 && m == 0;
     int e = -150; // f = m 2^(e+1)
     if (biased != 0) m |= 1u << 23, e = biased - 151;
+    // The usual field, places no finer than f: f 10^decimals = N / 2^sh with N = m 5^decimals,
+    // and the gap to the next float is 5^decimals in these units. Where no half of the last
+    // place lies within half a gap of f, every number that reads as f (D among them) rounds
+    // as f does.
+    if (const int sh = -(e + 1 + decimals); decimals <= 10 && sh > 0 && sh < 63) {
+        const std::uint64_t big = m * kPow5[decimals], one = std::uint64_t(1) << sh;
+        const std::uint64_t r = big & (one - 1);
+        const std::uint64_t off = 2 * r > one ? 2 * r - one : one - 2 * r;
+        if (off > kPow5[decimals]) {
+            n = (big >> sh) + (2 * r > one ? 1 : 0);
+            return true;
+        }
+    }
     const int k = -(e + decimals);
     if (k <= 0) return false;
     if (k >= 90) return true; // f below 2^-89: D is below one unit of the last place
