@@ -73,6 +73,16 @@ class ResultImage {
         return std::bit_cast<float>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
                                     std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
     }
+    // Components 1..count of record r, case c, checked once.
+    void PutComponents(int r, int c, const float* v, int count) {
+        char* const b = bytes_.data() + Offset(r, 1, c);
+        Offset(r, count, c);
+        for (int k = 0; k < count; ++k) {
+            const std::uint32_t u = std::bit_cast<std::uint32_t>(v[k]);
+            for (int i = 0; i < 4; ++i)
+                b[kResultBlockBytes * k + i] = static_cast<char>(u >> (8 * i));
+        }
+    }
     void PutNode(int r, int node); // a reaction record's internal node number
     int Node(int r) const;
     const std::string& bytes() const { return bytes_; }

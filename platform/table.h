@@ -35,8 +35,16 @@ template <class T> class Table {
     const T& operator()(long i) const { return data_[Slot(i)]; }
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }
+    // Elements first..last, checked once: element i is at [i - first].
+    T* Span(long first, long last) { return data_.data() + SpanSlot(first, last); }
+    const T* Span(long first, long last) const { return data_.data() + SpanSlot(first, last); }
 
   private:
+    std::size_t SpanSlot(long first, long last) const {
+        if (!InRange(last)) [[unlikely]]
+            TableIndexStop(last);
+        return Slot(first);
+    }
     std::size_t Slot(long i) const {
         if (!InRange(i)) [[unlikely]]
             TableIndexStop(i);
@@ -66,8 +74,19 @@ template <class T> class Table2 {
     }
     T& operator()(long i, long j) { return data_[Slot(i, j)]; }
     const T& operator()(long i, long j) const { return data_[Slot(i, j)]; }
+    // Row i from column first to column last, checked once: element (i, j) is at
+    // [j - first]. For the inner loops over a row of known length.
+    T* Row(long i, long first, long last) { return data_.data() + RowSlot(i, first, last); }
+    const T* Row(long i, long first, long last) const {
+        return data_.data() + RowSlot(i, first, last);
+    }
 
   private:
+    std::size_t RowSlot(long i, long first, long last) const {
+        if (!InRange(i, first) || !InRange(i, last)) [[unlikely]]
+            TableIndexStop(i, InRange(i, first) ? last : first);
+        return Slot(i, first);
+    }
     std::size_t Slot(long i, long j) const {
         if (!InRange(i, j)) [[unlikely]]
             TableIndexStop(i, j);

@@ -26,8 +26,9 @@ void HingeRule(double ri, double rj, double phi, int di, int dj, double& mi, dou
 }
 
 void AddRow(SolverState& s, int m, const std::array<double, 13>& f) {
+    double* const row = s.end_force.Row(m, 1, 12);
     for (int i = 1; i <= 12; ++i)
-        s.end_force(m, i) += f[i];
+        row[i - 1] += f[i];
 }
 
 } // namespace

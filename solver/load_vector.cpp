@@ -47,12 +47,12 @@ void AssembleLoadVector(SolverState& s) {
         if (!loaded) continue;
         const MemberMatrices& mm = MatricesOf(s, m);
         const auto rot = [&mm](int a, int b) { return mm.rotation[3 * (a - 1) + (b - 1)]; };
+        const double* const f = s.end_force.Row(m, 1, 12);
         Vector12 q;
         for (int b = 1; b <= 4; ++b)
             for (int a = 1; a <= 3; ++a)
-                q[3 * b - 4 + a] =
-                    -(rot(1, a) * s.end_force(m, 3 * b - 2) +
-                      rot(2, a) * s.end_force(m, 3 * b - 1) + rot(3, a) * s.end_force(m, 3 * b));
+                q[3 * b - 4 + a] = -(rot(1, a) * f[3 * b - 3] + rot(2, a) * f[3 * b - 2] +
+                                     rot(3, a) * f[3 * b - 1]);
         const int ni = s.start_node(m), nj = s.end_node(m);
         if (mm.has_inclined) {
             Vector12 turned;

@@ -28,31 +28,32 @@ void CreateResultFiles(SolverState& s) {
 
 namespace {
 
-void Put(ResultImage& image, int r, int k, int c, double v, const char* what) {
-    const float f = static_cast<float>(v);
-    RequireFinite(f, what);
-    image.Put(r, k, c, f);
+// Components 1..count of record r, case c, from v in 4-byte reals, each checked finite.
+void PutRecord(ResultImage& image, int r, int c, const double* v, int count, const char* what) {
+    float f[12];
+    for (int k = 0; k < count; ++k) {
+        f[k] = static_cast<float>(v[k]);
+        RequireFinite(f[k], what);
+    }
+    image.PutComponents(r, c, f, count);
 }
 
 } // namespace
 
 void WriteDisplacements(SolverState& s, int c) {
     for (int r = 1; r <= s.nn; ++r)
-        for (int k = 1; k <= 6; ++k)
-            Put(s.dsp, r, k, c, s.dof_disp(6 * (r - 1) + k), "displacements");
+        PutRecord(s.dsp, r, c, s.dof_disp.Span(6 * r - 5, 6 * r), 6, "displacements");
 }
 
 void WriteMemberForces(SolverState& s, int c) {
     for (int r = 1; r <= s.nmem; ++r)
-        for (int k = 1; k <= 12; ++k)
-            Put(s.frc, r, k, c, s.end_force(r, k), "member end forces");
+        PutRecord(s.frc, r, c, s.end_force.Row(r, 1, 12), 12, "member end forces");
 }
 
 void WriteReactions(SolverState& s, int c) {
     for (int r = 1; r <= s.nreac; ++r) {
         const int n = s.reaction_nodes(r);
-        for (int k = 1; k <= 6; ++k)
-            Put(s.rac, r, k, c, s.dof_force(6 * (n - 1) + k), "reactions");
+        PutRecord(s.rac, r, c, s.dof_force.Span(6 * n - 5, 6 * n), 6, "reactions");
     }
 }
 
