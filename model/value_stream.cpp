@@ -77,31 +77,46 @@ int DecimalExponent(std::string_view t) {
     return static_cast<int>(base + e);
 }
 
-// A plain decimal (sign, digits, an optional point, no exponent) whose digits and power of
-// ten are both exact in T: one IEEE division then rounds as from_chars does. False for any
-// other text.
-template <class T> bool ParsePlain(std::string_view item, T& v) {
+// A plain decimal (sign, digits, an optional point, no exponent, at least one digit) from
+// p whose digits and power of ten are both exact in T: one IEEE division then rounds as
+// from_chars does. The end of its text, or null where the text from p is no such number.
+template <class T> const char* ScanPlain(const char* p, const char* end, T& v) {
     constexpr bool single = std::is_same_v<T, float>;
     constexpr std::uint64_t limit = single ? std::uint64_t(1) << 24 : std::uint64_t(1) << 53;
     static constexpr auto powers = Powers < T, 10, single ? 11 : 23 > ();
-    std::size_t i = item[0] == '+' || item[0] == '-' ? 1 : 0;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
     std::uint64_t digits = 0;
-    int places = -1; // none before the point
-    for (; i < item.size(); ++i) {
-        const char c = item[i];
-        if (c == '.' && places < 0) {
-            places = 0;
-            continue;
+    const char* const first = p;
+    auto take_digits = [&] {
+        for (; p < end && IsDigit(*p); ++p) {
+            if (digits >= limit / 10) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
         }
-        if (!IsDigit(c) || digits >= limit / 10) return false;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        places += places >= 0 ? 1 : 0;
+        return true;
+    };
+    if (!take_digits()) return nullptr;
+    std::ptrdiff_t count = p - first, places = 0;
+    if (p < end && *p == '.') {
+        const char* const point = ++p;
+        if (!take_digits()) return nullptr;
+        places = p - point;
+        count += places;
     }
-    places = places < 0 ? 0 : places;
-    if (digits >= limit || places >= static_cast<int>(powers.size())) return false;
+    if (count == 0 || digits >= limit || places >= static_cast<std::ptrdiff_t>(powers.size()))
+        return nullptr;
     const T x = static_cast<T>(digits) / powers[static_cast<std::size_t>(places)];
-    v = item[0] == '-' ? -x : x;
-    return true;
+    v = negative ? -x : x;
+    return p;
+}
+
+template <class T> bool ParsePlain(std::string_view item, T& v) {
+    const char* const end = item.data() + item.size();
+    return ScanPlain(item.data(), end, v) == end;
+}
+
+bool IsItemEnd(char c) {
+    return c == ',' || c == ' ' || c == '\r' || c == '\n';
 }
 
 // The value of a number text in T: 0 done, or the error number (a value beyond T's range;
@@ -201,6 +216,28 @@ std::string_view ValueStream::NextItem() {
     return item;
 }
 
+template <class T> bool ValueStream::TryPlain(T& v, std::size_t& at) {
+    const char* const begin = bytes_.data();
+    const char* const end = begin + bytes_.size();
+    const char* p = begin + pos_;
+    while (p < end && (*p == ' ' || *p == '\r' || *p == '\n'))
+        ++p;
+    const char* const start = p;
+    p = ScanPlain(p, end, v);
+    if (!p || (p < end && !IsItemEnd(*p))) return false;
+    while (p < end && *p == ' ')
+        ++p;
+    if (p < end && *p == ',')
+        ++p;
+    else if (p + 1 < end && p[0] == '\r' && p[1] == '\n')
+        p += 2;
+    else if (p < end && (*p == '\n' || *p == '\r'))
+        ++p;
+    at = static_cast<std::size_t>(start - begin);
+    pos_ = static_cast<std::size_t>(p - begin);
+    return true;
+}
+
 double ValueStream::ReadDouble() {
     const std::string_view item = NextItem();
     double v;
@@ -209,19 +246,24 @@ double ValueStream::ReadDouble() {
 }
 
 float ValueStream::ReadReal() {
-    const std::string_view item = NextItem();
     float v;
+    if (std::size_t at; TryPlain(v, at)) return v;
+    const std::string_view item = NextItem();
     if (const int err = ParseNumber(item, v)) Fail(err, Offset(item));
     return v;
 }
 
 int ValueStream::ReadInt() {
-    const std::string_view item = NextItem();
     double v;
-    if (const int err = ParseNumber(item, v)) Fail(err, Offset(item));
+    std::size_t at;
+    if (!TryPlain(v, at)) {
+        const std::string_view item = NextItem();
+        at = Offset(item);
+        if (const int err = ParseNumber(item, v)) Fail(err, at);
+    }
     const double r = std::nearbyint(v); // half to even
     if (r < std::numeric_limits<short>::min() || r > std::numeric_limits<short>::max())
-        Fail(kErrOverflow, Offset(item));
+        Fail(kErrOverflow, at);
     return static_cast<int>(r);
 }
 

@@ -37,6 +37,10 @@ class ValueStream {
 
   private:
     std::string_view NextItem();
+    // The next item, read at once where it is a plain decimal exact in T (as NextItem
+    // and the general conversion read it), its start in at; false, nothing consumed,
+    // for any other item.
+    template <class T> bool TryPlain(T& v, std::size_t& at);
     // The error stop with the location of the line that holds byte at: the file's name
     // (without its directory), the line number and, unless at end of file, the line's text.
     [[noreturn]] void Fail(int number, std::size_t at) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -31,6 +33,19 @@ TEST(ValueStream, ItemsAcrossCommasBlanksAndLineEnds) {
     // The line end after the last item was consumed: the free-text line is whole.
     EXPECT_EQ(in.ReadLine(), "name, \"x\"  ");
     EXPECT_TRUE(in.AtEnd());
+}
+
+// Plain decimals in every form, each with the separator behind it consumed.
+TEST(ValueStream, PlainDecimalsAndTheirSeparators) {
+    ValueStream in("5.,+.5 , -0\r007 \n\n12345678.9,16777216\rend");
+    EXPECT_EQ(in.ReadReal(), 5.0f);
+    EXPECT_EQ(in.ReadReal(), 0.5f);
+    const float zero = in.ReadReal();
+    EXPECT_TRUE(zero == 0 && std::signbit(zero));
+    EXPECT_EQ(in.ReadInt(), 7);
+    EXPECT_EQ(in.ReadDouble(), 12345678.9);
+    EXPECT_EQ(in.ReadReal(), 16777216.0f);
+    EXPECT_EQ(in.ReadLine(), "end");
 }
 
 TEST(ValueStream, BlankEndsANumberItem) {
@@ -106,7 +121,9 @@ TEST(ValueStream, BadItemsEndInTheErrorStop) {
         {" \r\n \n", kErrInputPastEnd}, {".", kErrTypeMismatch},     {"1E", kErrTypeMismatch},
         {",5", kErrTypeMismatch},       {"inf", kErrTypeMismatch},   {"nan", kErrTypeMismatch},
         {"0x10", kErrTypeMismatch},     {"1E+39", kErrOverflow},     {"-1E+400", kErrOverflow},
-        {"12a", kErrTypeMismatch},      {"\"5\"", kErrTypeMismatch},
+        {"12a", kErrTypeMismatch},      {"\"5\"", kErrTypeMismatch}, {"12\t", kErrTypeMismatch},
+        {"5..", kErrTypeMismatch},      {"-", kErrTypeMismatch},     {"+.", kErrTypeMismatch},
+        {"1-", kErrTypeMismatch},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StopNumber([&] {
