@@ -251,25 +251,10 @@ void AppendField(RowText& out, FieldBuffer& b, bool negative, int int_hashes, bo
     out.Put(first, static_cast<std::size_t>(last - first));
 }
 
-// n / 10^decimals as AppendField prints its digits, written straight into the row: from
-// the end backwards, two digits a step (no copy of freshly written bytes, which would wait
-// for the stores).
-void AppendScaled(RowText& out, std::uint64_t n, bool negative, int int_hashes, bool point,
-                  int decimals) {
-    const int width = int_hashes + (point ? 1 : 0) + decimals;
-    const bool zero_whole = n < kPow10Int[decimals];
-    int whole = std::max(Digits(n) - decimals, 1);
-    if (int_hashes == 0 && point && zero_whole) whole = 0; // ".5", not "0.5"
-    const bool minus = negative && n != 0;
-    const int size = (minus ? 1 : 0) + whole + (point ? 1 : 0) + decimals;
-    const bool over = size > width;
-    const int total = over ? size + 1 : width;
-    // Blanks first (a fixed-size fill where the field is short), the digits over them.
-    const auto reserve = std::max<std::size_t>(static_cast<std::size_t>(total), kShortCopy);
-    char* const w = out.Reserve(reserve);
-    if (total <= static_cast<int>(kShortCopy)) std::memset(w, ' ', kShortCopy);
-    char* p = w + total;
-    std::uint64_t u = n;
+// The digits of u as whole digits, an optional point and decimals digits, written
+// backwards to end, two digits a step: the start of the text.
+template <class U> char* WriteDigits(char* end, U u, bool point, int whole, int decimals) {
+    char* p = end;
     int k = 0;
     for (; k + 2 <= decimals; k += 2) {
         p -= 2;
@@ -287,6 +272,30 @@ void AppendScaled(RowText& out, std::uint64_t n, bool negative, int int_hashes, 
         u /= 100;
     }
     if (k < whole) *--p = static_cast<char>('0' + u % 10);
+    return p;
+}
+
+// n / 10^decimals as AppendField prints its digits, written straight into the row: from
+// the end backwards, two digits a step (no copy of freshly written bytes, which would wait
+// for the stores).
+void AppendScaled(RowText& out, std::uint64_t n, bool negative, int int_hashes, bool point,
+                  int decimals) {
+    const int width = int_hashes + (point ? 1 : 0) + decimals;
+    const bool zero_whole = n < kPow10Int[decimals];
+    int whole = std::max(Digits(n) - decimals, 1);
+    if (int_hashes == 0 && point && zero_whole) whole = 0; // ".5", not "0.5"
+    const bool minus = negative && n != 0;
+    const int size = (minus ? 1 : 0) + whole + (point ? 1 : 0) + decimals;
+    const bool over = size > width;
+    const int total = over ? size + 1 : width;
+    // Blanks first (a fixed-size fill where the field is short), the digits over them.
+    const auto reserve = std::max<std::size_t>(static_cast<std::size_t>(total), kShortCopy);
+    char* const w = out.Reserve(reserve);
+    if (total <= static_cast<int>(kShortCopy)) std::memset(w, ' ', kShortCopy);
+    // Most fields' digits fit 32 bits, whose divisions are the cheaper.
+    char* p = n <= 0xFFFFFFFFu
+                  ? WriteDigits(w + total, static_cast<std::uint32_t>(n), point, whole, decimals)
+                  : WriteDigits(w + total, n, point, whole, decimals);
     if (minus) *--p = '-';
     if (over) *--p = '%';
     if (total > static_cast<int>(kShortCopy)) std::memset(w, ' ', static_cast<std::size_t>(p - w));
