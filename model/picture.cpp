@@ -386,6 +386,7 @@ Picture::Picture(std::string_view text) : text_(text), size_(text.size()) {
         } else {
             ++i;
         }
+        if (!number && first_string_ > fields_.size()) first_string_ = fields_.size();
         fields_.push_back(f);
         literal = i;
     }
@@ -440,6 +441,12 @@ void Picture::AppendReals(std::string& text, const double* lead, std::size_t lea
         else
             AppendReal4Field(out, reals[n - lead_count], f.int_hashes, f.point, f.decimals);
     });
+}
+
+void Picture::CheckNumbers(std::size_t count) const {
+    // Numbers go to the fields in turn from the first, so the first string field is the
+    // first to meet one.
+    if (count > first_string_) RaiseErrorStop(kErrTypeMismatch, "number in a string field");
 }
 
 std::string FormatPicture(std::string_view picture, const std::vector<PictureItem>& items) {

@@ -36,6 +36,10 @@ class Picture {
     void AppendReals(std::string& out, const double* lead, std::size_t lead_count,
                      const float* reals, std::size_t real_count) const;
 
+    // The general error stop (type mismatch) where count numbers would meet a string field:
+    // what printing them raises, without printing them.
+    void CheckNumbers(std::size_t count) const;
+
   private:
     struct Field {
         std::size_t literal_begin = 0, literal_end = 0; // text copied before the field
@@ -47,7 +51,8 @@ class Picture {
     std::string text_; // the picture, then blanks
     std::size_t size_ = 0;
     std::vector<Field> fields_;
-    std::size_t tail_begin_ = 0; // text after the last field
+    std::size_t tail_begin_ = 0;                              // text after the last field
+    std::size_t first_string_ = static_cast<std::size_t>(-1); // the first "&" field
 };
 
 } // namespace kvx

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "solver/solver_state.h"
 
@@ -17,33 +18,80 @@ constexpr int kFormStringCount = 73;
 
 } // namespace
 
+Listing::Listing() = default;
+Listing::~Listing() = default;
+Listing::Listing(Listing&&) noexcept = default;
+Listing& Listing::operator=(Listing&&) noexcept = default;
+
 void Listing::Open(const std::string& path) {
+    writer_.reset();
     file_ = std::make_unique<PendingFile>(path);
-    text_.clear();
-    text_.reserve(kPieceBytes + kPieceBytes / 4);
+    piece_ = std::make_unique<ListingPiece>();
     open_ = true;
 }
 
-void Listing::WritePiece() {
+void Listing::Line(std::string_view text) {
+    Require();
+    piece_->AddLine(text);
+    if (piece_->text_bytes() >= kPieceBytes) HandOn();
+}
+
+void Listing::NumberRow(const Picture& picture, const double* values, std::size_t count) {
+    NumberRow(picture, values, count, nullptr, 0);
+}
+
+void Listing::NumberRow(const Picture& picture, const double* lead, std::size_t lead_count,
+                        const float* reals, std::size_t real_count) {
+    Require();
+    picture.CheckNumbers(lead_count + real_count);
+    piece_->AddRow(picture, lead, lead_count, reals, real_count);
+    if (piece_->rows() >= kPieceRows) HandOn();
+}
+
+void Listing::HandOn() {
     try {
-        file_->Append(text_);
+        if (!writer_) {
+            try {
+                writer_ = std::make_unique<PieceWriter>(*file_);
+            } catch (const std::system_error&) {
+                // No thread: the piece is printed and written here.
+                std::string text;
+                piece_->Print(text);
+                file_->Append(text);
+                piece_->Clear();
+                return;
+            }
+        }
+        std::unique_ptr<ListingPiece> next = writer_->Spare();
+        writer_->Give(std::move(piece_));
+        piece_ = std::move(next);
     } catch (...) {
         // Nothing more is written: its temporary file goes with it.
         open_ = false;
-        text_.clear();
+        writer_.reset();
         file_.reset();
+        piece_.reset();
         throw;
     }
-    text_.clear();
 }
 
 void Listing::Close(std::vector<FileContents> others) {
     // Closed before the writing: a failure leaves nothing to write again.
-    std::string text;
-    text.swap(text_);
-    const std::unique_ptr<PendingFile> file = std::move(file_);
-    if (open_) others.insert(others.begin(), FileContents{*file, text});
+    const bool was_open = open_;
     open_ = false;
+    const std::unique_ptr<PendingFile> file = std::move(file_);
+    const std::unique_ptr<PieceWriter> writer = std::move(writer_);
+    std::unique_ptr<ListingPiece> last = std::move(piece_);
+    std::string rest;
+    if (was_open) {
+        if (writer) {
+            writer->Give(std::move(last));
+            writer->Finish();
+        } else {
+            last->Print(rest);
+        }
+        others.insert(others.begin(), FileContents{*file, rest});
+    }
     if (!others.empty()) ReplaceFiles(others);
 }
 
@@ -69,14 +117,12 @@ const Picture& FormPicture(const SolverState& s, int line, int k) {
 }
 
 void NumberLine(SolverState& s, const Picture& picture, const double* values, std::size_t count) {
-    picture.AppendNumbers(s.rst.Text(), values, count);
-    s.rst.EndLine();
+    s.rst.NumberRow(picture, values, count);
 }
 
 void NumberLine(SolverState& s, const Picture& picture, const double* lead, std::size_t lead_count,
                 const float* reals, std::size_t real_count) {
-    picture.AppendReals(s.rst.Text(), lead, lead_count, reals, real_count);
-    s.rst.EndLine();
+    s.rst.NumberRow(picture, lead, lead_count, reals, real_count);
 }
 
 void ReadFormFile(SolverState& s, const std::string& path) {

@@ -13,6 +13,7 @@
 #include "model/picture.h"
 #include "model/text_file.h"
 #include "platform/table.h"
+#include "solver/listing_pieces.h"
 
 namespace kvx::solver {
 
@@ -20,35 +21,43 @@ struct SolverState;
 
 // The result listing, open from start-up to the end of a run. It takes the place of the
 // file when it is closed (a temporary file renamed over the name, with the run's other
-// files), so a failed write or a kill never leaves half a listing. A large listing goes to
-// its temporary file in pieces as it grows: its text is never held whole, and a failed
-// write of a piece closes it with the error stop there and then.
+// files), so a failed write or a kill never leaves half a listing. Rows of numbers are kept
+// as their numbers; a large listing goes to its temporary file in pieces as it grows,
+// printed on a thread of their own while the run goes on (listing_pieces.h), so its text is
+// never held whole. A failed write of a piece closes the listing with the error stop at
+// the next piece or at the close.
 class Listing {
   public:
+    Listing();
+    ~Listing();
+    Listing(Listing&&) noexcept;
+    Listing& operator=(Listing&&) noexcept;
     void Open(const std::string& path); // nothing is renamed before Close()
     bool IsOpen() const { return open_; }
-    void Line(std::string_view text = {}) { Text().append(text), EndLine(); }
+    void Line(std::string_view text = {});
     void FormFeedLine() { Line("\f"); }
-    // A line built in place: append to Text(), then EndLine().
-    std::string& Text() {
-        if (!open_) RaiseErrorStop(kErrBadFileNumber, "result listing");
-        return text_;
-    }
-    void EndLine() {
-        text_.append("\r\n");
-        if (text_.size() >= kPieceBytes) WritePiece();
-    }
+    // A line of numbers printed with picture, which must outlive the listing's close. A
+    // string field for one of them is the general error stop (type mismatch) here and now.
+    void NumberRow(const Picture& picture, const double* values, std::size_t count);
+    // The lead numbers, then 4-byte reals each printed as its Real4 double.
+    void NumberRow(const Picture& picture, const double* lead, std::size_t lead_count,
+                   const float* reals, std::size_t real_count);
     // Writes the listing, and the other files given in the same step (none is renamed
     // unless all are written); closed afterwards, also when the writing fails.
     void Close(std::vector<FileContents> others = {});
 
   private:
-    // Text written ahead in pieces of about this size, in a buffer used again for each.
-    static constexpr std::size_t kPieceBytes = std::size_t(256) << 10;
-    void WritePiece();
+    // A piece is handed on at this many rows, or this many bytes of other lines.
+    static constexpr std::size_t kPieceRows = 1024;
+    static constexpr std::size_t kPieceBytes = std::size_t(128) << 10;
+    void Require() const {
+        if (!open_) RaiseErrorStop(kErrBadFileNumber, "result listing");
+    }
+    void HandOn();
     bool open_ = false;
-    std::string text_;
     std::unique_ptr<PendingFile> file_;
+    std::unique_ptr<ListingPiece> piece_;
+    std::unique_ptr<PieceWriter> writer_; // after file_: it stops before the file goes
 };
 
 // Form string l.k (line l = 1..13, string k of that line), and the same parsed as a picture.

@@ -1,0 +1,156 @@
+#include "solver/listing_pieces.h"
+
+#include <utility>
+
+namespace kvx::solver {
+
+void ListingPiece::AddRow(const Picture& picture, const double* lead, std::size_t lead_count,
+                          const float* reals, std::size_t real_count) {
+    rows_.push_back({&picture, text_.size(), static_cast<std::uint32_t>(lead_.size()),
+                     static_cast<std::uint32_t>(reals_.size()),
+                     static_cast<std::uint16_t>(lead_count),
+                     static_cast<std::uint16_t>(real_count)});
+    lead_.insert(lead_.end(), lead, lead + lead_count);
+    reals_.insert(reals_.end(), reals, reals + real_count);
+}
+
+void ListingPiece::Print(std::string& out) const {
+    std::size_t at = 0;
+    for (const Row& r : rows_) {
+        out.append(text_, at, r.text_at - at);
+        at = r.text_at;
+        r.picture->AppendReals(out, lead_.data() + r.lead_at, r.lead_count,
+                               reals_.data() + r.reals_at, r.real_count);
+        out.append("\r\n");
+    }
+    out.append(text_, at);
+}
+
+void ListingPiece::Clear() {
+    text_.clear();
+    rows_.clear();
+    lead_.clear();
+    reals_.clear();
+}
+
+namespace {
+
+// Printers at most, and the pieces waiting that start one more.
+constexpr std::size_t kMaxPrinters = 6;
+constexpr std::size_t kWaitingForAnother = 2;
+
+} // namespace
+
+PieceWriter::PieceWriter(PendingFile& file) : file_(file) {
+    threads_.emplace_back([this] { Run(); });
+}
+
+PieceWriter::~PieceWriter() {
+    Stop();
+}
+
+void PieceWriter::Stop() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+    }
+    given_.notify_all();
+    for (std::thread& t : threads_)
+        if (t.joinable()) t.join();
+}
+
+void PieceWriter::Give(std::unique_ptr<ListingPiece> piece) {
+    bool more = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!error_) {
+            std::shared_ptr<Slot> slot;
+            if (spare_.empty()) {
+                slot = std::make_shared<Slot>();
+            } else {
+                slot = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            slot->piece = std::move(piece);
+            slot->printed = false;
+            order_.push_back(slot);
+            to_print_.push_back(std::move(slot));
+            more = to_print_.size() >= kWaitingForAnother && threads_.size() < kMaxPrinters;
+        }
+    }
+    if (piece) {
+        Stop();
+        std::rethrow_exception(error_);
+    }
+    if (more) {
+        try {
+            threads_.emplace_back([this] { Run(); });
+        } catch (const std::system_error&) {
+            // The printers there are print it all.
+        }
+    }
+    given_.notify_one();
+}
+
+std::unique_ptr<ListingPiece> PieceWriter::Spare() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (std::shared_ptr<Slot>& slot : spare_)
+        if (slot->piece) return std::move(slot->piece);
+    return std::make_unique<ListingPiece>();
+}
+
+void PieceWriter::Finish() {
+    Stop();
+    if (error_) std::rethrow_exception(error_);
+}
+
+// Writes the pieces due while they are printed, one thread at a time (lock held on entry
+// and exit, released while writing).
+void PieceWriter::WriteReady(std::unique_lock<std::mutex>& lock) {
+    if (writing_) return;
+    writing_ = true;
+    while (!order_.empty() && order_.front()->printed) {
+        std::shared_ptr<Slot> slot = std::move(order_.front());
+        order_.pop_front();
+        if (!error_) {
+            lock.unlock();
+            try {
+                file_.Append(slot->text);
+            } catch (...) {
+                lock.lock();
+                error_ = std::current_exception();
+                lock.unlock();
+            }
+            lock.lock();
+        }
+        slot->piece->Clear();
+        spare_.push_back(std::move(slot));
+    }
+    writing_ = false;
+}
+
+void PieceWriter::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        given_.wait(lock, [this] { return done_ || !to_print_.empty(); });
+        if (to_print_.empty()) return;
+        const std::shared_ptr<Slot> slot = std::move(to_print_.front());
+        to_print_.pop_front();
+        if (!error_) {
+            lock.unlock();
+            try {
+                slot->text.clear();
+                slot->piece->Print(slot->text);
+            } catch (...) {
+                lock.lock();
+                error_ = std::current_exception();
+                lock.unlock();
+            }
+            lock.lock();
+        }
+        slot->printed = true;
+        WriteReady(lock);
+    }
+}
+
+} // namespace kvx::solver
