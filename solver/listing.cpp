@@ -97,13 +97,18 @@ void Listing::Close(std::vector<FileContents> others) {
 
 namespace {
 
+// The strings before each line's first.
+constexpr std::array<int, 13> kFormLineStarts = [] {
+    std::array<int, 13> starts{};
+    for (std::size_t l = 1; l < starts.size(); ++l)
+        starts[l] = starts[l - 1] + kFormLineCounts[l - 1];
+    return starts;
+}();
+
 int FormIndex(int line, int k) {
     if (line < 1 || line > 13 || k < 1 || k > kFormLineCounts[line - 1])
         RaiseErrorStop(kErrSubscriptOutOfRange, "form string");
-    int index = k;
-    for (int l = 1; l < line; ++l)
-        index += kFormLineCounts[l - 1];
-    return index;
+    return kFormLineStarts[line - 1] + k;
 }
 
 } // namespace

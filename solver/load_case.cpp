@@ -25,20 +25,10 @@ std::string Label(const SolverState& s, int l, int k, PictureItem item, int pl, 
 
 } // namespace
 
-std::vector<int> RangePairItems(int a, int b) {
-    std::vector<int> items;
-    int step = 1;
-    int last = b;
-    if (b < 0) {
-        last = -b;
-        step = last - a;
-    } else if (b == 0) {
-        last = a;
-    }
-    if (step == 0) return {a};
-    for (int u = a; step > 0 ? u <= last : u >= last; u += step)
-        items.push_back(u);
-    return items;
+PairItems RangePairItems(int a, int b) {
+    if (b == 0 || b == -a) return {a, 1, 1};
+    if (b < 0) return {a, -b - long(a), 2};
+    return {a, 1, b >= a ? long(b) - a + 1 : 0};
 }
 
 void ReadLoadCase(SolverState& s, SolverIo& io, int c) {

@@ -18,7 +18,20 @@ void TemperatureLoads(SolverState& s, SolverIo& io);
 void PrestressLoads(SolverState& s, SolverIo& io);
 
 // Items named by a range pair (a, b): a..b for b > 0, a alone for b = 0, a and |b| for
-// b < 0. The pair (a, -a), whose step would be 0, names a alone.
-std::vector<int> RangePairItems(int a, int b);
+// b < 0. The pair (a, -a), whose step would be 0, names a alone. Walked in a range-for
+// without building a list.
+struct PairItems {
+    struct Iterator {
+        long item, step;
+        long left;
+        int operator*() const { return static_cast<int>(item); }
+        Iterator& operator++() { return item += step, --left, *this; }
+        bool operator!=(const Iterator& end) const { return left != end.left; }
+    };
+    Iterator begin() const { return {first, step, count}; }
+    Iterator end() const { return {0, 0, 0}; }
+    long first, step, count;
+};
+PairItems RangePairItems(int a, int b);
 
 } // namespace kvx::solver

@@ -16,9 +16,15 @@ TEST(RangePairItems, NamesTheItemsOfAPair) {
         {7, -3, {7, 3}},
         {3, -3, {3}} /* no step: the single item */,
         {7, 3, {}},
-        {5, 5, {5}}};
-    for (const auto& [a, b, items] : cases)
-        EXPECT_EQ(RangePairItems(a, b), items) << a << "," << b;
+        {5, 5, {5}},
+        {-2, 1, {-2, -1, 0, 1}},
+        {32767, -32768, {32767, 32768}}};
+    for (const auto& [a, b, items] : cases) {
+        std::vector<int> got;
+        for (int u : RangePairItems(a, b))
+            got.push_back(u);
+        EXPECT_EQ(got, items) << a << "," << b;
+    }
 }
 
 // Node loads and prescribed displacements read straight into a prepared state.
