@@ -69,6 +69,8 @@ template <class T> class Table2 {
     void Clear() { data_.assign(data_.size(), T{}); }
     void Discard() { Create(0, -1, 0, -1); }
     bool empty() const { return data_.empty(); }
+    // Every element, row by row.
+    const std::vector<T>& values() const { return data_; }
     bool InRange(long i, long j) const {
         return !data_.empty() && i >= lo1_ && i <= hi1_ && j >= lo2_ && j <= hi2_;
     }

@@ -1,5 +1,7 @@
 #include "solver/load_vector.h"
 
+#include <algorithm>
+
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
 #include "solver/result_files.h"
@@ -13,6 +15,9 @@ double PrescribedValue(const SolverState& s, int n, int d) {
 
 void PrescribedDisplacementLoads(SolverState& s) {
     PrepareWorkTables(s);
+    // A case without prescribed displacements adds nothing.
+    const auto& prescribed = s.prescribed.values();
+    if (std::all_of(prescribed.begin(), prescribed.end(), [](float v) { return v == 0; })) return;
     for (int m = 1; m <= s.nmem; ++m) {
         const int ends[2] = {s.start_node(m), s.end_node(m)};
         Table<double>& u = s.wv1;
