@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,8 +80,13 @@ class ResultImage {
         Offset(r, count, c);
         for (int k = 0; k < count; ++k) {
             const std::uint32_t u = std::bit_cast<std::uint32_t>(v[k]);
-            for (int i = 0; i < 4; ++i)
-                b[kResultBlockBytes * k + i] = static_cast<char>(u >> (8 * i));
+            char* const slot = b + kResultBlockBytes * k;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(slot, &u, 4);
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    slot[i] = static_cast<char>(u >> (8 * i));
+            }
         }
     }
     void PutNode(int r, int node); // a reaction record's internal node number
