@@ -38,6 +38,8 @@ namespace {
 // Printers at most, and the pieces waiting that start one more.
 constexpr std::size_t kMaxPrinters = 6;
 constexpr std::size_t kWaitingForAnother = 2;
+// Pieces given and not yet written at most.
+constexpr std::size_t kMaxInHand = 2 * kMaxPrinters + 2;
 
 } // namespace
 
@@ -62,7 +64,9 @@ void PieceWriter::Stop() {
 void PieceWriter::Give(std::unique_ptr<ListingPiece> piece) {
     bool more = false;
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        // Pieces in hand at most, so that their room is used again rather than taken anew.
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [this] { return error_ || order_.size() < kMaxInHand; });
         if (!error_) {
             std::shared_ptr<Slot> slot;
             if (spare_.empty()) {
@@ -119,12 +123,14 @@ void PieceWriter::WriteReady(std::unique_lock<std::mutex>& lock) {
             } catch (...) {
                 lock.lock();
                 error_ = std::current_exception();
+                room_.notify_one();
                 lock.unlock();
             }
             lock.lock();
         }
         slot->piece->Clear();
         spare_.push_back(std::move(slot));
+        room_.notify_one();
     }
     writing_ = false;
 }
@@ -144,6 +150,7 @@ void PieceWriter::Run() {
             } catch (...) {
                 lock.lock();
                 error_ = std::current_exception();
+                room_.notify_one();
                 lock.unlock();
             }
             lock.lock();

@@ -76,7 +76,7 @@ class PieceWriter {
     void Stop();
     PendingFile& file_;
     std::mutex mutex_;
-    std::condition_variable given_;
+    std::condition_variable given_, room_;
     std::deque<std::shared_ptr<Slot>> order_;    // given, not yet written
     std::deque<std::shared_ptr<Slot>> to_print_; // given, not yet taken by a printer
     std::vector<std::shared_ptr<Slot>> spare_;
