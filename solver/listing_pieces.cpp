@@ -108,6 +108,21 @@ void PieceWriter::Finish() {
     if (error_) std::rethrow_exception(error_);
 }
 
+// Runs work without the lock (held on entry and exit); its failure is the writer's.
+template <class Work> void PieceWriter::Unlocked(std::unique_lock<std::mutex>& lock, Work work) {
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lock.lock();
+    if (!failure) return;
+    if (!error_) error_ = failure;
+    room_.notify_one();
+}
+
 // Writes the pieces due while they are printed, one thread at a time (lock held on entry
 // and exit, released while writing).
 void PieceWriter::WriteReady(std::unique_lock<std::mutex>& lock) {
@@ -116,18 +131,7 @@ void PieceWriter::WriteReady(std::unique_lock<std::mutex>& lock) {
     while (!order_.empty() && order_.front()->printed) {
         std::shared_ptr<Slot> slot = std::move(order_.front());
         order_.pop_front();
-        if (!error_) {
-            lock.unlock();
-            try {
-                file_.Append(slot->text);
-            } catch (...) {
-                lock.lock();
-                error_ = std::current_exception();
-                room_.notify_one();
-                lock.unlock();
-            }
-            lock.lock();
-        }
+        if (!error_) Unlocked(lock, [&] { file_.Append(slot->text); });
         slot->piece->Clear();
         spare_.push_back(std::move(slot));
         room_.notify_one();
@@ -142,19 +146,11 @@ void PieceWriter::Run() {
         if (to_print_.empty()) return;
         const std::shared_ptr<Slot> slot = std::move(to_print_.front());
         to_print_.pop_front();
-        if (!error_) {
-            lock.unlock();
-            try {
+        if (!error_)
+            Unlocked(lock, [&] {
                 slot->text.clear();
                 slot->piece->Print(slot->text);
-            } catch (...) {
-                lock.lock();
-                error_ = std::current_exception();
-                room_.notify_one();
-                lock.unlock();
-            }
-            lock.lock();
-        }
+            });
         slot->printed = true;
         WriteReady(lock);
     }

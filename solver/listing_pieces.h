@@ -73,6 +73,7 @@ class PieceWriter {
     };
     void Run();
     void WriteReady(std::unique_lock<std::mutex>& lock);
+    template <class Work> void Unlocked(std::unique_lock<std::mutex>& lock, Work work);
     void Stop();
     PendingFile& file_;
     std::mutex mutex_;
