@@ -48,8 +48,8 @@ class Listing {
 
   private:
     // A piece is handed on at this many rows, or this many bytes of other lines.
-    static constexpr std::size_t kPieceRows = 1024;
-    static constexpr std::size_t kPieceBytes = std::size_t(128) << 10;
+    static constexpr std::size_t kPieceRows = 2048;
+    static constexpr std::size_t kPieceBytes = std::size_t(256) << 10;
     void Require() const {
         if (!open_) RaiseErrorStop(kErrBadFileNumber, "result listing");
     }
