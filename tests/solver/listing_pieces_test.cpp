@@ -51,7 +51,7 @@ struct Pages {
 };
 
 TEST(ListingPieces, ManyPiecesPrintAsOneListingInOrder) {
-    for (int rows : {0, 5, 1023, 1024, 1025, 30000}) {
+    for (int rows : {0, 5, 2047, 2048, 2049, 30000}) {
         SCOPED_TRACE(rows);
         test::TempDir dir;
         const std::string path = dir.File("BIG.RST");
