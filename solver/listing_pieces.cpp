@@ -39,7 +39,7 @@ namespace {
 constexpr std::size_t kMaxPrinters = 6;
 constexpr std::size_t kWaitingForAnother = 2;
 // Pieces given and not yet written at most.
-constexpr std::size_t kMaxInHand = 2 * kMaxPrinters + 2;
+constexpr std::size_t kMaxInHand = kMaxPrinters + 2;
 
 } // namespace
 
