@@ -426,16 +426,16 @@ void Picture::Append(std::string& text, const std::vector<PictureItem>& items) c
 }
 
 void Picture::AppendNumbers(std::string& text, const double* values, std::size_t count) const {
+    CheckNumbers(count);
     AppendItems(text, count, [&](RowText& out, const Field& f, std::size_t n) {
-        if (!f.number) RaiseErrorStop(kErrTypeMismatch, "number in a string field");
         AppendNumberField(out, values[n], f.int_hashes, f.point, f.decimals);
     });
 }
 
 void Picture::AppendReals(std::string& text, const double* lead, std::size_t lead_count,
                           const float* reals, std::size_t real_count) const {
+    CheckNumbers(lead_count + real_count);
     AppendItems(text, lead_count + real_count, [&](RowText& out, const Field& f, std::size_t n) {
-        if (!f.number) RaiseErrorStop(kErrTypeMismatch, "number in a string field");
         if (n < lead_count)
             AppendNumberField(out, lead[n], f.int_hashes, f.point, f.decimals);
         else

@@ -18,18 +18,13 @@ int SlotOffset(const ResultLayout& layout, int k, int c) {
 float GetSlot(const ResultRecord& record, int offset) {
     if (offset < 0 || offset + 4 > static_cast<int>(record.size()))
         RaiseErrorStop(kErrSubscriptOutOfRange, "result slot");
-    const std::uint32_t u = std::uint32_t(record[offset]) | std::uint32_t(record[offset + 1]) << 8 |
-                            std::uint32_t(record[offset + 2]) << 16 |
-                            std::uint32_t(record[offset + 3]) << 24;
-    return std::bit_cast<float>(u);
+    return LoadReal4(record.data() + offset);
 }
 
 void PutSlot(ResultRecord& record, int offset, float v) {
     if (offset < 0 || offset + 4 > static_cast<int>(record.size()))
         RaiseErrorStop(kErrSubscriptOutOfRange, "result slot");
-    const std::uint32_t u = std::bit_cast<std::uint32_t>(v);
-    for (int b = 0; b < 4; ++b)
-        record[offset + b] = static_cast<unsigned char>(u >> (8 * b));
+    StoreReal4(record.data() + offset, v);
 }
 
 int ReactionNode(const ResultRecord& record) {

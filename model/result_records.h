@@ -38,6 +38,23 @@ static_assert(kDisplacementRecords.record_length() == 1200);
 static_assert(kMemberForceRecords.record_length() == 2400);
 static_assert(kReactionRecords.record_length() == 1202);
 
+// A 4-byte real as the files hold it (little-endian) at p.
+inline void StoreReal4(void* p, float v) {
+    const std::uint32_t u = std::bit_cast<std::uint32_t>(v);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &u, 4);
+    } else {
+        auto* b = static_cast<unsigned char*>(p);
+        for (int i = 0; i < 4; ++i)
+            b[i] = static_cast<unsigned char>(u >> (8 * i));
+    }
+}
+inline float LoadReal4(const void* p) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    return std::bit_cast<float>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+}
+
 using ResultRecord = std::vector<unsigned char>;
 
 // Byte offset of component k, case c; either beyond the layout is the general error stop.
@@ -63,31 +80,13 @@ class ResultImage {
     void Discard() { Create(layout_, 0), created_ = false; }
     bool created() const { return created_; }
     int records() const { return records_; }
-    void Put(int r, int k, int c, float v) {
-        const std::uint32_t u = std::bit_cast<std::uint32_t>(v);
-        char* b = bytes_.data() + Offset(r, k, c);
-        for (int i = 0; i < 4; ++i)
-            b[i] = static_cast<char>(u >> (8 * i));
-    }
-    float Get(int r, int k, int c) const {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data() + Offset(r, k, c));
-        return std::bit_cast<float>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
-                                    std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
-    }
+    float Get(int r, int k, int c) const { return LoadReal4(bytes_.data() + Offset(r, k, c)); }
     // Components 1..count of record r, case c, checked once.
     void PutComponents(int r, int c, const float* v, int count) {
         char* const b = bytes_.data() + Offset(r, 1, c);
         Offset(r, count, c);
-        for (int k = 0; k < count; ++k) {
-            const std::uint32_t u = std::bit_cast<std::uint32_t>(v[k]);
-            char* const slot = b + kResultBlockBytes * k;
-            if constexpr (std::endian::native == std::endian::little) {
-                std::memcpy(slot, &u, 4);
-            } else {
-                for (int i = 0; i < 4; ++i)
-                    slot[i] = static_cast<char>(u >> (8 * i));
-            }
-        }
+        for (int k = 0; k < count; ++k)
+            StoreReal4(b + kResultBlockBytes * k, v[k]);
     }
     void PutNode(int r, int node); // a reaction record's internal node number
     int Node(int r) const;

@@ -192,75 +192,65 @@ std::string ValueStream::ReadLine() {
     return line;
 }
 
+std::size_t ValueStream::ItemStart() const {
+    std::size_t at = pos_;
+    while (at < bytes_.size() && (bytes_[at] == ' ' || bytes_[at] == '\r' || bytes_[at] == '\n'))
+        ++at;
+    return at;
+}
+
+std::size_t ValueStream::AfterSeparator(std::size_t at) const {
+    const std::size_t n = bytes_.size();
+    while (at < n && bytes_[at] == ' ')
+        ++at;
+    if (at < n && bytes_[at] == ',') return at + 1;
+    if (at + 1 < n && bytes_[at] == '\r' && bytes_[at + 1] == '\n') return at + 2;
+    if (at < n && (bytes_[at] == '\n' || bytes_[at] == '\r')) return at + 1;
+    return at;
+}
+
 std::string_view ValueStream::NextItem() {
     const std::size_t n = bytes_.size();
-    while (pos_ < n && (bytes_[pos_] == ' ' || bytes_[pos_] == '\r' || bytes_[pos_] == '\n'))
-        ++pos_;
-    if (pos_ >= n) Fail(kErrInputPastEnd, pos_);
-    const std::size_t start = pos_;
-    while (pos_ < n && bytes_[pos_] != ',' && bytes_[pos_] != ' ' && bytes_[pos_] != '\r' &&
-           bytes_[pos_] != '\n')
-        ++pos_;
-    const std::string_view item(bytes_.data() + start, pos_ - start);
-    // The separator: blanks, then one "," or one line end.
-    while (pos_ < n && bytes_[pos_] == ' ')
-        ++pos_;
-    if (pos_ < n && bytes_[pos_] == ',') {
-        ++pos_;
-    } else if (pos_ < n && bytes_[pos_] == '\r' && pos_ + 1 < n && bytes_[pos_ + 1] == '\n') {
-        pos_ += 2;
-    } else if (pos_ < n && (bytes_[pos_] == '\n' || bytes_[pos_] == '\r')) {
-        ++pos_;
-    }
+    const std::size_t start = pos_ = ItemStart();
+    if (start >= n) Fail(kErrInputPastEnd, start);
+    std::size_t end = start;
+    while (end < n && !IsItemEnd(bytes_[end]))
+        ++end;
+    const std::string_view item(bytes_.data() + start, end - start);
+    pos_ = AfterSeparator(end);
     if (!IsNumberText(item)) Fail(kErrTypeMismatch, start);
     return item;
 }
 
-template <class T> bool ValueStream::TryPlain(T& v, std::size_t& at) {
+// A plain decimal exact in T is read at once; any other item by NextItem and the general
+// conversion.
+template <class T> T ValueStream::ReadNumber(std::size_t& at) {
+    T v;
     const char* const begin = bytes_.data();
     const char* const end = begin + bytes_.size();
-    const char* p = begin + pos_;
-    while (p < end && (*p == ' ' || *p == '\r' || *p == '\n'))
-        ++p;
-    const char* const start = p;
-    p = ScanPlain(p, end, v);
-    if (!p || (p < end && !IsItemEnd(*p))) return false;
-    while (p < end && *p == ' ')
-        ++p;
-    if (p < end && *p == ',')
-        ++p;
-    else if (p + 1 < end && p[0] == '\r' && p[1] == '\n')
-        p += 2;
-    else if (p < end && (*p == '\n' || *p == '\r'))
-        ++p;
-    at = static_cast<std::size_t>(start - begin);
-    pos_ = static_cast<std::size_t>(p - begin);
-    return true;
+    at = ItemStart();
+    if (const char* p = ScanPlain(begin + at, end, v); p && (p == end || IsItemEnd(*p))) {
+        pos_ = AfterSeparator(static_cast<std::size_t>(p - begin));
+        return v;
+    }
+    const std::string_view item = NextItem();
+    if (const int err = ParseNumber(item, v)) Fail(err, at);
+    return v;
 }
 
 double ValueStream::ReadDouble() {
-    const std::string_view item = NextItem();
-    double v;
-    if (const int err = ParseNumber(item, v)) Fail(err, Offset(item));
-    return v;
+    std::size_t at;
+    return ReadNumber<double>(at);
 }
 
 float ValueStream::ReadReal() {
-    float v;
-    if (std::size_t at; TryPlain(v, at)) return v;
-    const std::string_view item = NextItem();
-    if (const int err = ParseNumber(item, v)) Fail(err, Offset(item));
-    return v;
+    std::size_t at;
+    return ReadNumber<float>(at);
 }
 
 int ValueStream::ReadInt() {
-    double v;
     std::size_t at;
-    if (!TryPlain(v, at)) {
-        const std::string_view item = NextItem();
-        at = Offset(item);
-        if (const int err = ParseNumber(item, v)) Fail(err, at);
-    }
+    const double v = ReadNumber<double>(at);
     const double r = std::nearbyint(v); // half to even
     if (r < std::numeric_limits<short>::min() || r > std::numeric_limits<short>::max())
         Fail(kErrOverflow, at);

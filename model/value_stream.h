@@ -36,18 +36,17 @@ class ValueStream {
     int line_number() const;
 
   private:
+    // The first byte of the next item (after blanks and line ends), and the position after
+    // the separator that follows the item ending at at (blanks, then one "," or line end).
+    std::size_t ItemStart() const;
+    std::size_t AfterSeparator(std::size_t at) const;
     std::string_view NextItem();
-    // The next item, read at once where it is a plain decimal exact in T (as NextItem
-    // and the general conversion read it), its start in at; false, nothing consumed,
-    // for any other item.
-    template <class T> bool TryPlain(T& v, std::size_t& at);
+    // The next item as a number of type T, its first byte in at.
+    template <class T> T ReadNumber(std::size_t& at);
     // The error stop with the location of the line that holds byte at: the file's name
     // (without its directory), the line number and, unless at end of file, the line's text.
     [[noreturn]] void Fail(int number, std::size_t at) const;
     int LineAt(std::size_t at) const;
-    std::size_t Offset(std::string_view item) const {
-        return static_cast<std::size_t>(item.data() - bytes_.data());
-    }
 
     std::string bytes_;
     std::string name_;

@@ -28,6 +28,10 @@ namespace kvx {
 class Machine;
 class TextScreen;
 
+// A computation polls for keys in its inner loops (the solver once an equation): a front
+// end asks its terminal or window at most once in this time, so a key waits no longer.
+inline constexpr long kKeyPollIntervalUs = 1000;
+
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;

@@ -391,19 +391,14 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
 }
 
 namespace {
-long NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
 long NowUs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000000L + t.tv_nsec / 1000L;
 }
-// A computation polls for keys in its inner loops (the solver once an equation): the
-// terminal, a system call away, is asked at most once in this time; a key waits no longer.
-constexpr long kPollIntervalUs = 1000;
+long NowMs() {
+    return NowUs() / 1000;
+}
 } // namespace
 
 bool TerminalFrontEnd::AskSixel() {
@@ -454,7 +449,8 @@ bool TerminalFrontEnd::ShowGraphicPage(Machine& m, bool text_cleared, std::strin
 void TerminalFrontEnd::PollKeys(Machine& m) {
     if (!started_ || stopped_) return;
     const long now = NowUs();
-    if (input_.empty() && now - last_poll_us_ < kPollIntervalUs) return;
+    // The terminal is a system call away.
+    if (input_.empty() && now - last_poll_us_ < kKeyPollIntervalUs) return;
     last_poll_us_ = now;
     if (ReadAvailable(0)) {
         Decode(m, false);

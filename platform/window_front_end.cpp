@@ -107,10 +107,8 @@ int WindowFrontEnd::Feed(Machine& m, const std::vector<WindowKey>& keys) {
 }
 
 void WindowFrontEnd::PollKeys(Machine& m) {
-    // As the terminal: the window's events are taken at most once a millisecond while a
-    // computation polls in its inner loops.
     const double now = NowMs();
-    if (now - last_poll_ms_ < 1.0) return;
+    if (now - last_poll_ms_ < kKeyPollIntervalUs / 1000.0) return;
     last_poll_ms_ = now;
     std::vector<WindowKey> keys;
     if (!window_.TakeKeys(keys, 0)) throw InputEnded("the window was closed");

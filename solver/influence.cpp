@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "model/result_records.h"
 #include "platform/dos_find.h"
 #include "platform/error_stop.h"
 #include "solver/file_helpers.h"
@@ -50,12 +51,8 @@ class RealFile {
         f_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!f_) RaiseErrorStop(kErrInputPastEnd, path_);
         std::vector<double> v(static_cast<std::size_t>(k));
-        for (int i = 0; i < k; ++i) {
-            const unsigned char* b = bytes.data() + 4 * i;
-            const std::uint32_t u = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
-                                    std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-            v[static_cast<std::size_t>(i)] = std::bit_cast<float>(u);
-        }
+        for (int i = 0; i < k; ++i)
+            v[static_cast<std::size_t>(i)] = LoadReal4(bytes.data() + 4 * i);
         return v;
     }
     void Close() {
@@ -117,11 +114,8 @@ void PutBlock(SolverState::InfluenceImage& f, int k, int items, int r, int p, in
               const double* v) {
     const auto at = static_cast<std::size_t>(BlockAt(k, r, p, positions));
     if (r < 1 || r > items) RaiseErrorStop(kErrSubscriptOutOfRange, "influence item");
-    for (int i = 0; i < k; ++i) {
-        const auto u = std::bit_cast<std::uint32_t>(static_cast<float>(v[i]));
-        for (int b = 0; b < 4; ++b)
-            f.bytes[at + 4 * i + b] = static_cast<char>(u >> (8 * b));
-    }
+    for (int i = 0; i < k; ++i)
+        StoreReal4(f.bytes.data() + at + 4 * i, static_cast<float>(v[i]));
     f.extent = std::max(f.extent, at + std::size_t(4) * k);
 }
 

@@ -68,8 +68,18 @@ bool InclinedNodeAxesOf(SolverState& s, int n, AxisMatrix& a) {
     return false;
 }
 
-void MemberRotation(SolverState& s, int m) {
+namespace {
+
+// The direction cosine record from the rows of R.
+void PutRotation(SolverState& s, const DirectionCosines& r) {
     PrepareWorkTables(s);
+    for (int i = 1; i <= 9; ++i)
+        s.dircos(i) = r[static_cast<std::size_t>(i - 1)];
+}
+
+} // namespace
+
+void MemberRotation(SolverState& s, int m) {
     const int ni = s.start_node(m), nj = s.end_node(m);
     const double v = s.angle(m);
     // A reference node beyond every node ends in the table's index check.
@@ -77,15 +87,11 @@ void MemberRotation(SolverState& s, int m) {
     const Vec3 reference = v < 0 ? NodePoint(s, ref) : Vec3{};
     DirectionCosines r;
     MemberAxes(NodePoint(s, ni), NodePoint(s, nj), v, reference, r);
-    for (int i = 1; i <= 9; ++i)
-        s.dircos(i) = r[i - 1];
+    PutRotation(s, r);
 }
 
 void TakeMemberRotation(SolverState& s, int m) {
-    PrepareWorkTables(s);
-    const std::array<double, 9>& r = MatricesOf(s, m).rotation;
-    for (int i = 1; i <= 9; ++i)
-        s.dircos(i) = r[static_cast<std::size_t>(i - 1)];
+    PutRotation(s, MatricesOf(s, m).rotation);
 }
 
 bool InclinedTransform(SolverState& s, int m) {
