@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program.h"
 #include "solver/headless_io.h"
 #include "solver/solver_flow.h"
 #include "solver/solver_state.h"
@@ -108,6 +109,7 @@ class PhaseClock {
 
 int main(int argc, char** argv) {
     using namespace kvx::solver;
+    kvx::KeepFreedMemory(); // as korvex does
     if (argc < 2) {
         std::fputs("usage: solver_bench FILE.CDT\n", stderr);
         return 2;

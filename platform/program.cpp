@@ -5,6 +5,10 @@
 #include <exception>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/cp932.h"
 #include "platform/error_stop.h"
 
@@ -20,6 +24,16 @@ void ShowClosingLine(FILE* to, const std::string& utf8) {
 }
 
 } // namespace
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+    // Blocks up to this size come from the heap (not one mapping each), and the heap keeps
+    // up to this much free room at its top.
+    constexpr int kMapAbove = 32 << 20, kKeepAtTop = 256 << 20;
+    mallopt(M_MMAP_THRESHOLD, kMapAbove);
+    mallopt(M_TRIM_THRESHOLD, kKeepAtTop);
+#endif
+}
 
 int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Machine&)>& body) {
     Machine machine(std::move(front_end));

@@ -27,4 +27,10 @@ int RunProgram(const std::function<void(Machine&)>& body, Display display = Disp
 int RunProgram(std::unique_ptr<FrontEnd> front_end, const std::function<void(Machine&)>& body);
 int RunProgram(Machine& machine, const std::function<void(Machine&)>& body);
 
+// Memory freed by a program that builds large tables and frees them stays with the process
+// for its next tables instead of going back to the system at each free: a table made after
+// another was freed takes no fresh pages, and no large block is unmapped one by one. The
+// solver calls it first thing in main.
+void KeepFreedMemory();
+
 } // namespace kvx

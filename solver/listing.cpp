@@ -26,7 +26,7 @@ Listing& Listing::operator=(Listing&&) noexcept = default;
 void Listing::Open(const std::string& path) {
     writer_.reset();
     file_ = std::make_unique<PendingFile>(path);
-    piece_ = std::make_unique<ListingPiece>();
+    piece_ = std::make_unique<ListingPiece>(kPieceRows, kPieceBytes);
     open_ = true;
 }
 
@@ -63,6 +63,7 @@ void Listing::HandOn() {
             }
         }
         std::unique_ptr<ListingPiece> next = writer_->Spare();
+        if (!next) next = std::make_unique<ListingPiece>(kPieceRows, kPieceBytes);
         writer_->Give(std::move(piece_));
         piece_ = std::move(next);
     } catch (...) {

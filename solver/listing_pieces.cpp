@@ -4,6 +4,23 @@
 
 namespace kvx::solver {
 
+namespace {
+
+// Room per row: the numbers of the widest rows, and the printed text of a row with its line
+// end (a wider one only makes the text grow).
+constexpr std::size_t kLeadRoom = 3, kRealRoom = 12, kPrintedRowRoom = 160;
+// A line may take the lines of a piece past their size.
+constexpr std::size_t kLineRoom = 1024;
+
+} // namespace
+
+ListingPiece::ListingPiece(std::size_t rows, std::size_t bytes) {
+    text_.reserve(bytes + kLineRoom);
+    rows_.reserve(rows);
+    lead_.reserve(rows * kLeadRoom);
+    reals_.reserve(rows * kRealRoom);
+}
+
 void ListingPiece::AddRow(const Picture& picture, const double* lead, std::size_t lead_count,
                           const float* reals, std::size_t real_count) {
     rows_.push_back({&picture, text_.size(), static_cast<std::uint32_t>(lead_.size()),
@@ -15,6 +32,7 @@ void ListingPiece::AddRow(const Picture& picture, const double* lead, std::size_
 }
 
 void ListingPiece::Print(std::string& out) const {
+    out.reserve(out.size() + text_.size() + rows_.size() * kPrintedRowRoom);
     std::size_t at = 0;
     for (const Row& r : rows_) {
         out.append(text_, at, r.text_at - at);
@@ -100,7 +118,7 @@ std::unique_ptr<ListingPiece> PieceWriter::Spare() {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (std::shared_ptr<Slot>& slot : spare_)
         if (slot->piece) return std::move(slot->piece);
-    return std::make_unique<ListingPiece>();
+    return nullptr;
 }
 
 void PieceWriter::Finish() {

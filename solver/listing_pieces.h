@@ -23,6 +23,9 @@ namespace kvx::solver {
 // Lines of text and rows of numbers in their order; the pictures must outlive the printing.
 class ListingPiece {
   public:
+    // Room for a piece of this many rows and bytes of lines is taken at once, so that a piece
+    // used again takes no new pages and a growing one copies nothing.
+    ListingPiece(std::size_t rows, std::size_t bytes);
     void AddLine(std::string_view text) {
         text_.append(text);
         text_.append("\r\n");
@@ -32,7 +35,7 @@ class ListingPiece {
                 const float* reals, std::size_t real_count);
     std::size_t rows() const { return rows_.size(); }
     std::size_t text_bytes() const { return text_.size(); }
-    // The text of the piece appended to out.
+    // The text of the piece appended to out, room for it taken first.
     void Print(std::string& out) const;
     void Clear(); // empty, its room kept for the next piece
 
@@ -60,7 +63,7 @@ class PieceWriter {
     PieceWriter(const PieceWriter&) = delete;
     PieceWriter& operator=(const PieceWriter&) = delete;
     void Give(std::unique_ptr<ListingPiece> piece);
-    // An empty piece: one already written, or a new one.
+    // An empty piece already written, or null.
     std::unique_ptr<ListingPiece> Spare();
     // Waits until every piece given is written.
     void Finish();

@@ -197,9 +197,11 @@ SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested) {
     int n = neq;
     for (int rep = 0; rep < neq - 1; ++rep) {
         long k = n;
+        // v(n) is final here (the loop writes below it): held, the loop vectorises.
+        const double vn = v(n);
         for (long kk = p.diag(n) + 1; kk <= p.diag(n + 1) - 1; ++kk) {
             --k;
-            v(k) = v(k) - p.a(kk) * v(n);
+            v(k) = v(k) - p.a(kk) * vn;
         }
         if (stop_requested()) return SkylineStatus::kStopped;
         --n;
