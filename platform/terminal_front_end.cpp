@@ -17,6 +17,7 @@
 
 #include "platform/headless_front_end.h"
 #include "platform/key_script.h"
+#include "platform/monotonic_clock.h"
 #include "platform/sixel.h"
 
 namespace kvx {
@@ -392,9 +393,7 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
 
 namespace {
 long NowUs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000L + t.tv_nsec / 1000L;
+    return MonotonicUs();
 }
 long NowMs() {
     return NowUs() / 1000;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/key_script.h"
+#include "platform/monotonic_clock.h"
 
 namespace kvx {
 
@@ -43,9 +44,7 @@ constexpr Named kNames[] = {
 };
 
 double NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    return MonotonicUs() / 1e3;
 }
 
 constexpr double kFrameMs = 15;

@@ -8,20 +8,29 @@
 namespace kvx::solver {
 
 void ExpandDisplacements(SolverState& s) {
+    ExpandDisplacements(s, s.eq_load, s.prescribed);
+}
+
+void ExpandDisplacements(SolverState& s, const Table<double>& eq_load,
+                         const Table2<float>& prescribed) {
     for (int n = 1; n <= s.nn; ++n)
         for (int d = 1; d <= 6; ++d) {
             const int k = 6 * (n - 1) + d;
             const int e = s.eq(d, n);
-            s.dof_disp(k) = e > 0 ? s.eq_load(e) : PrescribedValue(s, n, d);
+            s.dof_disp(k) = e > 0 ? eq_load(e) : PrescribedValue(s, prescribed, n, d);
             RequireFinite(s.dof_disp(k), "displacements");
         }
 }
 
 void MemberEndForces(SolverState& s) {
+    MemberEndForces(s, s.dof_force, s.end_force);
+}
+
+void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& end_force) {
     PrepareWorkTables(s);
     const int ndof = 6 * s.nn;
     for (int k = 1; k <= ndof; ++k)
-        s.dof_force(k) = s.restraint(k) == 0 ? 0.0 : -s.dof_force(k);
+        dof_force(k) = s.restraint(k) == 0 ? 0.0 : -dof_force(k);
     static constexpr int kSign[13] = {0, -1, 1, 1, -1, 1, -1, 1, -1, -1, 1, -1, 1};
     for (int m = 1; m <= s.nmem; ++m) {
         const int ni = s.start_node(m), nj = s.end_node(m);
@@ -39,7 +48,7 @@ void MemberEndForces(SolverState& s) {
             v[j] = sum;
         }
         for (int j = 1; j <= 12; ++j)
-            s.end_force(m, j) = kSign[j] * (v[j - 1] + s.end_force(m, j));
+            end_force(m, j) = kSign[j] * (v[j - 1] + end_force(m, j));
         bool restrained = false;
         for (int d = 1; d <= 6; ++d)
             if (s.restraint(6 * (ni - 1) + d) != 0 || s.restraint(6 * (nj - 1) + d) != 0)
@@ -55,8 +64,8 @@ void MemberEndForces(SolverState& s) {
         }
         for (int d = 1; d <= 6; ++d) {
             const int ki = 6 * (ni - 1) + d, kj = 6 * (nj - 1) + d;
-            if (s.restraint(ki) == 1) s.dof_force(ki) += g[d - 1];
-            if (s.restraint(kj) == 1) s.dof_force(kj) += g[d + 5];
+            if (s.restraint(ki) == 1) dof_force(ki) += g[d - 1];
+            if (s.restraint(kj) == 1) dof_force(kj) += g[d + 5];
         }
     }
 }

@@ -44,6 +44,13 @@ void ListingPiece::Print(std::string& out) const {
     out.append(text_, at);
 }
 
+void ListingPiece::CutBackTo(const Mark& m) {
+    text_.resize(m.text);
+    rows_.resize(m.rows);
+    lead_.resize(m.lead);
+    reals_.resize(m.reals);
+}
+
 void ListingPiece::Clear() {
     text_.clear();
     rows_.clear();

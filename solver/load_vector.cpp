@@ -9,8 +9,12 @@
 namespace kvx::solver {
 
 double PrescribedValue(const SolverState& s, int n, int d) {
+    return PrescribedValue(s, s.prescribed, n, d);
+}
+
+double PrescribedValue(const SolverState& s, const Table2<float>& prescribed, int n, int d) {
     const int owner = s.dof_owner.InRange(d, n) ? s.dof_owner(d, n) : n;
-    return s.prescribed(owner, d);
+    return prescribed(owner, d);
 }
 
 void PrescribedDisplacementLoads(SolverState& s) {

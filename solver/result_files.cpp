@@ -46,14 +46,22 @@ void WriteDisplacements(SolverState& s, int c) {
 }
 
 void WriteMemberForces(SolverState& s, int c) {
+    WriteMemberForces(s, c, s.end_force);
+}
+
+void WriteMemberForces(SolverState& s, int c, const Table2<double>& end_force) {
     for (int r = 1; r <= s.nmem; ++r)
-        PutRecord(s.frc, r, c, s.end_force.Row(r, 1, 12), 12, "member end forces");
+        PutRecord(s.frc, r, c, end_force.Row(r, 1, 12), 12, "member end forces");
 }
 
 void WriteReactions(SolverState& s, int c) {
+    WriteReactions(s, c, s.dof_force);
+}
+
+void WriteReactions(SolverState& s, int c, const Table<double>& dof_force) {
     for (int r = 1; r <= s.nreac; ++r) {
         const int n = s.reaction_nodes(r);
-        PutRecord(s.rac, r, c, s.dof_force.Span(6 * n - 5, 6 * n), 6, "reactions");
+        PutRecord(s.rac, r, c, dof_force.Span(6 * n - 5, 6 * n), 6, "reactions");
     }
 }
 

@@ -22,6 +22,9 @@ void CreateResultFiles(SolverState& s);
 void WriteDisplacements(SolverState& s, int c); // from the DOF displacement vector
 void WriteMemberForces(SolverState& s, int c);  // from the member end force table
 void WriteReactions(SolverState& s, int c);     // from the DOF force vector
+// The same from a case's tables held apart (CaseTables).
+void WriteMemberForces(SolverState& s, int c, const Table2<double>& end_force);
+void WriteReactions(SolverState& s, int c, const Table<double>& dof_force);
 // All NLC columns into the output phase's tables, from the images.
 void TakeDisplacements(SolverState& s);
 void TakeReactions(SolverState& s);

@@ -176,12 +176,17 @@ StopRequest KeyBStops(SolverIo& io) {
 }
 
 SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested) {
+    return SkylineSolve(s, s.eq_load, stop_requested);
+}
+
+SkylineStatus SkylineSolve(SolverState& s, Table<double>& eq_load,
+                           const StopRequest& stop_requested) {
     const Profile p(s.a, s.diag, s.neq);
     const int neq = s.neq;
-    if (neq >= 1 && !(s.eq_load.InRange(1) && s.eq_load.InRange(neq)))
+    if (neq >= 1 && !(eq_load.InRange(1) && eq_load.InRange(neq)))
         RaiseErrorStop(kErrSubscriptOutOfRange, "equation load vector");
-    double* const v0 = s.eq_load.data();
-    const long lo = s.eq_load.lo();
+    double* const v0 = eq_load.data();
+    const long lo = eq_load.lo();
     const auto v = [v0, lo](long k) -> double& { return v0[k - lo]; };
     for (int n = 1; n <= neq; ++n) {
         long k = n;

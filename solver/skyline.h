@@ -37,5 +37,7 @@ StopRequest KeyBStops(SolverIo& io);
 
 // Solves with the factorised store: the equation load vector 1..NEQ becomes the solution.
 SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested);
+// The same on the equation load vector v of a case held apart (CaseTables).
+SkylineStatus SkylineSolve(SolverState& s, Table<double>& v, const StopRequest& stop_requested);
 
 } // namespace kvx::solver

@@ -13,6 +13,7 @@
 #include "solver/input.h"
 #include "solver/listing.h"
 #include "solver/load_case.h"
+#include "solver/load_case_reader.h"
 #include "solver/result_files.h"
 #include "solver/result_tables.h"
 
@@ -212,38 +213,48 @@ void Run(SolverState& s, SolverIo& io) {
         s.lines_left -= 2;
     }
 
-    // Load cases.
+    // Load cases: while one is solved and its forces recovered, the next is read.
+    CaseTables job;
+    job.eq_load.Create(1, 6 * s.nn + 1);
+    job.prescribed.Create(1, s.nn, 0, 6);
+    PrepareWorkTables(s); // made here, only read while a case is read ahead
+    LoadCaseReader reader(s);
     for (int c = 1; c <= s.nlc; ++c) {
-        if (IsStopKey(io.PollKey(), 'C'))
+        if (IsStopKey(io.PollKey(), 'C')) {
+            reader.Drop();
             StopRun(s, "stopped with the key C before load case " + std::to_string(c));
-        s.dof_force.Create(1, 6 * s.nn + 1);
-        s.end_force.Create(1, s.nmem, 1, 12);
-        s.member_load_flag.Create(1, s.nmem);
-        s.prestress_flag.Create(1, s.nmem);
+        }
         if (c % 10 == 0) io.ClearProgress();
         if (s.influence > 0) {
+            NewCaseTables(s);
             UnitLoadVector(s, io, c);
         } else {
             io.Progress("LOAD " + IntegerWithBlank(c));
-            ReadLoadCase(s, io, c);
+            reader.Take(io, c);
         }
+        SwapCaseTables(s, job);
+        if (s.influence <= 0 && c < s.nlc) reader.ReadAhead(c + 1);
         io.Progress("- SOLVE " + io.TimeOfDay());
-        if (SkylineSolve(s, KeyBStops(io)) == SkylineStatus::kStopped)
+        if (SkylineSolve(s, job.eq_load, KeyBStops(io)) == SkylineStatus::kStopped) {
+            reader.Drop();
             StopRun(s, "stopped with the key B during a solve");
+        }
         io.Progress("-" + io.TimeOfDay());
-        ExpandDisplacements(s);
-        MemberEndForces(s);
+        ExpandDisplacements(s, job.eq_load, job.prescribed);
+        MemberEndForces(s, job.dof_force, job.end_force);
         if (s.influence > 0) {
+            SwapCaseTables(s, job);
             WriteInfluenceDisp(s, c);
             WriteInfluenceForce(s, c);
             WriteInfluenceReaction(s, c);
         } else {
             WriteDisplacements(s, c);
-            WriteMemberForces(s, c);
-            WriteReactions(s, c);
+            WriteMemberForces(s, c, job.end_force);
+            WriteReactions(s, c, job.dof_force);
         }
         io.Progress("-" + io.TimeOfDay() + "\r");
     }
+    job = CaseTables{};
     // Influence mode ends after the last unit-load position: nothing to list or combine.
     if (s.influence > 0) {
         io.CloseProgressWindow();

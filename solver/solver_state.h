@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/result_records.h"
@@ -147,5 +148,21 @@ struct SolverState {
     Table2<int16_t> dof_owner; // 1..6 x 1..NN: node whose prescribed value a DOF without
                                // an equation takes (the node itself, or its final master)
 };
+
+// The tables of one load case while it is solved and its forces recovered, held apart from
+// the run's own so that the next case can be read into those meanwhile (load_case_reader.h).
+struct CaseTables {
+    Table<double> dof_force, eq_load;
+    Table2<double> end_force;
+    Table2<float> prescribed;
+};
+
+// The case read last into t, and t's tables to the run for the next.
+inline void SwapCaseTables(SolverState& s, CaseTables& t) {
+    std::swap(s.dof_force, t.dof_force);
+    std::swap(s.eq_load, t.eq_load);
+    std::swap(s.end_force, t.end_force);
+    std::swap(s.prescribed, t.prescribed);
+}
 
 } // namespace kvx::solver

@@ -53,18 +53,16 @@ TEST_F(Korvex, SolvesTheFileChosenInTheSelector) {
 
 TEST_F(Korvex, NormalEndLeavesTheFullScreenWindowAndSwitchesTheKeyLineOn) {
     WriteCrLf("FRAME.CDT", test::CantileverCdt());
-    auto fe = std::make_unique<HeadlessFrontEnd>("{RET}");
+    // The machine outlives the run: the key line is switched on by the exit list.
+    Machine machine(std::make_unique<HeadlessFrontEnd>("{RET}"));
     std::string at_end;
-    bool keys_on = false;
     int status = -1;
-    Machine* machine = nullptr;
-    const int rc = RunProgram(std::move(fe), [&](Machine& m) {
-        machine = &m;
+    const int rc = RunProgram(machine, [&](Machine& m) {
         m.SetTimeOfDay([] { return std::string("09:30:00"); });
         status = KorvexMain(m);
         at_end = ScreenDump(m.text());
     });
-    keys_on = machine && machine->function_key_line();
+    const bool keys_on = machine.function_key_line();
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(keys_on);

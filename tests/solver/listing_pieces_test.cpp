@@ -70,6 +70,33 @@ TEST(ListingPieces, ManyPiecesPrintAsOneListingInOrder) {
     }
 }
 
+// Held lines, also more than a piece of them after a part already handed on, are kept by
+// Release and taken back by Drop and by Close.
+TEST(ListingPieces, HeldLinesAreKeptOrTakenBack) {
+    enum class End { kRelease, kDrop, kClose };
+    for (End end : {End::kRelease, End::kDrop, End::kClose}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        test::TempDir dir;
+        const std::string path = dir.File("HELD.RST");
+        Pages pages;
+        Listing listing;
+        listing.Open(path);
+        pages.Fill(listing, 3000, 1);
+        const std::string before = pages.expect;
+        listing.Hold();
+        pages.Fill(listing, 5000, 2);
+        if (end == End::kRelease) listing.Release();
+        if (end == End::kDrop) listing.Drop();
+        if (end != End::kRelease) pages.expect = before;
+        if (end != End::kClose) {
+            listing.Line("TAIL");
+            pages.expect += "TAIL\r\n";
+        }
+        listing.Close();
+        EXPECT_TRUE(ReadWholeFile(path) == pages.expect);
+    }
+}
+
 // A string field for a number is the type mismatch where the row is given, as when it was
 // printed there.
 TEST(ListingPieces, ARowForAStringFieldIsTheErrorStopAtOnce) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "solver/file_helpers.h"
 #include "solver/support/run_fixture.h"
@@ -354,6 +355,80 @@ TEST_F(SolverRun, KeyBInABackSubstitutionStopsTheRunOtherKeysDoNot) {
     const std::string dsp = ReadBytes("FRAME.DSP");
     EXPECT_NE(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, 1), 0.0f);
     EXPECT_EQ(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, 2), 0.0f); // case 2 not stored
+}
+
+// While a case is solved the next is read: a stop leaves the listing as it stood before the
+// next case, as when the cases are read in turn.
+TEST_F(SolverRun, AStopLeavesTheListingAsItStoodBeforeTheNextCase) {
+    Run(FiveCases());
+    ASSERT_EQ(r_.status, kRunDone);
+    const std::string full = r_.listing;
+    struct Stop {
+        const char* what;
+        std::function<void(HeadlessSolverIo&)> key;
+        int cases_listed;
+    };
+    const Stop stops[] = {
+        {"C before case 4",
+         [](HeadlessSolverIo& io) {
+             if (Count(io.progress, "LOAD ") == 3 && io.progress.ends_with("\r"))
+                 io.keys.push_back('C');
+         },
+         3},
+        {"B in the solve of case 2",
+         [](HeadlessSolverIo& io) {
+             if (io.progress.ends_with("LOAD  2")) io.keys.push_back('x');
+             if (Count(io.progress, "- SOLVE") == 2 && io.progress.ends_with("- SOLVE 12:00:00"))
+                 io.keys.push_back('B');
+         },
+         2},
+        {"C before case 1", [](HeadlessSolverIo& io) { io.keys.push_back('C'); }, 0},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        r_ = RunResult{};
+        r_.io.on_progress = stop.key;
+        RunOn("FRAME.CDT");
+        ASSERT_EQ(r_.status, kRunStopped);
+        const std::string& cut = r_.listing;
+        ASSERT_LT(cut.size(), full.size());
+        EXPECT_EQ(full.substr(0, cut.size()), cut);
+        EXPECT_EQ(Count(cut, "TIP LOAD"), stop.cases_listed);
+        // What the stopped run lacks begins with the next case's page.
+        EXPECT_EQ(full.substr(cut.size(), 3), "\f\r\n");
+    }
+}
+
+// An error in reading a case, read while the case before was solved, comes when the case
+// is taken: after its LOAD line, with its lines listed up to the bad one.
+TEST_F(SolverRun, AnErrorInACaseReadAheadComesWhenTheCaseIsTaken) {
+    const std::string good = "TIP LOAD                 \n1,0,0,0,0\n2,0,0,-10,0,0,0,0\n";
+    struct Bad {
+        const char* row;
+        int fatal_code; // 0: the general error stop
+    };
+    for (const Bad& bad : {Bad{"9,0,0,-10,0,0,0,0", kFatalNodeLoad}, Bad{"2,0,O,-10,0,0,0,0", 0}}) {
+        SCOPED_TRACE(bad.row);
+        r_ = RunResult{};
+        Run(WithLine(test::CantileverCdt(), 8, "5,0,0") + good + good +
+            "BAD CASE                 \n2,0,0,0,0\n2,0,0,-5,0,0,0,0\n" + bad.row + "\n" + good);
+        EXPECT_EQ(r_.status, kRunFailed);
+        EXPECT_EQ(Count(r_.io.progress, "LOAD "), 4);
+        EXPECT_EQ(r_.io.progress.find("- SOLVE", r_.io.progress.rfind("LOAD  4")),
+                  std::string::npos);
+        if (bad.fatal_code != 0) {
+            ExpectFatal(bad.fatal_code);
+        } else {
+            EXPECT_TRUE(r_.io.fatal_codes.empty());
+            ASSERT_EQ(r_.io.error_shown.size(), 1u);
+            EXPECT_EQ(r_.io.error_shown[0], ErrorStopMessage(kErrTypeMismatch) +
+                                                ": FRAME.CDT line 21: \"" + bad.row + "\"");
+        }
+        // Case 4 is listed up to its good row; nothing of case 5.
+        EXPECT_EQ(Count(r_.listing, "BAD CASE"), 1);
+        EXPECT_EQ(Count(r_.listing, "TIP LOAD"), 3);
+        EXPECT_NE(r_.listing.find("-5."), std::string::npos);
+    }
 }
 
 TEST_F(SolverRun, ProgressWindowIsClearedBeforeCaseTen) {
