@@ -202,7 +202,7 @@ SkylineStatus SkylineSolve(SolverState& s, Table<double>& eq_load,
     int n = neq;
     for (int rep = 0; rep < neq - 1; ++rep) {
         long k = n;
-        // v(n) is final here (the loop writes below it): held, the loop vectorises.
+        // v(n) is final here (the loop writes below it): held, not read again each term.
         const double vn = v(n);
         for (long kk = p.diag(n) + 1; kk <= p.diag(n + 1) - 1; ++kk) {
             --k;
