@@ -392,11 +392,8 @@ bool TerminalFrontEnd::ReadAvailable(int timeout_ms) {
 }
 
 namespace {
-long NowUs() {
-    return MonotonicUs();
-}
 long NowMs() {
-    return NowUs() / 1000;
+    return MonotonicUs() / 1000;
 }
 } // namespace
 
@@ -447,7 +444,7 @@ bool TerminalFrontEnd::ShowGraphicPage(Machine& m, bool text_cleared, std::strin
 
 void TerminalFrontEnd::PollKeys(Machine& m) {
     if (!started_ || stopped_) return;
-    const long now = NowUs();
+    const long now = MonotonicUs();
     // The terminal is a system call away.
     if (input_.empty() && now - last_poll_us_ < kKeyPollIntervalUs) return;
     last_poll_us_ = now;

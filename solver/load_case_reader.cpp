@@ -61,6 +61,16 @@ void NewCaseTables(SolverState& s) {
     s.prestress_flag.Create(1, s.nmem);
 }
 
+namespace {
+
+// Case c into the run's case tables made anew.
+void ReadCase(SolverState& s, SolverIo& io, int c) {
+    NewCaseTables(s);
+    ReadLoadCase(s, io, c);
+}
+
+} // namespace
+
 LoadCaseReader::~LoadCaseReader() {
     Drop();
     {
@@ -103,8 +113,7 @@ void LoadCaseReader::WaitRead() {
 
 void LoadCaseReader::Take(SolverIo& io, int c) {
     if (read_case_ != c) {
-        NewCaseTables(s_);
-        ReadLoadCase(s_, io, c);
+        ReadCase(s_, io, c);
         return;
     }
     WaitRead();
@@ -136,8 +145,7 @@ void LoadCaseReader::Run() {
         if (c == 0) return; // done
         try {
             ReadAheadIo io;
-            NewCaseTables(s_);
-            ReadLoadCase(s_, io, c);
+            ReadCase(s_, io, c);
         } catch (const FatalLater& f) {
             fatal_code_ = f.code;
         } catch (...) {
