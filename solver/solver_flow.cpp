@@ -243,7 +243,8 @@ void Run(SolverState& s, SolverIo& io) {
         ExpandDisplacements(s, job.eq_load, job.prescribed);
         MemberEndForces(s, job.dof_force, job.end_force);
         if (s.influence > 0) {
-            SwapCaseTables(s, job); // nothing read ahead: the influence files read the run's
+            // Nothing is read ahead here: the influence files take the case from the run's.
+            SwapCaseTables(s, job);
             WriteInfluenceDisp(s, c);
             WriteInfluenceForce(s, c);
             WriteInfluenceReaction(s, c);
