@@ -41,12 +41,13 @@ void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& e
             u[d - 1] = s.dof_disp(6 * (ni - 1) + d);
             u[d + 5] = s.dof_disp(6 * (nj - 1) + d);
         }
-        for (std::size_t j = 0; j < 12; ++j) {
-            double sum = 0;
-            for (std::size_t c = 0; c < 12; ++c)
-                sum += mm.force[12 * j + c] * u[c];
-            v[j] = sum;
-        }
+        // v = P u, every row summed over c in order (12 sums side by side).
+        v.fill(0.0);
+#pragma GCC unroll 12
+        for (std::size_t c = 0; c < 12; ++c)
+#pragma GCC unroll 12
+            for (std::size_t j = 0; j < 12; ++j)
+                v[j] += mm.force_cols[12 * c + j] * u[c];
         for (int j = 1; j <= 12; ++j)
             end_force(m, j) = kSign[j] * (v[j - 1] + end_force(m, j));
         bool restrained = false;
@@ -58,8 +59,8 @@ void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& e
             for (int a = 1; a <= 3; ++a)
                 g[3 * b - 4 + a] =
                     rot(1, a) * v[3 * b - 3] + rot(2, a) * v[3 * b - 2] + rot(3, a) * v[3 * b - 1];
-        if (mm.has_inclined) {
-            MatTVec12(mm.inclined, g, u);
+        if (mm.inclined) {
+            MatTVec12(*mm.inclined, g, u);
             g = u;
         }
         for (int d = 1; d <= 6; ++d) {

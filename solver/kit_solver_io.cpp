@@ -10,6 +10,8 @@
 namespace kvx::solver {
 
 int KitSolverIo::PollKey() {
+    // Polled once per equation in a back substitution: most polls find nothing waiting.
+    if (!kit_.machine().BiosKeySense()) return 0;
     int16_t key = 0, scan = 0;
     kit_.KeyPoll(key, scan);
     return key;

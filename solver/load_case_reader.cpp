@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/monotonic_clock.h"
+#include "platform/thread_placement.h"
 #include "solver/load_case.h"
 
 namespace kvx::solver {
@@ -33,8 +34,12 @@ class ReadAheadIo final : public SolverIo {
 
 // A thread waiting for the other spins this long before it sleeps: one woken from its
 // sleep takes a tenth of a millisecond or more to run again, about what a case takes to
-// read, while the wait itself is mostly much shorter.
-constexpr long kSpinUs = 500;
+// read, and may be woken on the other's processor, where the two then take turns. The
+// waits are mostly a case's solve or read, far shorter.
+constexpr long kSpinUs = 5000;
+// Spins between looks at the clock, and between offers of the processor to a thread
+// that may be waiting for it (the two on one processor after all).
+constexpr unsigned kSpinsPerLook = 64, kSpinsPerYield = 1024;
 
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -47,8 +52,11 @@ template <class Ready> bool Spin(Ready ready) {
     const long until = MonotonicUs() + kSpinUs;
     for (unsigned i = 1;; ++i) {
         if (ready()) return true;
-        if (i % 64 == 0 && MonotonicUs() > until) return false;
-        CpuRelax();
+        if (i % kSpinsPerLook == 0 && MonotonicUs() > until) return false;
+        if (i % kSpinsPerYield == 0)
+            YieldCpu();
+        else
+            CpuRelax();
     }
 }
 
@@ -84,8 +92,16 @@ LoadCaseReader::~LoadCaseReader() {
 void LoadCaseReader::ReadAhead(int c) {
     if (no_thread_) return;
     if (!thread_.joinable()) {
+        // On one processor the reading would only wait its turn.
+        if (UsableCpuCount() < 2) {
+            no_thread_ = true;
+            return;
+        }
         try {
-            thread_ = std::thread([this] { Run(); });
+            thread_ = std::thread([this, cpu = CurrentCpu()] {
+                KeepOffCpu(cpu);
+                Run();
+            });
         } catch (const std::system_error&) {
             no_thread_ = true; // every case is read when it is taken
             return;
@@ -156,6 +172,7 @@ void LoadCaseReader::Run() {
             reading_ = false;
         }
         changed_.notify_all();
+        if (c >= s_.nlc) return; // nothing is read after the last case
     }
 }
 

@@ -28,8 +28,10 @@ class LoadCaseReader {
     LoadCaseReader(const LoadCaseReader&) = delete;
     LoadCaseReader& operator=(const LoadCaseReader&) = delete;
 
-    // Starts reading case c while the caller goes on: its listing lines are held. Where no
-    // thread starts, nothing is read before the case is taken.
+    // Starts reading case c while the caller goes on: its listing lines are held. The
+    // reading thread keeps off the processor the caller ran on when it started. Where no
+    // thread starts, or only one processor is there, nothing is read before the case is
+    // taken. The thread ends after reading the last case.
     void ReadAhead(int c);
     // Case c becomes the run's, read here unless it was read ahead: its listing lines are
     // kept, and an error met in reading it is raised now (a fatal error through io).

@@ -63,9 +63,9 @@ void AssembleLoadVector(SolverState& s) {
                 q[3 * b - 4 + a] = -(rot(1, a) * f[3 * b - 3] + rot(2, a) * f[3 * b - 2] +
                                      rot(3, a) * f[3 * b - 1]);
         const int ni = s.start_node(m), nj = s.end_node(m);
-        if (mm.has_inclined) {
+        if (mm.inclined) {
             Vector12 turned;
-            MatTVec12(mm.inclined, q, turned);
+            MatTVec12(*mm.inclined, q, turned);
             q = turned;
         }
         for (int d = 1; d <= 6; ++d) {

@@ -122,21 +122,24 @@ void MemberStiffness(SolverState& s, int m, StiffnessForm form) {
 }
 
 void BuildMemberMatrices(SolverState& s) {
-    s.member_matrices.assign(static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0), {});
+    s.member_matrices.clear();
+    s.member_matrices.resize(static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0));
     for (int m = 1; m <= s.nmem; ++m) {
         MemberMatrices& mm = s.member_matrices[static_cast<std::size_t>(m - 1)];
         MemberStiffness(s, m, StiffnessForm::kGlobal);
         InclinedEndTransform(s, m);
         s.inclined_found = false;
         InclinedForceTransform(s, m);
-        mm.has_inclined = s.inclined_found;
+        auto inclined = s.inclined_found ? std::make_unique<Matrix12>() : nullptr;
         for (int i = 1; i <= 12; ++i)
             for (int j = 1; j <= 12; ++j) {
                 const std::size_t o = static_cast<std::size_t>(12 * (i - 1) + (j - 1));
                 mm.global[o] = s.wm1(i, j);
-                mm.force[o] = s.wm2(i, j);
-                mm.inclined[o] = mm.has_inclined ? s.wm3(i, j) : (i == j ? 1.0 : 0.0);
+                // By column: the recovery sums P(j, c) u(c) over c for all j at once.
+                mm.force_cols[static_cast<std::size_t>(12 * (j - 1) + (i - 1))] = s.wm2(i, j);
+                if (inclined) (*inclined)[o] = s.wm3(i, j);
             }
+        mm.inclined = std::move(inclined);
         for (int i = 1; i <= 9; ++i)
             mm.rotation[static_cast<std::size_t>(i - 1)] = s.dircos(i);
     }

@@ -29,7 +29,8 @@ void CreateResultFiles(SolverState& s) {
 namespace {
 
 // Components 1..count of record r, case c, from v in 4-byte reals, each checked finite.
-void PutRecord(ResultImage& image, int r, int c, const double* v, int count, const char* what) {
+void PutRecord(ResultImage& image, int r, int c, const double* v, int count,
+               std::string_view what) {
     float f[12];
     for (int k = 0; k < count; ++k) {
         f[k] = static_cast<float>(v[k]);

@@ -17,14 +17,14 @@
 
 namespace kvx::solver {
 
-// One member's matrices, built once and used by every load case (12 x 12 row-major, the
-// member's DOFs i then j).
+// One member's matrices, built once and used by every load case (12 x 12, the member's DOFs
+// i then j).
 struct MemberMatrices {
-    std::array<double, 144> global{};   // T' K T, with the inclined-end transform
-    std::array<double, 144> force{};    // P = K T (P Tinc at an inclined end)
-    std::array<double, 144> inclined{}; // the inclined-end transform (where has_inclined)
-    std::array<double, 9> rotation{};   // direction cosine record
-    bool has_inclined = false;
+    std::array<double, 144> global{};     // T' K T, with the inclined-end transform, row-major
+    std::array<double, 144> force_cols{}; // P = K T (P Tinc at an inclined end), P(j, c) at 12c + j
+    std::array<double, 9> rotation{};     // direction cosine record
+    // The inclined-end transform, row-major; only a member with an inclined end has one.
+    std::unique_ptr<const std::array<double, 144>> inclined;
 };
 
 struct SolverState {
