@@ -35,7 +35,8 @@ void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& e
     for (int m = 1; m <= s.nmem; ++m) {
         const int ni = s.start_node(m), nj = s.end_node(m);
         const MemberMatrices& mm = MatricesOf(s, m);
-        const auto rot = [&mm](int a, int b) { return mm.rotation[3 * (a - 1) + (b - 1)]; };
+        const MemberFrame& frame = FrameOf(s, m);
+        const auto rot = [&frame](int a, int b) { return frame.rotation[3 * (a - 1) + (b - 1)]; };
         Vector12 u, v, g;
         for (int d = 1; d <= 6; ++d) {
             u[d - 1] = s.dof_disp(6 * (ni - 1) + d);
@@ -59,8 +60,8 @@ void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& e
             for (int a = 1; a <= 3; ++a)
                 g[3 * b - 4 + a] =
                     rot(1, a) * v[3 * b - 3] + rot(2, a) * v[3 * b - 2] + rot(3, a) * v[3 * b - 1];
-        if (mm.inclined) {
-            MatTVec12(*mm.inclined, g, u);
+        if (frame.inclined) {
+            MatTVec12(*frame.inclined, g, u);
             g = u;
         }
         for (int d = 1; d <= 6; ++d) {

@@ -54,8 +54,8 @@ void AssembleLoadVector(SolverState& s) {
         const bool loaded = (s.member_load_flag.InRange(m) && s.member_load_flag(m) != 0) ||
                             (s.prestress_flag.InRange(m) && s.prestress_flag(m) != 0);
         if (!loaded) continue;
-        const MemberMatrices& mm = MatricesOf(s, m);
-        const auto rot = [&mm](int a, int b) { return mm.rotation[3 * (a - 1) + (b - 1)]; };
+        const MemberFrame& frame = FrameOf(s, m);
+        const auto rot = [&frame](int a, int b) { return frame.rotation[3 * (a - 1) + (b - 1)]; };
         const double* const f = s.end_force.Row(m, 1, 12);
         Vector12 q;
         for (int b = 1; b <= 4; ++b)
@@ -63,9 +63,9 @@ void AssembleLoadVector(SolverState& s) {
                 q[3 * b - 4 + a] = -(rot(1, a) * f[3 * b - 3] + rot(2, a) * f[3 * b - 2] +
                                      rot(3, a) * f[3 * b - 1]);
         const int ni = s.start_node(m), nj = s.end_node(m);
-        if (mm.inclined) {
+        if (frame.inclined) {
             Vector12 turned;
-            MatTVec12(*mm.inclined, q, turned);
+            MatTVec12(*frame.inclined, q, turned);
             q = turned;
         }
         for (int d = 1; d <= 6; ++d) {

@@ -91,7 +91,7 @@ void MemberRotation(SolverState& s, int m) {
 }
 
 void TakeMemberRotation(SolverState& s, int m) {
-    PutRotation(s, MatricesOf(s, m).rotation);
+    PutRotation(s, FrameOf(s, m).rotation);
 }
 
 bool InclinedTransform(SolverState& s, int m) {

@@ -108,48 +108,82 @@ void MemberStiffness(SolverState& s, int m, StiffnessForm form) {
         for (int j = i + 1; j <= 12; ++j)
             k(j, i) = k(i, j);
     MemberRotation(s, m);
+    // The turns run over every term of both matrices: their rows and the direction cosines
+    // are taken once, checked, and indexed plainly below (kr[j][c] is k(j, c + 1)).
+    double* kr[13];
+    double* pr[13];
+    for (int j = 1; j <= 12; ++j) {
+        kr[j] = k.Row(j, 1, 12);
+        pr[j] = p.Row(j, 1, 12);
+    }
+    double rot[4][4];
+    for (int a = 1; a <= 3; ++a)
+        for (int b = 1; b <= 3; ++b)
+            rot[a][b] = Rot(s, a, b);
     for (int b = 1; b <= 4; ++b)
         for (int j = 1; j <= 12; ++j)
             for (int a = 1; a <= 3; ++a)
-                p(j, 3 * b - 3 + a) = k(j, 3 * b - 2) * Rot(s, 1, a) +
-                                      k(j, 3 * b - 1) * Rot(s, 2, a) + k(j, 3 * b) * Rot(s, 3, a);
+                pr[j][3 * b - 4 + a] = kr[j][3 * b - 3] * rot[1][a] + kr[j][3 * b - 2] * rot[2][a] +
+                                       kr[j][3 * b - 1] * rot[3][a];
     if (form == StiffnessForm::kRecovery) return;
     for (int b = 1; b <= 4; ++b)
         for (int j = 1; j <= 12; ++j)
             for (int a = 1; a <= 3; ++a)
-                k(3 * b - 3 + a, j) = Rot(s, 1, a) * p(3 * b - 2, j) +
-                                      Rot(s, 2, a) * p(3 * b - 1, j) + Rot(s, 3, a) * p(3 * b, j);
+                kr[3 * b - 3 + a][j - 1] = rot[1][a] * pr[3 * b - 2][j - 1] +
+                                           rot[2][a] * pr[3 * b - 1][j - 1] +
+                                           rot[3][a] * pr[3 * b][j - 1];
 }
 
 void BuildMemberMatrices(SolverState& s) {
+    const std::size_t count = static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0);
     s.member_matrices.clear();
-    s.member_matrices.resize(static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0));
+    s.member_matrices.resize(count);
+    s.member_frames.clear();
+    s.member_frames.resize(count);
     for (int m = 1; m <= s.nmem; ++m) {
         MemberMatrices& mm = s.member_matrices[static_cast<std::size_t>(m - 1)];
+        MemberFrame& frame = s.member_frames[static_cast<std::size_t>(m - 1)];
         MemberStiffness(s, m, StiffnessForm::kGlobal);
         InclinedEndTransform(s, m);
         s.inclined_found = false;
         InclinedForceTransform(s, m);
         auto inclined = s.inclined_found ? std::make_unique<Matrix12>() : nullptr;
-        for (int i = 1; i <= 12; ++i)
+        for (int i = 1; i <= 12; ++i) {
+            const double* const k = s.wm1.Row(i, 1, 12);
+            const double* const p = s.wm2.Row(i, 1, 12);
+            const double* const t = s.wm3.Row(i, 1, 12);
             for (int j = 1; j <= 12; ++j) {
                 const std::size_t o = static_cast<std::size_t>(12 * (i - 1) + (j - 1));
-                mm.global[o] = s.wm1(i, j);
+                mm.global[o] = k[j - 1];
                 // By column: the recovery sums P(j, c) u(c) over c for all j at once.
-                mm.force_cols[static_cast<std::size_t>(12 * (j - 1) + (i - 1))] = s.wm2(i, j);
-                if (inclined) (*inclined)[o] = s.wm3(i, j);
+                mm.force_cols[static_cast<std::size_t>(12 * (j - 1) + (i - 1))] = p[j - 1];
+                if (inclined) (*inclined)[o] = t[j - 1];
             }
-        mm.inclined = std::move(inclined);
+        }
+        frame.inclined = std::move(inclined);
         for (int i = 1; i <= 9; ++i)
-            mm.rotation[static_cast<std::size_t>(i - 1)] = s.dircos(i);
+            frame.rotation[static_cast<std::size_t>(i - 1)] = s.dircos(i);
     }
 }
 
-const MemberMatrices& MatricesOf(SolverState& s, int m) {
+namespace {
+
+// Index of member m in the built tables, built first when the member count has changed.
+std::size_t BuiltMember(SolverState& s, int m) {
     if (s.member_matrices.size() != static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0))
         BuildMemberMatrices(s);
     if (m < 1 || m > s.nmem) RaiseErrorStop(kErrSubscriptOutOfRange, "member " + std::to_string(m));
-    return s.member_matrices[static_cast<std::size_t>(m - 1)];
+    return static_cast<std::size_t>(m - 1);
+}
+
+} // namespace
+
+const MemberMatrices& MatricesOf(SolverState& s, int m) {
+    return s.member_matrices[BuiltMember(s, m)];
+}
+
+const MemberFrame& FrameOf(SolverState& s, int m) {
+    return s.member_frames[BuiltMember(s, m)];
 }
 
 } // namespace kvx::solver

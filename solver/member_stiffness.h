@@ -19,10 +19,12 @@ void ReadCoefficientTables(SolverState& s);
 // cosine record.
 void MemberStiffness(SolverState& s, int m, StiffnessForm form);
 
-// The matrices of every member (BuildMemberMatrices fills them from MemberStiffness and the
-// inclined-end transforms); MatricesOf builds them when the member count has changed.
+// The matrices and axes of every member (BuildMemberMatrices fills them from MemberStiffness
+// and the inclined-end transforms); MatricesOf and FrameOf build them when the member count
+// has changed.
 void BuildMemberMatrices(SolverState& s);
 const MemberMatrices& MatricesOf(SolverState& s, int m);
+const MemberFrame& FrameOf(SolverState& s, int m);
 
 // End-connection codes must be four digits 0 or 1 (pairs i and j): else fatal error 204.
 void CheckEndConnectionCodes(SolverState& s, SolverIo& io);

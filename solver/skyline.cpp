@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
 
@@ -120,6 +124,7 @@ class Profile {
         if (!ok) RaiseErrorStop(kErrSubscriptOutOfRange, "profile store");
     }
     double& a(long i) const { return a_[i - a0_]; }
+    double* at(long i) const { return a_ + (i - a0_); } // may be one past the last term
     long diag(long k) const { return d_[k - d0_]; }
 
   private:
@@ -128,6 +133,24 @@ class Profile {
     const int32_t* d_;
     long d0_;
 };
+
+// top[-i] = top[-i] - col[i] * vn for i = 0 .. height - 1: one column of the back
+// substitution, the store running up while the vector runs down. Each term is formed as in
+// the plain loop (a product, then a difference), two at a time where the processor can.
+void SubtractColumn(double* top, const double* col, long height, double vn) {
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128d scale = _mm_set1_pd(vn);
+    for (; i + 2 <= height; i += 2) {
+        const __m128d c = _mm_loadu_pd(col + i);
+        const __m128d down = _mm_shuffle_pd(c, c, 1); // col[i + 1], col[i]
+        double* const at = top - i - 1;               // top[-i - 1], top[-i]
+        _mm_storeu_pd(at, _mm_sub_pd(_mm_loadu_pd(at), _mm_mul_pd(down, scale)));
+    }
+#endif
+    for (; i < height; ++i)
+        top[-i] = top[-i] - col[i] * vn;
+}
 
 } // namespace
 
@@ -201,13 +224,9 @@ SkylineStatus SkylineSolve(SolverState& s, Table<double>& eq_load,
         v(k) = v(k) / p.a(p.diag(k));
     int n = neq;
     for (int rep = 0; rep < neq - 1; ++rep) {
-        long k = n;
         // v(n) is final here (the loop writes below it): held, not read again each term.
-        const double vn = v(n);
-        for (long kk = p.diag(n) + 1; kk <= p.diag(n + 1) - 1; ++kk) {
-            --k;
-            v(k) = v(k) - p.a(kk) * vn;
-        }
+        const long first = p.diag(n) + 1;
+        SubtractColumn(&v(n - 1), p.at(first), p.diag(n + 1) - first, v(n));
         if (stop_requested()) return SkylineStatus::kStopped;
         --n;
     }

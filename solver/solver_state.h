@@ -22,7 +22,12 @@ namespace kvx::solver {
 struct MemberMatrices {
     std::array<double, 144> global{};     // T' K T, with the inclined-end transform, row-major
     std::array<double, 144> force_cols{}; // P = K T (P Tinc at an inclined end), P(j, c) at 12c + j
-    std::array<double, 9> rotation{};     // direction cosine record
+};
+
+// One member's axes, kept apart from its matrices: a case's loads turn through every loaded
+// member's, and they stay close together.
+struct MemberFrame {
+    std::array<double, 9> rotation{}; // direction cosine record
     // The inclined-end transform, row-major; only a member with an inclined end has one.
     std::unique_ptr<const std::array<double, 144>> inclined;
 };
@@ -145,6 +150,7 @@ struct SolverState {
     // transform, wm4 scratch product; wv1..wv3 member vectors.
     bool inclined_found = false; // the last InclinedForceTransform found an inclined end
     std::vector<MemberMatrices> member_matrices; // members 1..NMEM at 0..NMEM-1
+    std::vector<MemberFrame> member_frames;      // the same
     Table2<int16_t> dof_owner; // 1..6 x 1..NN: node whose prescribed value a DOF without
                                // an equation takes (the node itself, or its final master)
 };
