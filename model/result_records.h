@@ -81,6 +81,14 @@ class ResultImage {
     bool created() const { return created_; }
     int records() const { return records_; }
     float Get(int r, int k, int c) const { return LoadReal4(bytes_.data() + Offset(r, k, c)); }
+    // Component k of record r for cases 1..count, which lie side by side, checked once.
+    void GetCases(int r, int k, float* out, int count) const {
+        if (count < 1) return;
+        const char* const b = bytes_.data() + Offset(r, k, 1);
+        Offset(r, k, count);
+        for (int c = 0; c < count; ++c)
+            out[c] = LoadReal4(b + kResultSlotBytes * c);
+    }
     // Components 1..count of record r, case c, checked once.
     void PutComponents(int r, int c, const float* v, int count) {
         char* const b = bytes_.data() + Offset(r, 1, c);

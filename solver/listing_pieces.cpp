@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/thread_placement.h"
+
 namespace kvx::solver {
 
 namespace {
@@ -69,7 +71,16 @@ constexpr std::size_t kMaxInHand = kMaxPrinters + 2;
 } // namespace
 
 PieceWriter::PieceWriter(PendingFile& file) : file_(file) {
-    threads_.emplace_back([this] { Run(); });
+    StartPrinter();
+}
+
+// A printer leaves the processor of the run's thread at once: a new thread may first run
+// there, in the run's way.
+void PieceWriter::StartPrinter() {
+    threads_.emplace_back([this, cpu = CurrentCpu()] {
+        KeepOffCpu(cpu);
+        Run();
+    });
 }
 
 PieceWriter::~PieceWriter() {
@@ -113,7 +124,7 @@ void PieceWriter::Give(std::unique_ptr<ListingPiece> piece) {
     }
     if (more) {
         try {
-            threads_.emplace_back([this] { Run(); });
+            StartPrinter();
         } catch (const std::system_error&) {
             // The printers there are print it all.
         }

@@ -66,19 +66,18 @@ void WriteReactions(SolverState& s, int c, const Table<double>& dof_force) {
     }
 }
 
+// A component's cases lie side by side in both the image and the table's row.
 void TakeDisplacements(SolverState& s) {
     for (int r = 1; r <= s.nn; ++r)
         for (int k = 1; k <= 6; ++k)
-            for (int c = 1; c <= s.nlc; ++c)
-                s.disp_table(6 * (r - 1) + k, c) = s.dsp.Get(r, k, c);
+            s.dsp.GetCases(r, k, s.disp_table.Row(6 * (r - 1) + k, 1, s.nlc), s.nlc);
 }
 
 void TakeReactions(SolverState& s) {
     for (int r = 1; r <= s.nreac; ++r) {
         const int n = s.reaction_nodes(r);
         for (int k = 1; k <= 6; ++k)
-            for (int c = 1; c <= s.nlc; ++c)
-                s.react_table(6 * (n - 1) + k, c) = s.rac.Get(r, k, c);
+            s.rac.GetCases(r, k, s.react_table.Row(6 * (n - 1) + k, 1, s.nlc), s.nlc);
     }
 }
 

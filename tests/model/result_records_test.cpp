@@ -113,5 +113,30 @@ TEST(ResultRecords, WrittenRecordsExtendTheFile) {
     EXPECT_EQ(back[1199 + 2], 0xbf);
 }
 
+// An image's run of cases for one component is the cases as Get reads them one by one; a
+// run past the case slots or the records is the error stop.
+TEST(ResultRecords, ImageCaseRunsAreTheSlotsInTurn) {
+    const ResultLayout& l = kMemberForceRecords;
+    ResultImage image;
+    image.Create(l, 3);
+    const float values[12] = {1, -2, 3, -4, 5, -6, 7, -8, 9, -10, 11, -12};
+    for (int c = 1; c <= kResultCaseSlots; ++c)
+        image.PutComponents(2, c, values, 12);
+    float run[kResultCaseSlots] = {};
+    image.GetCases(2, 12, run, kResultCaseSlots);
+    for (int c = 1; c <= kResultCaseSlots; ++c)
+        EXPECT_EQ(run[c - 1], image.Get(2, 12, c)) << c;
+    EXPECT_EQ(run[kResultCaseSlots - 1], -12.0f);
+    image.GetCases(1, 1, run, 0); // nothing asked, nothing checked
+    struct Case {
+        const char* what;
+        int r, k, count;
+    };
+    for (const Case& c : {Case{"51 cases", 2, 1, kResultCaseSlots + 1}, Case{"record 4", 4, 1, 1},
+                          Case{"component 13", 2, 13, 1}, Case{"record 0", 0, 1, 1}})
+        EXPECT_EQ(ErrorOf([&] { image.GetCases(c.r, c.k, run, c.count); }), kErrSubscriptOutOfRange)
+            << c.what;
+}
+
 } // namespace
 } // namespace kvx
