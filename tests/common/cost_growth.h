@@ -27,10 +27,16 @@ inline double LeastCpuMs(const std::function<void()>& step, int runs = 3) {
     return least;
 }
 
-// CPU time of large over that of small; the small step's time is held to at least 0.2 ms
-// so that timer resolution cannot blow the ratio up.
-inline double CostRatio(const std::function<void()>& small, const std::function<void()>& large) {
-    const double a = LeastCpuMs(small), b = LeastCpuMs(large);
+// CPU time of large over that of small, each the least of a few runs taken in turn (so
+// that a slow spell of a shared machine falls on both alike); the small step's time is
+// held to at least 0.2 ms so that timer resolution cannot blow the ratio up.
+inline double CostRatio(const std::function<void()>& small, const std::function<void()>& large,
+                        int rounds = 5) {
+    double a = 1e300, b = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        a = std::min(a, LeastCpuMs(small, 1));
+        b = std::min(b, LeastCpuMs(large, 1));
+    }
     return b / std::max(a, 0.2);
 }
 
