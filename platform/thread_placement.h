@@ -3,6 +3,9 @@
 // processor: while one spins waiting, the other, which it waits for, cannot run.
 #pragma once
 
+#include <thread>
+#include <utility>
+
 namespace kvx {
 
 // The processors the calling thread may run on; 1 when that cannot be told.
@@ -14,5 +17,14 @@ int CurrentCpu();
 void KeepOffCpu(int cpu);
 // Gives the processor to another thread that is ready to run on it, if any.
 void YieldCpu();
+
+// A thread running body that first leaves the processor of the thread starting it: a new
+// thread may first run on its starter's, in its way. Throws where std::thread does.
+template <class Body> std::thread ThreadOffThisCpu(Body body) {
+    return std::thread([cpu = CurrentCpu(), body = std::move(body)]() mutable {
+        KeepOffCpu(cpu);
+        body();
+    });
+}
 
 } // namespace kvx

@@ -71,16 +71,8 @@ constexpr std::size_t kMaxInHand = kMaxPrinters + 2;
 } // namespace
 
 PieceWriter::PieceWriter(PendingFile& file) : file_(file) {
-    StartPrinter();
-}
-
-// A printer leaves the processor of the run's thread at once: a new thread may first run
-// there, in the run's way.
-void PieceWriter::StartPrinter() {
-    threads_.emplace_back([this, cpu = CurrentCpu()] {
-        KeepOffCpu(cpu);
-        Run();
-    });
+    threads_.reserve(kMaxPrinters); // a thread started is always kept
+    threads_.push_back(ThreadOffThisCpu([this] { Run(); }));
 }
 
 PieceWriter::~PieceWriter() {
@@ -124,7 +116,7 @@ void PieceWriter::Give(std::unique_ptr<ListingPiece> piece) {
     }
     if (more) {
         try {
-            StartPrinter();
+            threads_.push_back(ThreadOffThisCpu([this] { Run(); }));
         } catch (const std::system_error&) {
             // The printers there are print it all.
         }

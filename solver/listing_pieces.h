@@ -80,7 +80,6 @@ class PieceWriter {
         std::string text; // printed
         bool printed = false;
     };
-    void StartPrinter();
     void Run();
     void WriteReady(std::unique_lock<std::mutex>& lock);
     template <class Work> void Unlocked(std::unique_lock<std::mutex>& lock, Work work);

@@ -98,10 +98,7 @@ void LoadCaseReader::ReadAhead(int c) {
             return;
         }
         try {
-            thread_ = std::thread([this, cpu = CurrentCpu()] {
-                KeepOffCpu(cpu);
-                Run();
-            });
+            thread_ = ThreadOffThisCpu([this] { Run(); });
         } catch (const std::system_error&) {
             no_thread_ = true; // every case is read when it is taken
             return;
