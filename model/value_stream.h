@@ -30,6 +30,8 @@ class ValueStream {
     int ReadInt();
     // No byte is left to read.
     bool AtEnd() const { return pos_ >= bytes_.size(); }
+    // Something besides blanks and line ends is left to read.
+    bool ItemsLeft() const { return ItemStart() < bytes_.size(); }
 
     const std::string& name() const { return name_; }
     // 1-based line number of the read position, for messages.
