@@ -110,6 +110,50 @@ void WriteTemp(Temp& t, std::string_view bytes) {
     if (::close(fd) != 0) RaiseFileError(errno, *t.path);
 }
 
+// The bytes of a file as ReadWholeFile reads them; nothing for a missing file when that is
+// allowed.
+std::optional<std::string> ReadFile(const std::string& path, std::size_t max_bytes,
+                                    bool missing_allowed) {
+    // Not blocking in open() on a FIFO; the type is tested on the open file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int err = errno;
+        if (missing_allowed && err == ENOENT) return std::nullopt;
+        RaiseErrorStopAt(err == EACCES || err == EPERM ? kErrDiskWriteProtected : kErrFileNotFound,
+                         path + ": " + std::strerror(err));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        RaiseErrorStopAt(kErrFileNotFound, path + ": not a regular file");
+    }
+    if (static_cast<std::size_t>(st.st_size) > max_bytes) {
+        ::close(fd);
+        RaiseErrorStopAt(kErrFileNotFound, path + ": larger than any such file can be");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            RaiseErrorStopAt(kErrFileNotFound, path + ": " + std::strerror(err));
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        if (bytes.size() > max_bytes) {
+            ::close(fd);
+            RaiseErrorStopAt(kErrFileNotFound, path + ": larger than any such file can be");
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 } // namespace
 
 void RaiseFileError(int err, const std::string& path) {
@@ -215,43 +259,11 @@ RunLock::~RunLock() {
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t max_bytes) {
-    // Not blocking in open() on a FIFO; the type is tested on the open file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int err = errno;
-        RaiseErrorStopAt(err == EACCES || err == EPERM ? kErrDiskWriteProtected : kErrFileNotFound,
-                         path + ": " + std::strerror(err));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        RaiseErrorStopAt(kErrFileNotFound, path + ": not a regular file");
-    }
-    if (static_cast<std::size_t>(st.st_size) > max_bytes) {
-        ::close(fd);
-        RaiseErrorStopAt(kErrFileNotFound, path + ": larger than any such file can be");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            RaiseErrorStopAt(kErrFileNotFound, path + ": " + std::strerror(err));
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-        if (bytes.size() > max_bytes) {
-            ::close(fd);
-            RaiseErrorStopAt(kErrFileNotFound, path + ": larger than any such file can be");
-        }
-    }
-    ::close(fd);
-    return bytes;
+    return *ReadFile(path, max_bytes, false);
+}
+
+std::optional<std::string> ReadFileIfPresent(const std::string& path, std::size_t max_bytes) {
+    return ReadFile(path, max_bytes, true);
 }
 
 } // namespace kvx

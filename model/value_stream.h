@@ -15,8 +15,8 @@ namespace kvx {
 
 class ValueStream {
   public:
-    // The whole file; one that cannot be opened ends in the error stop 53.
-    static ValueStream FromFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
+    // The whole file; one that cannot be opened, or above max_bytes, ends in the error stop 53.
+    static ValueStream FromFile(const std::string& path, std::size_t max_bytes = kModelInputLimit);
     explicit ValueStream(std::string bytes, std::string name = {});
 
     // The next line without its line end (CR LF or LF); error stop 62 at end of file.

@@ -269,5 +269,16 @@ TEST_F(Readers, AMissingOrShortResultFileGivesAMessageAndNoValues) {
     EXPECT_NE(shown[2].find("F.FRC"), std::string::npos) << shown[2];
 }
 
+TEST_F(Readers, AResultFileFarAboveAnySuchFileIsRefusedByName) {
+    WriteCrLf("F.CDT", Inclined("5,0,0", "1,3,0"));
+    ASSERT_TRUE(ReadAnalysisData(*s_, "F.CDT"));
+    WriteRecords("F.FRC", kMemberForceRecords, 1);
+    fs::resize_file("F.FRC", std::uintmax_t(100) << 30); // sparse: no disk taken
+    TypeAtWaits({}, true);
+    EXPECT_FALSE(ReadForceCase(*s_, "F.FRC", 1));
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find("F.FRC"), std::string::npos) << screens_[0];
+}
+
 } // namespace
 } // namespace kvx::plotter
