@@ -63,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return p;
     }();
     kvx::plotter::PlotterState& s = *state;
+    // Entries a file does not name keep what the model before held: each input starts from
+    // the empty model, so that what is checked is this file's.
+    s.model = PlotModel{};
+    s.frame_name = kvx::plotter::kUntitled;
     const std::string name_before = s.frame_name;
     const int nodes_before = s.model.node_count, members_before = s.model.member_count;
     try {
