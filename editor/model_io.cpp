@@ -19,6 +19,7 @@ constexpr const char* kReadingMessage = "ただ今、ＦＩＬＥよりＤＡＴ
 constexpr const char* kWritingMessage = "ただ今、ＦＩＬＥよりＤＡＴＡの書込中";
 constexpr const char* kKeepQuestion = "元のデ－タＦＩＬＥを保存しますか";
 constexpr const char* kBusyMessage = "このデータディレクトリは別の kvxinp が使っています";
+constexpr const char* kTextAfterModel = "モデルの後の余分なデ－タは読まず、保存しません";
 
 // Load cases 1 to the count as the work files hold them (the unsaved case from memory);
 // a case without work file is empty.
@@ -79,11 +80,12 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
     const std::string path = DosJoinPath(state.data_directory, state.model_file_name);
     WaitMessage(kit, kReadingMessage);
     std::string failed_file = path;
+    AfterLastRecord after = AfterLastRecord::kNothing;
     try {
         // The whole file is read before any work file is written, so that one that does
         // not read leaves nothing behind.
         auto whole = std::make_unique<WholeModel>();
-        LoadWholeModel(path, *whole);
+        after = LoadWholeModel(path, *whole);
         ModelData& model = state.model;
         model = whole->data;
         for (int c = 1; c <= model.load_case_count; ++c) {
@@ -99,6 +101,8 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
         return ReadResult::kFailed;
     }
     kit.WinClose();
+    // A save writes the model only: the user hears of what it leaves out now.
+    if (after == AfterLastRecord::kText) FileErrorWindow(kit, path, kTextAfterModel);
     return ReadResult::kRead;
 }
 
