@@ -72,7 +72,8 @@ TEST_F(KvxplotTerminal, AFaultGivesTheTerminalBackThenEndsWithTheSignal) {
         EXPECT_NE(pane.Screen().find("EXIT=" + std::to_string(128 + sig)), std::string::npos)
             << pane.Screen();
 #endif
-        EXPECT_NE(pane.Screen().find("BEFORE"), std::string::npos) << pane.Screen();
+        // The normal screen is back (a sanitizer's report may have scrolled it).
+        EXPECT_NE(pane.History().find("BEFORE"), std::string::npos) << pane.History();
         EXPECT_EQ(pane.Format("#{alternate_on}#{cursor_flag}"), "01");
         for (int waited = 0; waited < 5000 && !fs::exists("mode.after"); waited += 50)
             ::usleep(50000);
