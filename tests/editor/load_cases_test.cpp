@@ -113,8 +113,7 @@ TEST(LoadCaseHeaderFormTest, ACountBelowZeroIsRefusedWhereItIsTyped) {
         rig.Run({"{RET}", c.keys, "2{ESC}", "{ESC}"});
         LoadCase& lc = rig.state.model.current_load_case;
         EXPECT_EQ(c.count(lc), 2) << c.keys;
-        EXPECT_EQ(lc.node_load_count + lc.member_load_count + lc.prestress_load_count, 2)
-            << c.keys;
+        EXPECT_EQ(lc.node_load_count + lc.member_load_count + lc.prestress_load_count, 2) << c.keys;
         EXPECT_EQ(rig.keys().keys_left(), 0u) << c.keys;
     }
 }
