@@ -53,8 +53,10 @@ TEST_F(KvxplotTerminal, ReadsAModelListsItsCasesAndEnds) {
 TEST_F(KvxplotTerminal, AFaultGivesTheTerminalBackThenEndsWithTheSignal) {
     for (int sig : {SIGSEGV, SIGABRT}) {
         SCOPED_TRACE(sig);
-        fs::remove("pid");
-        kvx::test::TmuxPane pane("kvxplot_fault");
+        for (const char* f : {"pid", "mode.before", "mode.after"})
+            fs::remove(f);
+        // A server of its own for each run: the one before may still be going down.
+        kvx::test::TmuxPane pane("kvxplot_fault" + std::to_string(sig));
         pane.Start("cd " + kvx::test::ShellQuote(dir_.string()) +
                    " && stty -g >mode.before; echo BEFORE; sh -c 'echo $$ >pid; exec env -u "
                    "DISPLAY -u WAYLAND_DISPLAY KVX_FRONTEND=terminal " +
