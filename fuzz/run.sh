@@ -37,6 +37,8 @@ seeds_for() {
     value_stream | model_file | reorder | solver_cdt) echo "$models $root/data/FORM.dat" ;;
     form_file) echo "$root/data/FORM.dat" ;;
     solver_rnm) echo "$root/tests/reorder/fixtures/frame.rnm.expected" ;;
+    plot_data) echo "$root/tests/plotter/fixtures/PORTAL.CDT $root/tests/plotter/fixtures/ANGLE.CDT
+        $root/tests/reorder/fixtures/frame.cdt.expected" ;;
     esac
 }
 
