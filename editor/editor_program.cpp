@@ -1,7 +1,6 @@
 #include "editor/editor_program.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -89,6 +88,8 @@ constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
 void TitleWindow(Kit& kit) {
     PopupAtCursor(kit, 80, 20, kPopupFlags, kPopupFrame);
     kit.WinCls();
+    // Output outside the window kit (the skeleton view's lines) in cyan.
+    kit.machine().ConsoleColour(5);
     kit.WinColor(7);
     static constexpr struct {
         int col, row;
@@ -116,6 +117,7 @@ void TitleWindow(Kit& kit) {
 // closed and the screen cleared.
 void CloseTitle(Kit& kit) {
     kit.WinClose();
+    kit.machine().ConsoleColour(7);
     kit.WinColor(7);
     kit.WinCls();
 }
@@ -174,8 +176,10 @@ void DriveForm(Kit& kit, EditorState& state) {
 }
 
 int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
+    // The closing line after the screen is given back: what was written, or why not.
     auto fail = [&](int status, const std::string& why) {
         if (end_message) *end_message = why;
+        machine.SetEnd(status, Cp932ToUtf8(why));
         return status;
     };
     auto busy = [&] {
@@ -225,8 +229,9 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
     }
 
     std::string written_to;
-    WriteModelFile(kit, state, written_to);
+    const std::string written = WriteModelFile(kit, state, written_to);
     int status = kEditorDone;
+    machine.SetEnd(status, written + " written in " + ShownDirectory(written_to));
     try {
         WriteDriveSettings(written_to, state.reserved_setting);
     } catch (const ErrorStop& e) {
@@ -241,14 +246,10 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
 
 int KvxinpProgram(std::unique_ptr<FrontEnd> front_end) {
     int status = kEditorDone;
-    std::string end_message;
     auto state = std::make_unique<EditorState>();
-    const auto body = [&](Machine& m) { status = EditorMain(m, *state, &end_message); };
+    const auto body = [&](Machine& m) { status = EditorMain(m, *state); };
     const int rc =
         front_end ? RunProgram(std::move(front_end), body) : RunProgram(body, Display::kGraphics);
-    // Said once the screen is given back, so that it stays readable.
-    if (!end_message.empty())
-        std::fprintf(stderr, "kvxinp: %s\n", Cp932ToUtf8(end_message).c_str());
     return rc != 0 ? rc : status;
 }
 

@@ -20,8 +20,8 @@ std::string R(float v) {
 
 void CheckCount(const ValueStream& in, int count, int capacity) {
     if (count > capacity)
-        RaiseErrorStop(kErrSubscriptOutOfRange, in.name() + ": count " + std::to_string(count) +
-                                                    " above " + std::to_string(capacity));
+        in.FailLastItem(kErrSubscriptOutOfRange,
+                        "count " + std::to_string(count) + " above " + std::to_string(capacity));
 }
 
 int ReadCount(ValueStream& in, int capacity) {

@@ -97,12 +97,14 @@ TEST_F(Korvex, FatalErrorWithoutAKeyToComeStillWritesTheErrorLine) {
 }
 
 TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {
-    // The selector is left with ESC: nothing is solved, a stop status and why.
+    // The selector is left with ESC: nothing is solved, a stop status and why, and with no
+    // analysis data file there, what makes one.
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run("{ESC}"), 2);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               std::string(program_invocation_short_name) +
-                  ": no analysis data file chosen; nothing was solved\n");
+                  ": no analysis data file chosen; nothing was solved (no .CDT here: krvxrnm "
+                  "makes one from a model file .KMD)\n");
     EXPECT_FALSE(fs::exists("DRIVE"));
     // A truncated file: the general error stop, status 1.
     WriteCrLf("FRAME.CDT", "CANTILEVER\n2,1,1\n");
