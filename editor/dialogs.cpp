@@ -14,29 +14,6 @@ namespace kvx::editor {
 
 namespace {
 
-struct MenuEntry {
-    std::string_view text;
-    int row;
-};
-
-// Entries 1 to 11 are the menu captions; row 14 stays empty between data and tools.
-constexpr std::array<MenuEntry, kMenuEntryCount> kMenuEntries = {{
-    {kMenuCaptions[0], 2},
-    {kMenuCaptions[1], 3},
-    {kMenuCaptions[2], 4},
-    {kMenuCaptions[3], 5},
-    {kMenuCaptions[4], 6},
-    {kMenuCaptions[5], 7},
-    {kMenuCaptions[6], 8},
-    {kMenuCaptions[7], 9},
-    {kMenuCaptions[8], 10},
-    {kMenuCaptions[9], 11},
-    {kMenuCaptions[10], 12},
-    {"Draw Skeleton", 13},
-    {"MS-DOS (COMMAND.COM)", 15},
-    {"Editor (MIFES)", 16},
-    {"Quit", 17},
-}};
 constexpr int kMenuFieldWidth = 40;
 
 std::string Trim(std::string_view s) {
@@ -70,14 +47,6 @@ std::string KeepStart(std::string_view text, std::size_t max) {
 
 } // namespace
 
-std::string_view MenuEntryText(int n) {
-    return kMenuEntries.at(static_cast<std::size_t>(n - 1)).text;
-}
-
-int MenuEntryRow(int n) {
-    return kMenuEntries.at(static_cast<std::size_t>(n - 1)).row;
-}
-
 void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code) {
     int16_t key = 0, scan = 0;
     do {
@@ -91,11 +60,11 @@ void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
     kit.WinColor(6);
     PrintAt(kit, 10, 0, "入力 / 修正デ－タ");
     FldClear(kit);
-    for (const MenuEntry& e : kMenuEntries)
+    for (const MenuEntry& e : kMenu)
         FldDefine(kit, 0, e.row, kMenuFieldWidth);
     kit.WinColor(7);
     for (int n = 1; n <= kMenuEntryCount; ++n)
-        FldSet(kit, n, MenuEntryText(n));
+        FldSet(kit, n, MenuCaption(n));
     int16_t code = 0, key = 0, scan = 0;
     do {
         FldEdit(kit, kFldMenu, remembered, code, key, scan);

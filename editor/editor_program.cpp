@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kStoreKbytes = 48;
 
-using MenuAction = void (*)(EditorRun&);
-
 void ControlDataAction(EditorRun& r) {
     ControlDataScreen(r.kit, r.state.model);
 }
@@ -64,26 +62,6 @@ void SkeletonAction(EditorRun& r) {
 void CombinationAction(EditorRun& r) {
     CombinationList(r.kit, r.state.model);
 }
-
-// Entry n of the menu runs action n - 1; a screen not built yet is nullptr and returns to
-// the menu at once. Entry 15 (Quit) leaves the loop.
-constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
-    ControlDataAction,    // 1
-    NodeAction,           // 2
-    MaterialAction,       // 3
-    SectionAction,        // 4
-    MemberAction,         // 5
-    ElasticSupportAction, // 6, only with elastic supports
-    InclinedNodeAction,   // 7, only with inclined nodes
-    LoadControlAction,    // 8
-    LoadCaseAction,       // 9
-    CombinationAction,    // 10
-    LinearDataHandler,    // 11
-    SkeletonAction,       // 12
-    CommandInterpreter,   // 13
-    TextEditor,           // 14
-    nullptr,              // 15 quit
-};
 
 void TitleWindow(Kit& kit) {
     PopupAtCursor(kit, 80, 20, kPopupFlags, kPopupFrame);
@@ -130,6 +108,25 @@ void RunOutside(EditorRun& run, const std::vector<std::string>& argv) {
 }
 
 } // namespace
+
+// Row 14 stays empty between the data and the tools.
+constinit const std::array<MenuEntry, kMenuEntryCount> kMenu = {{
+    {"1 コントロ－ル  デ－タ", 2, ControlDataAction},
+    {"2 節点  デ－タ", 3, NodeAction},
+    {"3 材料  デ－タ", 4, MaterialAction},
+    {"4 断面  デ－タ", 5, SectionAction},
+    {"5 部材  デ－タ", 6, MemberAction},
+    {"6 弾性支承  デ－タ", 7, ElasticSupportAction}, // only with elastic supports
+    {"7 傾斜節点　データ", 8, InclinedNodeAction},   // only with inclined nodes
+    {"8 荷重コントロ－ル  デ－タ", 9, LoadControlAction},
+    {"9 荷重デ－タ", 10, LoadCaseAction},
+    {"A 組合せ荷重デ－タ", 11, CombinationAction},
+    {"B 線形データ", 12, LinearDataHandler},
+    {"Draw Skeleton", 13, SkeletonAction},
+    {"MS-DOS (COMMAND.COM)", 15, CommandInterpreter},
+    {"Editor (MIFES)", 16, TextEditor},
+    {"Quit", 17, nullptr},
+}};
 
 void LinearDataHandler(EditorRun&) {}
 
@@ -189,8 +186,7 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
     ProgramShell shell(machine);
     Kit& kit = shell.kit();
     GraphicScreen& graphic = machine.graphics();
-    kit.WinCls();
-    kit.WinInit(1, kStoreKbytes);
+    shell.StartScreen(kStoreKbytes);
     graphic.SelectMode();
     graphic.ClearPage();
     LoadGlyphCache(graphic, state.glyphs);
@@ -225,7 +221,7 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
         int16_t item = 0;
         EditorMenu(kit, state.menu_item, item);
         if (item == kMenuQuit) break;
-        if (MenuAction action = kMenuActions.at(static_cast<std::size_t>(item - 1))) action(run);
+        if (const auto action = kMenu.at(static_cast<std::size_t>(item - 1)).action) action(run);
     }
 
     std::string written_to;
