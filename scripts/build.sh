@@ -7,7 +7,7 @@ kind=${1:-plain}
 shift || true
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-jobs=$(nproc)
+jobs=${KVX_JOBS:-$(nproc)}
 if [ "$kind" = san ]; then
     cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DKVX_SANITIZE=ON >/dev/null
     cmake --build build-san -j "$jobs" "${targets[@]}"
