@@ -55,9 +55,10 @@ std::string Joined(const std::vector<std::string>& steps) {
 int RunHeadless(const std::string& dir, const std::string& program, const std::string& keys,
                 std::string& said) {
     const std::string out = dir + "/said.txt";
-    const std::string command = "cd " + kvx::test::ShellQuote(dir) +
-                                " && KVX_FRONTEND=headless KVX_KEYS=" +
-                                kvx::test::ShellQuote(keys) + " " + program + " >said.txt 2>&1";
+    const std::string command =
+        "cd " + kvx::test::ShellQuote(dir) +
+        " && KVX_FRONTEND=headless KVX_KEYS=" + kvx::test::ShellQuote(keys) + " " + program +
+        " >said.txt 2>&1";
     const int rc = std::system(command.c_str());
     said = ReadWholeFile(out);
     fs::remove(out);
@@ -75,8 +76,8 @@ TEST(ReadmeWalk, TheBentCantileverGoesThroughTheFourProgramsAsTheReadmeSays) {
     const std::string editor_said = ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(status, 0) << r.end_message;
     const std::string dir = r.dir.path().string();
-    EXPECT_EQ(editor_said,
-              std::string(program_invocation_short_name) + ": bracket.kmd written in " + dir + "\n");
+    EXPECT_EQ(editor_said, std::string(program_invocation_short_name) +
+                               ": bracket.kmd written in " + dir + "\n");
     // Node 1 fixed at the origin, node 2 3 m above it, node 3 4 m along X from node 2; steel;
     // a tip load of 10 kN down and 5 kN along -Z at node 3.
     EXPECT_EQ(ReadWholeFile(dir + "/bracket.kmd"),
@@ -90,7 +91,8 @@ TEST(ReadmeWalk, TheBentCantileverGoesThroughTheFourProgramsAsTheReadmeSays) {
     std::string said;
     ASSERT_EQ(RunHeadless(dir, bin + "/reorder/krvxrnm", Joined(steps.at("krvxrnm")), said), 0)
         << said;
-    EXPECT_EQ(said, "krvxrnm: bracket.CDT, bracket.RNM written in " + dir + "; band width 1 -> 1\n");
+    EXPECT_EQ(said,
+              "krvxrnm: bracket.CDT, bracket.RNM written in " + dir + "; band width 1 -> 1\n");
 
     fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data/FORM.dat", r.dir.path() / "FORM.dat");
     ASSERT_EQ(RunHeadless(dir, bin + "/solver/korvex", Joined(steps.at("korvex")), said), 0)

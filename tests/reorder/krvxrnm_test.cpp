@@ -121,6 +121,9 @@ TEST(Krvxrnm, AStopNamesTheFileTheRecordAndWhatItsNumberMeans) {
         {"count beyond the table", "7,1,1,4,2,1", "7,1,1,400,2,1", "",
          "(ERR=9): a.kmd line 2: \"7,1,1,400,2,1\": count 400 above 200; ERR=9 is an index or "
          "count beyond a table\n"},
+        {"count below 0", "7,1,1,4,2,1", "7,1,1,-4,2,1", "",
+         "(ERR=9): a.kmd line 2: \"7,1,1,-4,2,1\": count -4; ERR=9 is an index or count beyond "
+         "a table\n"},
         {"DRIVE without its items", "", "", " \r\n",
          "(ERR=62): DRIVE: fewer than its two items (data directory, setting); ERR=62 is a file "
          "that ends too early\n"},
