@@ -232,7 +232,7 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
         WriteDriveSettings(written_to, state.reserved_setting);
     } catch (const ErrorStop& e) {
         FileErrorWindow(kit, kDriveSettingsFileName, e);
-        status = fail(kEditorFailed, std::string(kDriveSettingsFileName) + ": " + e.message());
+        status = fail(kEditorFailed, std::string(kDriveSettingsFileName) + ": " + e.closing_line());
     }
     RemoveWorkFiles(state.data_directory);
     state.work_lock.Release();

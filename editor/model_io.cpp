@@ -94,7 +94,7 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
     } catch (const ErrorStop& e) {
         kit.WinClose();
         RemoveWorkFiles(state.data_directory);
-        if (failure) *failure = HostToScreen(failed_file) + ": " + e.message();
+        if (failure) *failure = HostToScreen(failed_file) + ": " + e.closing_line();
         FileErrorWindow(kit, failed_file, e);
         return ReadResult::kFailed;
     }

@@ -274,6 +274,11 @@ TEST(EditorProgram, AModelFileThatDoesNotReadStopsBeforeTheMenu) {
         EXPECT_NE(r.screens.at(2).find(data + "/bad.kmd"), std::string::npos) << c.what;
         EXPECT_NE(r.screens.at(2).find(err), std::string::npos) << c.what << r.screens.at(2);
         EXPECT_NE(r.end_message.find(data + "/bad.kmd"), std::string::npos) << c.what;
+        // The closing line says, after the place, what the number means.
+        EXPECT_NE(
+            r.end_message.find("; ERR=" + std::to_string(c.err) + " is " + ErrorStopMeaning(c.err)),
+            std::string::npos)
+            << c.what << r.end_message;
         EXPECT_EQ(test::Names(data), "bad.kmd ") << c.what;
         EXPECT_EQ(ReadWholeFile(data + "/bad.kmd"), c.bytes) << c.what;
         EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"R\"\r\n");
