@@ -56,7 +56,8 @@ std::string FatalText(const SolverState& s, int code) {
     std::string text = "fatal error " + std::to_string(code);
     for (const FatalMeaning& m : kFatalMeanings)
         if (m.code == code) text += ", " + std::string(m.text);
-    const bool load = code == kFatalNodeLoad || code == kFatalMemberLoad ||
+    // In influence-line mode a 501 may be a unit-load position, which no record holds.
+    const bool load = (code == kFatalNodeLoad && s.influence <= 0) || code == kFatalMemberLoad ||
                       code == kFatalTemperatureLoad || code == kFatalPrestressLoad ||
                       code == kFatalPrescribedDisplacement;
     if (load && s.cdt && s.case_read > 0)
