@@ -17,8 +17,9 @@ cat <<END
 
 The files are in $work: the listing PORTAL.RST and the result files .DSP, .FRC, .RAC.
 The plotter kvxplot draws them (its menu: R reads PORTAL.CDT, H draws member forces):
-    cmake --build build --target kvxplot && (cd "$work" && "$top/build/plotter/kvxplot")
+    cmake --build "$top/build" --target kvxplot && (cd "$work" && "$top/build/plotter/kvxplot")
 The editor kvxinp and the reordering program krvxrnm build the same way (targets kvxinp,
-krvxrnm); bash scripts/test.sh builds and runs the tests.
+krvxrnm); README.md walks a frame of its own through all four. bash scripts/test.sh builds
+and runs the tests.
 END
 exit "$status"
