@@ -56,7 +56,7 @@ int main() {
     ForceValues v = MakeForceValues(m);
     for (int mem = 1; mem <= m.member_count; ++mem)
         v(1, mem) = 40 * std::sin(0.37 * mem), v(2, mem) = -35 * std::cos(0.29 * mem);
-    s.value_flag = -1;
+    s.value_flag = true;
     s.range_start[1] = 1;
     s.range_end[1] = 200;
     GraphicScreen& g = s.graphics;

@@ -65,6 +65,13 @@ ForceValues MakeForceValues(const PlotModel& model) {
     return ForceValues(0, 2, 0, model.member_count);
 }
 
+Point3f OrdinateOffset(const MemberAxesTable& a, int q, double factor, double value) {
+    const int axis = (q == 3 || q == 5) ? 7 : 4; // local z for Fz and My, else local y
+    const double k = factor * value;
+    return {static_cast<float>(k * a[axis]), static_cast<float>(k * a[axis + 1]),
+            static_cast<float>(k * a[axis + 2])};
+}
+
 void PictureOffset(const PlotterState& s, float m, float& cx, float& cy) {
     cx = 320 - (s.view.least_x + s.view.greatest_x) * m / 2;
     cy = 200 - (s.view.least_y + s.view.greatest_y) * m / 2;
@@ -79,7 +86,6 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
     float rx = 0, ry = 0;
     DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
     PrintHeadings(s, title);
-    const int axis = (q == 3 || q == 5) ? 7 : 4; // local z for Fz and My, else local y
     const float factor = -1 / v;
     int previous_end = 0;
     const float sh = static_cast<float>(shift) * kLabelWidth;
@@ -88,11 +94,9 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
         MemberAxesTable a{};
         if (!MemberAxes(s, mem, a)) continue; // refused before drawing; no NaN picture
         auto ordinate = [&](int node, double value) {
-            float dx = static_cast<float>(factor * value * a[axis]);
-            float dy = static_cast<float>(factor * value * a[axis + 1]);
-            float dz = static_cast<float>(factor * value * a[axis + 2]);
-            ProjectOffsetNode(s, node, dx, dy, dz);
-            return Pt{m * dx + cx, m * dy + cy};
+            Point3f d = OrdinateOffset(a, q, factor, value);
+            ProjectOffsetNode(s, node, d.x, d.y, d.z);
+            return Pt{m * d.x + cx, m * d.y + cy};
         };
         const Pt t1 = ordinate(i, f(1, mem)), t2 = ordinate(j, f(2, mem));
         if (i != previous_end) DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
@@ -102,7 +106,7 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
             for (int k = 1; k <= kDrawingRanges; ++k) {
                 if (!InRange(s, mem, k)) continue;
                 float ux, uy;
-                if (s.value_flag == -1 && std::fabs(f(2, mem - 1) - f(1, mem)) > kSameValue) {
+                if (s.value_flag && std::fabs(f(2, mem - 1) - f(1, mem)) > kSameValue) {
                     LabelDirection(p1, t1, ux, uy);
                     float x = t1.x + uy - sh * ux, y = t1.y + ux + sh * uy;
                     DrawValueLabel(s, x, y, f(1, mem), -ux, uy, kOrdinateColour);
@@ -110,7 +114,7 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
                 ClipLine(g, p1, t1, kOrdinateColour, kSolid);
                 ClipLine(g, t2, t1, kOrdinateColour, kSolid);
                 ClipLine(g, t2, p2, kOrdinateColour, kSolid);
-                if (s.value_flag == -1) {
+                if (s.value_flag) {
                     LabelDirection(p2, t2, ux, uy);
                     const float gap = (p2.x - p1.x) * m * uy < 6 ? 1.0f : 7.0f;
                     float x = t2.x - gap * uy + sh * ux, y = t2.y - gap * ux - sh * uy;

@@ -7,6 +7,7 @@
 
 #include "plotter/plot_data.h"
 #include "plotter/plotter_state.h"
+#include "plotter/view_projection.h"
 
 namespace kvx::plotter {
 
@@ -14,6 +15,12 @@ namespace kvx::plotter {
 // sentinel the first member's end-i label is compared with.
 using ForceValues = Table2<double>;
 ForceValues MakeForceValues(const PlotModel& model);
+
+// Where a force diagram draws the value of component q (1-6) at a member end, on the screen
+// and on the sheet alike: factor x value along local y (Fx, Fy, Mx, Mz) or local z (Fz, My),
+// the offset from the end node in global axes. factor is -1 / the value scale, so a positive
+// value lies on the negative side of the axis.
+Point3f OrdinateOffset(const MemberAxesTable& axes, int q, double factor, double value);
 
 // The diagram of component q (1-6: Fx, Fy, Fz, Mx, My, Mz) on the drawing page at
 // magnification m (the one just given to ProjectNodes) and value scale v (force per model

@@ -75,7 +75,6 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
     const SheetPlacement at(s.view, p);
     const float e = EyeDistance(s);
     f(2, 0) = -999;
-    const int axis = (q == 3 || q == 5) ? 7 : 4;
     const double factor = -1.0 / v;
     std::vector<ForcePlotMember> members;
     for (int m = 1; m <= s.model.member_count; ++m) {
@@ -89,10 +88,8 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
         MemberAxesTable a{};
         const bool axes = MemberAxes(s, m, a);
         const auto tip = [&](int node, double value) {
-            const double k = factor * value;
-            return NodeOnSheet(s, at, node, static_cast<float>(k * a[axis]),
-                               static_cast<float>(k * a[axis + 1]),
-                               static_cast<float>(k * a[axis + 2]));
+            const Point3f d = OrdinateOffset(a, q, factor, value);
+            return NodeOnSheet(s, at, node, d.x, d.y, d.z);
         };
         pm.t1 = tip(pm.i, pm.f1);
         pm.t2 = tip(pm.j, pm.f2);
@@ -105,7 +102,7 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
             n += s.range_start[k] <= m && m <= s.range_end[k];
         return n;
     };
-    PlotForceBody(out, members, ranges, s.value_flag == -1, v);
+    PlotForceBody(out, members, ranges, s.value_flag, v);
 }
 
 void PlotDisplacement(PlotterState& s, std::string_view title, const DisplacementTable& d, float p,

@@ -74,8 +74,8 @@ struct ViewerSettings {
     float value_scale = 0;   // screen: values are divided by it
     float plot_scale = 0;
     float plot_value_scale = 0;
-    float plot_flag = 0; // -1 plot without asking
-    float step = 0;      // what the keys add; 10 when 0 as a viewer starts
+    bool plot_flag = false; // plot without asking
+    float step = 0;         // what the keys add; 10 when 0 as a viewer starts
 };
 
 inline constexpr int kDrawingRanges = 5;
@@ -106,7 +106,7 @@ struct PlotterState {
     ForceTable forces;
 
     ViewerSettings force_settings, displacement_settings, frame_settings;
-    float value_flag = 0; // -1 when values are written beside the force diagram
+    bool value_flag = false; // values are written beside the force diagram
     std::array<float, kDrawingRanges + 1> range_start{}, range_end{}; // 1..5
 
     GlyphTables glyphs;

@@ -10,8 +10,9 @@
 
 namespace kvx::plotter {
 
-// The bracketed suggestions of the settings window, from the projected extent at
-// magnification 1 and the largest value.
+// The bracketed suggestions of the settings window, as shown, from the projected extent at
+// magnification 1 and the largest value: the frame fits the screen and the sheet, and the
+// largest value is drawn 50 pixels long on the screen and 20 mm long on the sheet.
 struct SettingsSuggestions {
     float magnification = 0, value_scale = 0, plot_scale = 0, plot_value_scale = 0;
 };

@@ -156,7 +156,7 @@ char ViewLoop(PlotterState& s, ViewerSettings& st, const ViewPicture& view) {
                 shown_page = 1 - shown_page;
                 select();
                 g.Beep();
-                if (st.plot_flag == -1) return 'P';
+                if (st.plot_flag) return 'P';
             } else {
                 g.Beep();
             }

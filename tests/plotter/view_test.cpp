@@ -184,7 +184,7 @@ TEST_F(View, AJointValueWithinOneIsWrittenOnce) {
     s_->view.eye = {0, 0, 100};
     s_->view.view = {10, 0, 0};
     Extent(-10, 10, 0, 0);
-    s_->value_flag = -1;
+    s_->value_flag = true;
     s_->range_start[1] = 1;
     s_->range_end[1] = 2;
     struct Case {

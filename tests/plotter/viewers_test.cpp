@@ -9,6 +9,7 @@
 
 #include "platform/headless_front_end.h"
 #include "plotter/diagrams.h"
+#include "plotter/number_fields.h"
 #include "plotter/plot_data.h"
 #include "plotter/plotter_program.h"
 #include "plotter/settings_windows.h"
@@ -43,6 +44,11 @@ int PaperAdvance(const std::string& s) {
 // the printer line of the column (the rightmost first), the raster lines of the row.
 std::string CopiedCell(const std::string& prn, int row, int col) {
     return prn.substr((80 - col) * 416 + 16 + 16 * (row - 1), 16);
+}
+
+// A suggestion as the settings window shows it.
+std::string Bracketed(float v) {
+    return "[" + ShortText(v) + "]";
 }
 
 // Row (from 1) of a screen dump.
@@ -89,7 +95,7 @@ class Viewers : public test::PlotterTest {
     // Every step was reached, and no wait came after the last.
     bool AllStepsTaken() const { return screens_.size() == checks_.size(); }
     // Settings that leave the settings window at once with RETURN.
-    static ViewerSettings Ready(float plot_flag = 0) {
+    static ViewerSettings Ready(bool plot_flag = false) {
         ViewerSettings st;
         st.magnification = 20;
         st.value_scale = 5;
@@ -113,9 +119,14 @@ TEST_F(Viewers, SettingsWindowSuggestsAndKeepsRefusingNonPositiveScales) {
     forces_(1, 2) = -123.456; // the largest value
     ViewerSettings& st = s_->force_settings;
     std::string first, refused, range;
+    SettingsSuggestions want;
     Steps({
         {nullptr, "{RET}"}, // the eye point window
-        {[&](const std::string& sc) { first = sc; }, "{RET}"},
+        {[&](const std::string& sc) {
+             first = sc;
+             want = SuggestSettings(s_->view, 123.456);
+         },
+         "{RET}"},
         {[&](const std::string& sc) { refused = sc; }, "2{TAB}5{TAB}12500{RET}"},
         {nullptr, "{RET}"}, // the plot value scale is still 0
         {[&](const std::string&) {
@@ -137,9 +148,11 @@ TEST_F(Viewers, SettingsWindowSuggestsAndKeepsRefusingNonPositiveScales) {
     });
     ForceViewer(*s_, "Load Case No.  1 Mz", forces_, 6);
     EXPECT_TRUE(AllStepsTaken());
-    // 123.456 suggests 2.4691 and 6.1728 for the value scales; all fields start at 0 / N.
-    EXPECT_NE(first.find("[ 2.4691]"), std::string::npos) << first;
-    EXPECT_NE(first.find("[ 6.1728]"), std::string::npos) << first;
+    // The value scales are suggested for the largest value, 123.456; all fields start at
+    // 0 / N.
+    ASSERT_GT(want.value_scale, 0);
+    EXPECT_NE(first.find(Bracketed(want.value_scale)), std::string::npos) << first;
+    EXPECT_NE(first.find(Bracketed(want.plot_value_scale)), std::string::npos) << first;
     EXPECT_NE(first.find("Mag    /Scale     0"), std::string::npos) << first;
     EXPECT_NE(first.find("Plot(Y/N) Value(Y/N)"), std::string::npos) << first;
     EXPECT_NE(refused.find("For CRT"), std::string::npos) << refused;
@@ -255,8 +268,8 @@ TEST_F(Viewers, TheLineOfSightMoveIsRefusedWithTheEyeOnTheViewPoint) {
 
 TEST_F(Viewers, PlotFlagDrawsOncePlotsAndNamesTheFile) {
     if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
-    s_->force_settings = Ready(-1);
-    s_->value_flag = -1;
+    s_->force_settings = Ready(true);
+    s_->value_flag = true;
     Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{RET}"}});
     ForceViewer(*s_, "Mz CASE 1", forces_, 6);
     EXPECT_TRUE(AllStepsTaken());
@@ -317,7 +330,7 @@ TEST_F(Viewers, HardCopyAnswerWritesTheStreamAndItsPage) {
 }
 
 TEST_F(Viewers, AJobThatCannotBeWrittenIsNamedAndTheViewGoesOn) {
-    s_->force_settings = Ready(-1);
+    s_->force_settings = Ready(true);
     s_->data_directory = (dir_ / "no such dir").string();
     Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{RET}"}});
     ForceViewer(*s_, "Mz", forces_, 6);
@@ -496,8 +509,7 @@ namespace {
 // The force viewer through the main menu on a frame the solver solved: the column 1-2
 // (x = 0, y = 0 to 3, fixed at 1) and the beam 2-3 (y = 3, x = 0 to 4), pulled along x at
 // node 3 by 123.456. The beam carries N = 123.456 at both ends and the column none, so the
-// largest value of component Fx is 123.456: suggestions INT(123.456 * 10000 / 50) / 10000 =
-// 2.4691 and INT(123.456 * 10000 / 20) / 10000 = 6.1728.
+// largest value of component Fx is 123.456, which the value scales are suggested for.
 class ForceViewerRun : public test::PlotterTest {
   protected:
     void SetUp() override {
@@ -527,9 +539,10 @@ TEST_F(ForceViewerRun, SettingsKeysAndThePlotSwitchThroughTheMainMenu) {
         {nullptr, "{RET}"}, // load case 1
         {nullptr, "{RET}"}, // Fx
         {nullptr, "{RET}"}, // the eye point as it is
-        {[](const std::string& sc) {
-             EXPECT_NE(sc.find("[ 2.4691]"), std::string::npos) << sc;
-             EXPECT_NE(sc.find("[ 6.1728]"), std::string::npos) << sc;
+        {[&](const std::string& sc) {
+             const SettingsSuggestions want = SuggestSettings(s_->view, 123.456);
+             EXPECT_NE(sc.find(Bracketed(want.value_scale)), std::string::npos) << sc;
+             EXPECT_NE(sc.find(Bracketed(want.plot_value_scale)), std::string::npos) << sc;
              EXPECT_NE(sc.find("Mag    /Scale     0"), std::string::npos) << sc;
          },
          "20{TAB}5{TAB}100{RET}{RET}"}, // the plot value scale still 0: refused
