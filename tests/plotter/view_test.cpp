@@ -1,9 +1,12 @@
 // The view: eye point window, projection of nodes, member axes and the two screen pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "plotter/diagrams.h"
+#include "plotter/plot_output.h"
 #include "plotter/support/plotter_fixture.h"
 #include "plotter/view_projection.h"
 
@@ -245,6 +248,70 @@ TEST_F(View, TheDisplacedShapeComparesDepthsWithoutTheMagnification) {
     EXPECT_GT(Count(2), 0);
     EXPECT_GT(Count(7), 0);
     EXPECT_GT(Count(1), 0);
+}
+
+// Which local axis a force diagram draws each component along, on the screen and on the
+// sheet. Seen along -z, parallel: picture (X - 15, Y). Member 1 (0-10 on x, angle 0) has
+// local y = +Y and local z = +Z; member 2 (20-30, roll angle 90) local y = +Z and
+// local z = -Y. An ordinate along Z stays on the member in the picture, one along Y stands
+// across it: Fy, Fx, Mx and Mz (local y) show on member 1 only, Fz and My (local z) on
+// member 2 only.
+TEST_F(View, EachComponentIsDrawnAlongItsOwnLocalAxis) {
+    Model({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}}, {1, 2, 3, 4});
+    s_->model.angle(2) = 90;
+    s_->view.eye = {15, 0, 100};
+    s_->view.view = {15, 0, 0};
+    Extent(-15, 15, 0, 0);
+    s_->range_start[1] = 1;
+    s_->range_end[1] = 2;
+    struct Case {
+        int q;
+        bool on_member1, on_member2;
+    };
+    const Case cases[] = {{1, true, false}, {2, true, false}, {3, false, true},
+                          {4, true, false}, {5, false, true}, {6, true, false}};
+    for (const Case& c : cases) {
+        ForceValues f = MakeForceValues(s_->model);
+        for (int m = 1; m <= 2; ++m)
+            f(1, m) = f(2, m) = 4; // 4 model units at value scale 1
+        // The screen at magnification 10: node i of member 1 in column 170, of member 2 in
+        // column 370; an ordinate across the member is 40 pixels long.
+        ProjectNodes(*s_, 10);
+        GraphicScreen& g = s_->graphics;
+        g.ClearPage();
+        DrawForceDiagram(*s_, "T", f, 10, 1, 0, c.q);
+        const auto rows_in_column = [&](int col) {
+            int rows = 0;
+            for (int r = 0; r < GraphicScreen::kHeight; ++r) {
+                bool on = false;
+                for (int dc = -1; dc <= 1; ++dc)
+                    on = on || g.Pixel(g.draw_page(), col + dc, r) == 7;
+                rows += on;
+            }
+            return rows;
+        };
+        EXPECT_EQ(rows_in_column(170) > 30, c.on_member1) << "screen, q " << c.q;
+        EXPECT_EQ(rows_in_column(370) > 30, c.on_member2) << "screen, q " << c.q;
+        EXPECT_LE(std::min(rows_in_column(170), rows_in_column(370)), 3) << "q " << c.q;
+
+        // The sheet at 1 : 100: the members on y = 130 mm, member 1 left of x = 190, member 2
+        // right of it; an ordinate across a member ends 40 mm off it.
+        s_->printer.DiscardJob();
+        PlotForceDiagram(*s_, "T", f, 100, 1, c.q);
+        std::istringstream job(s_->printer.job());
+        std::string line;
+        bool off1 = false, off2 = false;
+        while (std::getline(job, line)) {
+            if (line.rfind("PD", 0) != 0) continue;
+            std::istringstream in(line.substr(2));
+            double x, y;
+            while (in >> x >> y)
+                if (std::fabs(y - 130) > 39 && std::fabs(y - 130) < 41)
+                    (x < 190 ? off1 : off2) = true;
+        }
+        EXPECT_EQ(off1, c.on_member1) << "sheet, q " << c.q;
+        EXPECT_EQ(off2, c.on_member2) << "sheet, q " << c.q;
+    }
 }
 
 } // namespace
