@@ -225,6 +225,64 @@ TEST_F(Viewers, KeysMoveTheEyeRedrawOrOnlyChangeTheStatusLine) {
     EXPECT_TRUE(AllStepsTaken());
 }
 
+// Each setting key alone, from magnification 20, value scale 5 and step 10.
+TEST_F(Viewers, SettingKeysStepTheirSettingTheRightWay) {
+    struct Case {
+        const char* key;
+        float magnification, value_scale, step;
+    };
+    const Case cases[] = {
+        {"{F7}", 10, 5, 10},   {"{F8}", 30, 5, 10}, {"{F9}", 20, -5, 10},
+        {"{F10}", 20, 15, 10}, {"{DEL}", 20, 5, 9}, {"{BS}", 20, 5, 11},
+    };
+    for (const Case& c : cases) {
+        s_->frame_settings = Ready();
+        s_->frame_settings.step = 10;
+        Steps({{nullptr, "{RET}"},
+               {nullptr, "{RET}"},
+               {nullptr, c.key},
+               {nullptr, "{ESC}"},
+               {nullptr, "n"}});
+        FrameMenu(*s_, "PORTAL.CDT");
+        EXPECT_TRUE(AllStepsTaken()) << c.key;
+        const ViewerSettings& st = s_->frame_settings;
+        EXPECT_EQ(st.magnification, c.magnification) << c.key;
+        // The frame view starts its value scale at 1.
+        EXPECT_EQ(st.value_scale, c.value_scale - 4) << c.key;
+        EXPECT_EQ(st.step, c.step) << c.key;
+        s_->force_settings = Ready();
+        s_->force_settings.step = 10;
+        Steps({{nullptr, "{RET}"},
+               {nullptr, "{RET}"},
+               {nullptr, "{RET}"},
+               {nullptr, c.key},
+               {nullptr, "{ESC}"},
+               {nullptr, "n"}});
+        ForceViewer(*s_, "Mz", forces_, 6);
+        EXPECT_TRUE(AllStepsTaken()) << c.key;
+        EXPECT_EQ(s_->force_settings.magnification, c.magnification) << c.key;
+        EXPECT_EQ(s_->force_settings.value_scale, c.value_scale) << c.key;
+        EXPECT_EQ(s_->force_settings.step, c.step) << c.key;
+    }
+}
+
+// The frame view beeps once for each picture; its keys do not beep on their own (the
+// viewers beep for the key too).
+TEST_F(Viewers, TheFrameViewsKeysGiveOneBeepAPicture) {
+    s_->frame_settings = Ready();
+    GraphicScreen& g = s_->graphics;
+    int beeps = 0;
+    Steps({{nullptr, "{RET}"},
+           {nullptr, "{RET}"},
+           {[&](const std::string&) { beeps = g.beep_count(); }, "{RIGHT}"},
+           {[&](const std::string&) { EXPECT_EQ(g.beep_count(), beeps + 1); }, "{F7}"},
+           {[&](const std::string&) { EXPECT_EQ(g.beep_count(), beeps + 1); }, "{RET}"},
+           {[&](const std::string&) { EXPECT_EQ(g.beep_count(), beeps + 2); }, "{ESC}"},
+           {nullptr, "n"}});
+    FrameMenu(*s_, "PORTAL.CDT");
+    EXPECT_TRUE(AllStepsTaken());
+}
+
 TEST_F(Viewers, KeysTypedAheadCountAsOne) {
     s_->frame_settings = Ready();
     front_->set_type_ahead(true);
