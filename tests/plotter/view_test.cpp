@@ -9,6 +9,7 @@
 #include "plotter/plot_output.h"
 #include "plotter/support/plotter_fixture.h"
 #include "plotter/view_projection.h"
+#include "plotter/viewers.h"
 
 namespace kvx::plotter {
 namespace {
@@ -248,6 +249,71 @@ TEST_F(View, TheDisplacedShapeComparesDepthsWithoutTheMagnification) {
     EXPECT_GT(Count(2), 0);
     EXPECT_GT(Count(7), 0);
     EXPECT_GT(Count(1), 0);
+}
+
+// The frame view draws a member only when both ends lie strictly inside -50 < x < 690,
+// -50 < y < 450 on the screen. Seen along -z with the extent's middle at the origin, a
+// node's screen point is (320 + X, 200 + Y) at magnification 1; node 1 sits at the centre.
+TEST_F(View, TheFrameViewDrawsOnlyMembersNearTheScreen) {
+    struct Case {
+        float x, y; // node 2, on the screen
+        bool drawn;
+    };
+    const Case cases[] = {{689.5f, 200, true}, {690, 200, false},   {-49.5f, 200, true},
+                          {-50, 200, false},   {320, 449.5f, true}, {320, 450, false},
+                          {320, -49.5f, true}, {320, -50, false}};
+    for (const Case& c : cases) {
+        Model({{0, 0, 0}, {c.x - 320, c.y - 200, 0}}, {1, 2});
+        s_->view.eye = {0, 0, 100};
+        s_->view.view = {0, 0, 0};
+        Extent(0, 0, 0, 0);
+        ProjectNodes(*s_, 1);
+        s_->graphics.ClearPage();
+        DrawFrame(*s_, 1);
+        EXPECT_EQ(Count(2) > 0, c.drawn) << c.x << ", " << c.y;
+    }
+}
+
+// Every hidden-line decision compares a node's depth d with the eye's own horizontal
+// distance along the line of sight, s1 of the eye point. Eye (0, 10, 10) looking down at
+// the origin at 45 degrees: s1 of the eye is -10 (its d would be -14.14); a point (x, y, z)
+// has s1 = -z and d = (-z - y) / sqrt 2.
+TEST_F(View, TheDepthTestTakesTheEyesHorizontalDistance) {
+    Model({{0, 0, 0}, {0, 0, 12}, {0, 0, 16}}, {1, 2, 1, 3});
+    s_->view.eye = {0, 10, 10};
+    s_->view.view = {0, 0, 0};
+    struct Point {
+        float x, y, z, s1;
+    };
+    const Point points[] = {{0, 10, 10, -10}, {3, 5, 2, -2}, {0, 0, 16, -16}, {-4, 0, 0, 0}};
+    for (const Point& p : points) {
+        float x = p.x, y = p.y, z = p.z;
+        ProjectPoint(*s_, x, y, z);
+        EXPECT_FLOAT_EQ(z, p.s1) << p.x << "," << p.y << "," << p.z;
+    }
+    // Node 2 (d = -8.49) is before the eye, node 3 (d = -11.31) behind it: member 1-2 is
+    // drawn, member 1-3 is not, on the screen and on the sheet.
+    ProjectNodes(*s_, 1);
+    EXPECT_TRUE(InFrontOfEye(*s_, 2, -10));
+    EXPECT_FALSE(InFrontOfEye(*s_, 3, -10));
+    Extent(0, 0, -12, 0);
+    for (int shown : {1, 2}) {
+        s_->model.member_count = static_cast<int16_t>(shown);
+        if (shown == 2) s_->model.start(1) = 1, s_->model.end(1) = 3;
+        ProjectNodes(*s_, 10);
+        s_->graphics.ClearPage();
+        DrawFrame(*s_, 10);
+        EXPECT_EQ(Count(2) > 0, shown == 1) << "member 1-" << shown + 1;
+        s_->printer.DiscardJob();
+        PlotFrameSheets(*s_, "M", 100);
+        // Pen-down lines on the two sheets: the border's, and the member's when drawn.
+        const std::string& job = s_->printer.job();
+        int pd = 0;
+        for (std::size_t at = job.find("\r\nPD"); at != std::string::npos;
+             at = job.find("\r\nPD", at + 1))
+            ++pd;
+        EXPECT_EQ(pd, shown == 1 ? 4 : 2) << "member 1-" << shown + 1;
+    }
 }
 
 // Which local axis a force diagram draws each component along, on the screen and on the
