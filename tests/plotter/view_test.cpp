@@ -316,6 +316,41 @@ TEST_F(View, TheDepthTestTakesTheEyesHorizontalDistance) {
     }
 }
 
+// The displacement sheet takes each member's displaced ends from its own end nodes. Seen
+// along -z from above (5, 0), parallel, at 1 : 100 the bar 0-10 on x lies on y = 130 mm from
+// x = 140 to 240; node 1 moves 0.2 up, node 2 0.3 down (value scale 1): Q(i) = (140, 132),
+// Q(j) = (240, 127).
+TEST_F(View, TheDisplacementSheetMovesEachEndByItsOwnNode) {
+    Model({{0, 0, 0}, {10, 0, 0}}, {1, 2});
+    s_->view.eye = {5, 0, 100};
+    s_->view.view = {5, 0, 0};
+    Extent(-5, 5, 0, 0);
+    ProjectNodes(*s_, 1);
+    DisplacementTable d = MakeDisplacementTable(s_->model);
+    d(1, 2) = 0.2;
+    d(2, 2) = -0.3;
+    PlotDisplacement(*s_, "T", d, 100, 1);
+    std::istringstream job(s_->printer.job());
+    std::string line;
+    std::vector<std::pair<double, double>> moves;
+    bool body = false;
+    while (std::getline(job, line)) {
+        if (line.rfind("LT2", 0) == 0) body = true; // the member's dashed line starts it
+        if (!body || (line.rfind("PU", 0) != 0 && line.rfind("PD", 0) != 0)) continue;
+        std::istringstream in(line.substr(2));
+        double x, y;
+        in >> x >> y;
+        moves.push_back({x, y});
+    }
+    const std::vector<std::pair<double, double>> want = {{140, 130}, {240, 130}, {140, 130},
+                                                         {140, 132}, {240, 127}, {240, 130}};
+    ASSERT_EQ(moves.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(moves[k].first, want[k].first, 1e-4) << k;
+        EXPECT_NEAR(moves[k].second, want[k].second, 1e-4) << k;
+    }
+}
+
 // Which local axis a force diagram draws each component along, on the screen and on the
 // sheet. Seen along -z, parallel: picture (X - 15, Y). Member 1 (0-10 on x, angle 0) has
 // local y = +Y and local z = +Z; member 2 (20-30, roll angle 90) local y = +Z and
