@@ -496,6 +496,92 @@ TEST_F(FrameView, MembersBehindTheEyeAreLeftOutOnTheScreenAndOnBothSheets) {
     }
 }
 
+// One bay of a space frame: four columns 3.5 high on a 6 x 4 plan and four beams.
+constexpr const char* kOneBay =
+    "ONE BAY\n8,1,1,8,0,0\n1,0,0,0,111111,0\n2,6,0,0,111111,0\n3,6,0,4,111111,0\n"
+    "4,0,0,4,111111,0\n5,0,3.5,0,0,0\n6,6,3.5,0,0,0\n7,6,3.5,4,0,0\n8,0,3.5,4,0,0\n"
+    "1,2.05E+08,7.9E+07,1.2E-05\n1,.01,0,0,2E-05,1E-05,1E-05\n1,1,5,1,1,0,0\n2,2,6,1,1,0,0\n"
+    "3,3,7,1,1,0,0\n4,4,8,1,1,0,0\n5,5,6,1,1,0,0\n6,6,7,1,1,0,0\n7,7,8,1,1,0,0\n"
+    "8,8,5,1,1,0,0\n1,0,0\nCASE\n0,0,0,0,0\n";
+
+// The frame view's two sheets plotted at the scale the settings window suggests lie inside
+// their border: every point the stream moves to, and every dot hp2xx draws.
+class SuggestedScale : public test::PlotterTest {
+  protected:
+    // Reads model (default eye), opens the frame view with the eye as it is and types the
+    // suggested plot scale with the plot switch on; returns the plotted sheets.
+    std::string PlotAtTheSuggestion(const std::string& model) {
+        [&] { ASSERT_TRUE(ReadAnalysisData(*s_, model)); }();
+        std::string suggestion;
+        TypeAtWaits({"{RET}", ""}, false, [&](Machine&, int wait) {
+            if (wait != 1) return;
+            const std::string screen = test::Screen(*s_);
+            const std::size_t at = screen.find("Mag    /Scale");
+            const std::string row = screen.substr(at, screen.find('\n', at) - at);
+            const std::size_t open = row.find('[', 30), close = row.find(']', 30);
+            suggestion = row.substr(open + 1, close - open - 1);
+            front_->AddKeys("20{TAB}{TAB}" + suggestion + "{TAB}{TAB}Y{TAB}{RET}");
+        });
+        FrameMenu(*s_, model);
+        EXPECT_FALSE(suggestion.empty());
+        suggestion_ = std::stof(suggestion);
+        return ReadBytes("PLOT0001.plt");
+    }
+    float suggestion_ = 0;
+};
+
+void ExpectInsideTheBorder(const std::string& plt, const std::string& what) {
+    // The stream's own points: every PU and PD after each sheet's border.
+    const std::string border_end = "0             263.55        0             0 \r\n";
+    int sheets = 0, points = 0;
+    for (std::size_t at = plt.find(border_end); at != std::string::npos;
+         at = plt.find(border_end, at + 1)) {
+        ++sheets;
+        std::istringstream body(
+            plt.substr(at + border_end.size(), plt.find("AF\r\n", at) - at - border_end.size()));
+        std::string line;
+        while (std::getline(body, line)) {
+            if (line.rfind("PU", 0) != 0 && line.rfind("PD", 0) != 0) continue;
+            std::istringstream in(line.substr(2));
+            double x, y;
+            while (in >> x >> y) {
+                ++points;
+                EXPECT_TRUE(0 <= x && x <= 380.55 && 0 <= y && y <= 263.55) << what << ": " << line;
+            }
+        }
+    }
+    EXPECT_EQ(sheets, 2) << what;
+    EXPECT_GT(points, 20) << what;
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    test::TempDir render;
+    const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+    ASSERT_EQ(r.status, 0) << r.log;
+    const int left = r.Col(0) - 2, right = r.Col(380.55) + 2;
+    const int top = r.Row(263.55) - 2, bottom = r.Row(0) + 2;
+    int outside = 0, inside = 0;
+    for (int row = 0; row < r.picture.height; ++row)
+        for (int col = 0; col < r.picture.width; ++col) {
+            if (!r.picture.Dark(col, row)) continue;
+            (col < left || col > right || row < top || row > bottom ? outside : inside)++;
+        }
+    EXPECT_EQ(outside, 0) << what;
+    EXPECT_GT(inside, 1000) << what;
+}
+
+TEST_F(SuggestedScale, TheBundledSampleFitsItsSheets) {
+    fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data" / "samples" / "PORTAL.CDT", "PORTAL.CDT");
+    const std::string plt = PlotAtTheSuggestion("PORTAL.CDT");
+    EXPECT_NE(
+        plt.find("LBFRAME SCALE = 1 : " + std::to_string(static_cast<int>(suggestion_)) + "\x03"),
+        std::string::npos);
+    ExpectInsideTheBorder(plt, "the bundled sample");
+}
+
+TEST_F(SuggestedScale, AOneBaySpaceFrameFitsItsSheets) {
+    WriteCrLf("BAY.CDT", kOneBay);
+    ExpectInsideTheBorder(PlotAtTheSuggestion("BAY.CDT"), "one bay");
+}
+
 } // namespace
 } // namespace kvx::plotter
 
