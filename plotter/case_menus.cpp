@@ -55,7 +55,7 @@ bool TermsValid(PlotterState& s, int k) {
 bool MembersHaveAxes(PlotterState& s) {
     for (int mem = 1; mem <= s.model.member_count; ++mem) {
         MemberAxesTable a{};
-        if (!MemberAxes(s, mem, a)) {
+        if (!MemberAxes(s.model, mem, a)) {
             Notice(s, "部材" + ShortText(static_cast<float>(mem)) + "：部材軸が決まりません");
             return false;
         }

@@ -55,8 +55,8 @@ void LabelDirection(Pt base, Pt tip, float& ux, float& uy) {
     if (ux < 0 && uy < 0) ux = -ux, uy = -uy;
 }
 
-bool InRange(const PlotterState& s, int m, int k) {
-    return s.range_start[k] <= m && m <= s.range_end[k];
+bool InRange(const PlotterData& d, int m, int k) {
+    return d.range_start[k] <= m && m <= d.range_end[k];
 }
 
 } // namespace
@@ -72,9 +72,9 @@ Point3f OrdinateOffset(const MemberAxesTable& a, int q, double factor, double va
             static_cast<float>(k * a[axis + 2])};
 }
 
-void PictureOffset(const PlotterState& s, float m, float& cx, float& cy) {
-    cx = 320 - (s.view.least_x + s.view.greatest_x) * m / 2;
-    cy = 200 - (s.view.least_y + s.view.greatest_y) * m / 2;
+void PictureOffset(const ViewState& view, float m, float& cx, float& cy) {
+    cx = 320 - (view.least_x + view.greatest_x) * m / 2;
+    cy = 200 - (view.least_y + view.greatest_y) * m / 2;
 }
 
 void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, float m, float v,
@@ -82,7 +82,7 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
     GraphicScreen& g = s.graphics;
     f(2, 0) = kNoPreviousValue;
     float cx, cy;
-    PictureOffset(s, m, cx, cy);
+    PictureOffset(s.view, m, cx, cy);
     float rx = 0, ry = 0;
     DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
     PrintHeadings(s, title);
@@ -92,10 +92,10 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
     for (int mem = 1; mem <= s.model.member_count; ++mem) {
         const int i = s.model.start(mem), j = s.model.end(mem);
         MemberAxesTable a{};
-        if (!MemberAxes(s, mem, a)) continue; // refused before drawing; no NaN picture
+        if (!MemberAxes(s.model, mem, a)) continue; // refused before drawing; no NaN picture
         auto ordinate = [&](int node, double value) {
             Point3f d = OrdinateOffset(a, q, factor, value);
-            ProjectOffsetNode(s, node, d.x, d.y, d.z);
+            ProjectOffsetNode(s.view, s.model, node, d.x, d.y, d.z);
             return Pt{m * d.x + cx, m * d.y + cy};
         };
         const Pt t1 = ordinate(i, f(1, mem)), t2 = ordinate(j, f(2, mem));
@@ -130,21 +130,21 @@ void DrawDisplacement(PlotterState& s, std::string_view title, const Displacemen
                       float v) {
     GraphicScreen& g = s.graphics;
     float ex = s.view.eye.x, ey = s.view.eye.y, e = s.view.eye.z;
-    ProjectPoint(s, ex, ey, e);
+    ProjectPoint(s.view, ex, ey, e);
     const int nodes = s.model.node_count;
     Table<Pt> moved(1, nodes);
     for (int n = 1; n <= nodes; ++n) {
         float dx = static_cast<float>(d(n, 1) / v), dy = static_cast<float>(d(n, 2) / v);
         float dz = static_cast<float>(d(n, 3) / v);
-        ProjectOffsetNode(s, n, dx, dy, dz);
+        ProjectOffsetNode(s.view, s.model, n, dx, dy, dz);
         moved(n) = {dx, dy};
     }
     PrintHeadings(s, title);
     float cx, cy;
-    PictureOffset(s, m, cx, cy);
+    PictureOffset(s.view, m, cx, cy);
     for (int mem = 1; mem <= s.model.member_count; ++mem) {
         const int i = s.model.start(mem), j = s.model.end(mem);
-        if (!InFrontOfEye(s, i, e) || !InFrontOfEye(s, j, e)) continue;
+        if (!InFrontOfEye(s.view, i, e) || !InFrontOfEye(s.view, j, e)) continue;
         const Pt p1{s.view.projected(i).x + cx, s.view.projected(i).y + cy};
         const Pt p2{s.view.projected(j).x + cx, s.view.projected(j).y + cy};
         const Pt q1{m * moved(i).x + cx, m * moved(i).y + cy};
@@ -156,7 +156,7 @@ void DrawDisplacement(PlotterState& s, std::string_view title, const Displacemen
     }
 }
 
-void DrawValueLabel(PlotterState& s, float& x, float& y, double value, float c, float sn,
+void DrawValueLabel(PlotterScreen& s, float& x, float& y, double value, float c, float sn,
                     float colour) {
     float v = static_cast<float>(value);
     const std::string label = Trim(FormatFixed(v, kLabelPicture));
@@ -164,12 +164,12 @@ void DrawValueLabel(PlotterState& s, float& x, float& y, double value, float c, 
                    GlyphForm::kPlotter);
 }
 
-void DrawDigits(PlotterState& s, float x, float y, float& offset, std::string_view text, float c,
+void DrawDigits(PlotterScreen& s, float x, float y, float& offset, std::string_view text, float c,
                 float sn, float colour) {
     DrawGlyphText(s.graphics, s.glyphs, x, y, offset, text, c, sn, colour, GlyphForm::kPlotter);
 }
 
-void LoadDigitFont(PlotterState& s) {
+void LoadDigitFont(PlotterScreen& s) {
     LoadGlyphCache(s.graphics, s.glyphs);
 }
 

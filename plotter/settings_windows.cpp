@@ -74,15 +74,14 @@ SettingsSuggestions SuggestSettings(const ViewState& v, double largest) {
     // mm long on the sheet at the suggested plot scale, whatever the model's unit of length.
     g.value_scale = RoundUpToFourDigits(largest * g.magnification / kScreenValueLength);
     g.plot_value_scale =
-        g.plot_scale > 0
-            ? RoundUpToFourDigits(largest * 1000 / kSheetValueLength / g.plot_scale)
-            : 0;
+        g.plot_scale > 0 ? RoundUpToFourDigits(largest * 1000 / kSheetValueLength / g.plot_scale)
+                         : 0;
     return g;
 }
 
 void OutputSettingsWindow(PlotterState& s, std::string_view title, double largest,
                           ViewerSettings& st, int16_t& result) {
-    EyeViewWindow(s, result);
+    EyeViewWindow(s.kit, s.view, s.model, result);
     if (result == kFldEsc) return;
     const SettingsSuggestions g = SuggestSettings(s.view, largest);
     Kit& kit = s.kit;
@@ -159,9 +158,9 @@ void DrawingRangeWindow(PlotterState& s, std::string_view title, int16_t& result
     result = code;
 }
 
-void FeedPaper(PlotterState& s) {
+void FeedPaper(Printer& printer) {
     for (int k = 0; k < kFeedLines; ++k)
-        s.printer.DeviceWrite("\r\n");
+        printer.DeviceWrite("\r\n");
 }
 
 } // namespace kvx::plotter

@@ -32,6 +32,6 @@ void DrawingRangeWindow(PlotterState& s, std::string_view title, int16_t& result
 // pitch is set) + 80 x 12/120 inch, 980/120 inch; 17 lines at the 1/6 inch its reset leaves
 // make up the 1320/120 of the sheet.
 inline constexpr int kFeedLines = 17;
-void FeedPaper(PlotterState& s);
+void FeedPaper(Printer& printer);
 
 } // namespace kvx::plotter

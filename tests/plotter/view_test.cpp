@@ -53,13 +53,13 @@ TEST_F(View, ProjectionGuardsAndTheFarPoint) {
     Model({{1, 2, 3}, {0, 0, -50}}, {});
     // Eye on the view point: picture x = w, picture y = v, nothing divides by zero.
     s_->view.eye = s_->view.view = {0, 0, 0};
-    ProjectNodes(*s_, 2.0f);
+    ProjectNodes(s_->view, s_->model, 2.0f);
     EXPECT_FLOAT_EQ(s_->view.projected(1).x, 6.0f);
     EXPECT_FLOAT_EQ(s_->view.projected(1).y, 4.0f);
     EXPECT_FLOAT_EQ(s_->view.projected(1).depth, 2.0f);
     // Eye straight above: h = 0 takes cos a = 1, sin a = 0.
     s_->view.eye = {0, 100, 0};
-    ProjectNodes(*s_, 1.0f);
+    ProjectNodes(s_->view, s_->model, 1.0f);
     EXPECT_TRUE(std::isfinite(s_->view.projected(1).x));
     EXPECT_FLOAT_EQ(s_->view.eye_distance, 100.0f);
     // Perspective, eye at z = -40 looking along +z: node 2 at z = -50 lies behind the eye and
@@ -67,17 +67,17 @@ TEST_F(View, ProjectionGuardsAndTheFarPoint) {
     s_->view.kind = "B";
     s_->view.eye = {0, 0, -40};
     Model({{1, 2, 3}, {3, 0, -50}}, {});
-    ProjectNodes(*s_, 1.0f);
+    ProjectNodes(s_->view, s_->model, 1.0f);
     EXPECT_FLOAT_EQ(s_->view.projected(2).depth, 10000.0f);
     EXPECT_FLOAT_EQ(s_->view.projected(2).x, -3.0f * 99999.0f);
     float x = 0, y = 0, e = -40;
-    ProjectPoint(*s_, x, y, e);
+    ProjectPoint(s_->view, x, y, e);
     EXPECT_FLOAT_EQ(e, -40.0f);
-    EXPECT_FALSE(InFrontOfEye(*s_, 2, e));
-    EXPECT_TRUE(InFrontOfEye(*s_, 1, e));
+    EXPECT_FALSE(InFrontOfEye(s_->view, 2, e));
+    EXPECT_TRUE(InFrontOfEye(s_->view, 1, e));
     // Perspective halves a point as far beyond the view point as the eye is before it.
     Model({{4, 2, 40}}, {});
-    ProjectNodes(*s_, 1.0f);
+    ProjectNodes(s_->view, s_->model, 1.0f);
     EXPECT_FLOAT_EQ(s_->view.projected(1).y, 1.0f);
 }
 
@@ -85,27 +85,27 @@ TEST_F(View, MemberAxesFollowTheSolverReadingOfTheMemberAngle) {
     Model({{0, 0, 0}, {4, 0, 0}, {0, -3, 0}, {0, 5, 0}}, {1, 2, 1, 4, 1, 1});
     MemberAxesTable a{};
     // Roll angle 0: local y up.
-    ASSERT_TRUE(MemberAxes(*s_, 1, a));
+    ASSERT_TRUE(MemberAxes(s_->model, 1, a));
     EXPECT_NEAR(a[5], 1.0, 1e-12);
     // Roll angle 90 degrees turns local y about local x (+X) from +Y to +Z.
     s_->model.angle(1) = 90;
-    ASSERT_TRUE(MemberAxes(*s_, 1, a));
+    ASSERT_TRUE(MemberAxes(s_->model, 1, a));
     EXPECT_NEAR(a[6], 1.0, 1e-6);
     EXPECT_NEAR(a[8], -1.0, 1e-6);
     // A reference node below the member: local y points towards it.
     s_->model.angle(1) = -1;
     s_->model.reference(1) = 3;
-    ASSERT_TRUE(MemberAxes(*s_, 1, a));
+    ASSERT_TRUE(MemberAxes(s_->model, 1, a));
     EXPECT_NEAR(a[5], -1.0, 1e-12);
     // A vertical member takes the vertical rule.
-    ASSERT_TRUE(MemberAxes(*s_, 2, a));
+    ASSERT_TRUE(MemberAxes(s_->model, 2, a));
     EXPECT_NEAR(a[2], 1.0, 1e-12);
     EXPECT_NEAR(a[4], -1.0, 1e-12);
     EXPECT_NEAR(a[9], 1.0, 1e-12);
     // No direction: zero length, or a reference node on the member's line.
-    EXPECT_FALSE(MemberAxes(*s_, 3, a));
+    EXPECT_FALSE(MemberAxes(s_->model, 3, a));
     s_->model.reference(1) = 2;
-    EXPECT_FALSE(MemberAxes(*s_, 1, a));
+    EXPECT_FALSE(MemberAxes(s_->model, 1, a));
 }
 
 TEST_F(View, EyeViewWindowKeepsUneditedValuesAndNormalisesTheKind) {
@@ -128,7 +128,7 @@ TEST_F(View, EyeViewWindowKeepsUneditedValuesAndNormalisesTheKind) {
     for (const Case& c : cases) {
         Keys(c.keys);
         int16_t result = 0;
-        EyeViewWindow(*s_, result);
+        EyeViewWindow(s_->kit, s_->view, s_->model, result);
         EXPECT_EQ(result, c.result) << c.keys;
         EXPECT_EQ(s_->view.kind, c.kind) << c.keys;
         EXPECT_EQ(s_->view.eye.x, 12345.5f) << c.keys; // shown as 12346, never edited
@@ -143,7 +143,7 @@ TEST_F(View, EyeViewWindowComputesTheExtentOfTheMemberEnds) {
     s_->view.view = {0, 0, 0};
     Keys("{RET}");
     int16_t result = 0;
-    EyeViewWindow(*s_, result);
+    EyeViewWindow(s_->kit, s_->view, s_->model, result);
     // Looking along -z: picture x = x, picture y = y; node 4 is on no member.
     EXPECT_FLOAT_EQ(s_->view.least_x, 0.0f);
     EXPECT_FLOAT_EQ(s_->view.greatest_x, 10.0f);
@@ -151,7 +151,7 @@ TEST_F(View, EyeViewWindowComputesTheExtentOfTheMemberEnds) {
     // Without members the extent stays at its start values.
     s_->model.member_count = 0;
     Keys("{RET}");
-    EyeViewWindow(*s_, result);
+    EyeViewWindow(s_->kit, s_->view, s_->model, result);
     EXPECT_EQ(s_->view.least_x, 9E+10f);
     EXPECT_EQ(s_->view.greatest_y, -9E+10f);
 }
@@ -199,7 +199,7 @@ TEST_F(View, AJointValueWithinOneIsWrittenOnce) {
     for (const Case& c : cases) {
         ForceValues f = MakeForceValues(s_->model);
         f(1, 1) = 5, f(2, 1) = c.joint_j, f(1, 2) = c.joint_i, f(2, 2) = 7;
-        ProjectNodes(*s_, 20);
+        ProjectNodes(s_->view, s_->model, 20);
         s_->graphics.ClearPage();
         DrawForceDiagram(*s_, "T", f, 20, 1, 0, 6);
         EXPECT_FLOAT_EQ(s_->labels.entry[1].value, c.before_last) << c.joint_i;
@@ -217,7 +217,7 @@ TEST_F(View, MembersOutsideTheScreenOrTheRangesGetNoOrdinates) {
     f(1, 1) = f(2, 1) = f(1, 2) = f(2, 2) = 2;
     s_->range_start[1] = 2;
     s_->range_end[1] = 2;
-    ProjectNodes(*s_, 20);
+    ProjectNodes(s_->view, s_->model, 20);
     s_->graphics.ClearPage();
     DrawForceDiagram(*s_, "T", f, 20, 1, 0, 2);
     const int one_range = Count(7);
@@ -243,7 +243,7 @@ TEST_F(View, TheDisplacedShapeComparesDepthsWithoutTheMagnification) {
     Extent(-1, 1, 0, 0);
     DisplacementTable d = MakeDisplacementTable(s_->model);
     d(2, 2) = 0.5;
-    ProjectNodes(*s_, 100);
+    ProjectNodes(s_->view, s_->model, 100);
     s_->graphics.ClearPage();
     DrawDisplacement(*s_, "T", d, 100, 1);
     EXPECT_GT(Count(2), 0);
@@ -267,7 +267,7 @@ TEST_F(View, TheFrameViewDrawsOnlyMembersNearTheScreen) {
         s_->view.eye = {0, 0, 100};
         s_->view.view = {0, 0, 0};
         Extent(0, 0, 0, 0);
-        ProjectNodes(*s_, 1);
+        ProjectNodes(s_->view, s_->model, 1);
         s_->graphics.ClearPage();
         DrawFrame(*s_, 1);
         EXPECT_EQ(Count(2) > 0, c.drawn) << c.x << ", " << c.y;
@@ -288,19 +288,19 @@ TEST_F(View, TheDepthTestTakesTheEyesHorizontalDistance) {
     const Point points[] = {{0, 10, 10, -10}, {3, 5, 2, -2}, {0, 0, 16, -16}, {-4, 0, 0, 0}};
     for (const Point& p : points) {
         float x = p.x, y = p.y, z = p.z;
-        ProjectPoint(*s_, x, y, z);
+        ProjectPoint(s_->view, x, y, z);
         EXPECT_FLOAT_EQ(z, p.s1) << p.x << "," << p.y << "," << p.z;
     }
     // Node 2 (d = -8.49) is before the eye, node 3 (d = -11.31) behind it: member 1-2 is
     // drawn, member 1-3 is not, on the screen and on the sheet.
-    ProjectNodes(*s_, 1);
-    EXPECT_TRUE(InFrontOfEye(*s_, 2, -10));
-    EXPECT_FALSE(InFrontOfEye(*s_, 3, -10));
+    ProjectNodes(s_->view, s_->model, 1);
+    EXPECT_TRUE(InFrontOfEye(s_->view, 2, -10));
+    EXPECT_FALSE(InFrontOfEye(s_->view, 3, -10));
     Extent(0, 0, -12, 0);
     for (int shown : {1, 2}) {
         s_->model.member_count = static_cast<int16_t>(shown);
         if (shown == 2) s_->model.start(1) = 1, s_->model.end(1) = 3;
-        ProjectNodes(*s_, 10);
+        ProjectNodes(s_->view, s_->model, 10);
         s_->graphics.ClearPage();
         DrawFrame(*s_, 10);
         EXPECT_EQ(Count(2) > 0, shown == 1) << "member 1-" << shown + 1;
@@ -325,7 +325,7 @@ TEST_F(View, TheDisplacementSheetMovesEachEndByItsOwnNode) {
     s_->view.eye = {5, 0, 100};
     s_->view.view = {5, 0, 0};
     Extent(-5, 5, 0, 0);
-    ProjectNodes(*s_, 1);
+    ProjectNodes(s_->view, s_->model, 1);
     DisplacementTable d = MakeDisplacementTable(s_->model);
     d(1, 2) = 0.2;
     d(2, 2) = -0.3;
@@ -377,7 +377,7 @@ TEST_F(View, EachComponentIsDrawnAlongItsOwnLocalAxis) {
             f(1, m) = f(2, m) = 4; // 4 model units at value scale 1
         // The screen at magnification 10: node i of member 1 in column 170, of member 2 in
         // column 370; an ordinate across the member is 40 pixels long.
-        ProjectNodes(*s_, 10);
+        ProjectNodes(s_->view, s_->model, 10);
         GraphicScreen& g = s_->graphics;
         g.ClearPage();
         DrawForceDiagram(*s_, "T", f, 10, 1, 0, c.q);
