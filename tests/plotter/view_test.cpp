@@ -143,7 +143,7 @@ TEST_F(View, EyeViewWindowRefusesANumberBeyondTheFourByteRange) {
     s_->view.view = {0, 0, 0};
     Keys("7E51{TAB}-4E38{TAB}3E38{TAB}1E39{ESC}");
     int16_t result = 0;
-    EyeViewWindow(*s_, result);
+    EyeViewWindow(s_->kit, s_->view, s_->model, result);
     EXPECT_EQ(result, 2);
     EXPECT_EQ(s_->view.eye.x, 100);
     EXPECT_EQ(s_->view.eye.y, 200);
@@ -151,7 +151,7 @@ TEST_F(View, EyeViewWindowRefusesANumberBeyondTheFourByteRange) {
     EXPECT_EQ(s_->view.view.x, 0);
     // Shown again: the window opens on what it holds.
     Keys("{ESC}");
-    EyeViewWindow(*s_, result);
+    EyeViewWindow(s_->kit, s_->view, s_->model, result);
     EXPECT_EQ(result, 2);
     EXPECT_EQ(s_->view.eye.x, 100);
 }
