@@ -103,8 +103,9 @@ TEST_F(Faults, FullDiskAtEachWriteLeavesTheOldFiles) {
     struct Model {
         int levels, cases, min_writes;
     };
-    // DRIVE, then the listing and the four result files; pieces of the large listing first.
-    for (const Model& model : {Model{3, 4, 6}, Model{10, 40, 8}}) {
+    // DRIVE, then the listing, the four result files and the journal of their commit;
+    // pieces of the large listing first.
+    for (const Model& model : {Model{3, 4, 7}, Model{10, 40, 9}}) {
         SCOPED_TRACE(std::to_string(model.cases) + " cases");
         WriteCrLf("FRAME.CDT", Tower(model.levels, model.cases));
         ASSERT_EQ(Korvex(), 0) << Log();
@@ -124,8 +125,8 @@ TEST_F(Faults, FullDiskAtEachWriteLeavesTheOldFiles) {
             EXPECT_TRUE(Outputs() == old);
             EXPECT_EQ(ReadBytes("DRIVE"), old_drive);
         }
-        if (model.min_writes == 6)
-            EXPECT_EQ(failures, 6);
+        if (model.min_writes == 7)
+            EXPECT_EQ(failures, 7);
         else
             EXPECT_GE(failures, model.min_writes);
         EXPECT_FALSE(Outputs() == old);
@@ -270,7 +271,8 @@ TEST_F(Faults, StaleTemporaryFilesAreRemoved) {
     EXPECT_TRUE(fs::exists(live));
 }
 
-// A kill at any moment of a 50-case run leaves each output file old or new, whole.
+// A kill at any moment of a 50-case run leaves, to the next program that looks at the model,
+// the whole old set of output files or the whole new one.
 TEST_F(Faults, KillAtAnyMomentLeavesOldOrNewFiles) {
     WriteCrLf("FRAME.CDT", Tower(12, 50, 2));
     ASSERT_EQ(Korvex(), 0) << Log();
@@ -298,10 +300,9 @@ TEST_F(Faults, KillAtAnyMomentLeavesOldOrNewFiles) {
         nanosleep(&d, nullptr);
         kill(p.pid, SIGKILL);
         test::WaitProgram(p);
+        FinishUnfinishedCommit("FRAME.CDT"); // as every reader of the model does first
         const auto now = Outputs();
-        for (const char* f : kOutputs)
-            EXPECT_TRUE(now.at(f) == old.at(f) || now.at(f) == want.at(f))
-                << f << " after a kill at " << delay_us << " us";
+        EXPECT_TRUE(now == old || now == want) << "after a kill at " << delay_us << " us";
         old = now;
     }
 }
