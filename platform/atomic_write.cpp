@@ -374,6 +374,7 @@ int CreateTemp(const std::string& path, std::string& temp, int& fd) {
     if (p.name.size() > kNameLimit) return ENAMETOOLONG;
     if (FileFailure f = SettleModel(p.dir, Stem(p.name))) return f.err;
     RemoveStaleTemps(p.dir, p.name);
+    RemoveStaleTemps(p.dir, JournalName(Stem(p.name)));
     const std::string stem = p.dir + FitName(p.name, kTempRoom) + std::string(kTempMark) +
                              std::to_string(::getpid()) + "-";
     fd = -1;
