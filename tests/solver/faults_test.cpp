@@ -199,6 +199,75 @@ TEST_F(Faults, ReorderingWritesBothFilesOrNeither) {
     EXPECT_FALSE(TempsLeft());
 }
 
+// The data file and the map as one pair: the reordering program killed before each rename
+// (0: the journal's) leaves the solver, which reads both, the whole new pair once the
+// journal is placed, else the whole old one; a rename failing at any position ends the run
+// with the write-protect stop and leaves the whole old pair, nothing beside it.
+TEST_F(Faults, ReorderingKilledOrFailingAtEachRenameLeavesAWholePair) {
+    auto krvxrnm = [&](const std::string& fault) {
+        return RunProgram("reorder/krvxrnm", here(),
+                          fault.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"KVX_COMMIT_FAULT=" + fault},
+                          "{RET}", "log");
+    };
+    auto pair = [&] { return ReadBytes("FRAME.CDT") + "|" + ReadBytes("FRAME.RNM"); };
+    // Two models whose node numbering differs: a new data file with an old map is another
+    // model (or none).
+    WriteCrLf("FRAME.KMD", Tower(3, 2));
+    ASSERT_EQ(krvxrnm(""), 0) << Log();
+    const std::string old_pair = pair();
+    ASSERT_EQ(Korvex(), 0) << Log();
+    const std::string old_listing = ReadBytes("FRAME.RST");
+    WriteCrLf("FRAME.KMD", Tower(4, 2));
+    ASSERT_EQ(krvxrnm(""), 0) << Log();
+    const std::string new_pair = pair();
+    ASSERT_EQ(Korvex(), 0) << Log();
+    const std::string new_listing = ReadBytes("FRAME.RST");
+    ASSERT_NE(ReadBytes("FRAME.RNM"), old_pair.substr(old_pair.find('|') + 1));
+    auto put_old = [&] {
+        WriteCrLf("FRAME.KMD", Tower(3, 2));
+        ASSERT_EQ(krvxrnm(""), 0) << Log();
+        WriteCrLf("FRAME.KMD", Tower(4, 2));
+    };
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("killed before rename " + std::to_string(k));
+        put_old();
+        EXPECT_EQ(krvxrnm("kill:" + std::to_string(k)), -1);
+        ASSERT_EQ(Korvex(), 0) << Log();
+        EXPECT_TRUE(pair() == (k == 0 ? old_pair : new_pair));
+        EXPECT_TRUE(ReadBytes("FRAME.RST") == (k == 0 ? old_listing : new_listing));
+        EXPECT_FALSE(fs::exists("FRAME.kvxcommit"));
+    }
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("failing rename " + std::to_string(k));
+        put_old();
+        EXPECT_EQ(krvxrnm("fail:" + std::to_string(k)), 1);
+        EXPECT_NE(Log().find("(ERR=70)"), std::string::npos) << Log();
+        EXPECT_TRUE(pair() == old_pair);
+        EXPECT_FALSE(TempsLeft());
+        EXPECT_FALSE(fs::exists("FRAME.kvxcommit"));
+        ASSERT_EQ(krvxrnm(""), 0) << Log();
+        EXPECT_TRUE(pair() == new_pair);
+    }
+}
+
+// Model names up to the name limit are reordered and solved: the temporary names of their
+// files stay within the limit.
+TEST_F(Faults, ModelNamesUpToTheLimitAreReorderedAndSolved) {
+    for (std::size_t length : {239u, 247u, 255u}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        const std::string stem(length - 4, 'm');
+        WriteCrLf(stem + ".KMD", Tower(3, 2));
+        ASSERT_EQ(RunProgram("reorder/krvxrnm", here(), {}, "{RET}", "log"), 0) << Log();
+        ASSERT_EQ(Korvex(), 0) << Log();
+        for (const char* ext : {".CDT", ".RNM", ".RST", ".DSP", ".FRC", ".RAC", ".DSS"})
+            EXPECT_TRUE(fs::exists(stem + ext)) << ext;
+        EXPECT_FALSE(TempsLeft());
+        for (const char* ext : {".KMD", ".CDT", ".RNM", ".RST", ".DSP", ".FRC", ".RAC", ".DSS"})
+            fs::remove(stem + ext);
+    }
+}
+
 // A FIFO or a device at an input name ends the run at once with a message.
 TEST_F(Faults, FifoOrDeviceAsAnInputIsRefusedAtOnce) {
     WriteCrLf("FRAME.CDT", test::CantileverCdt());
