@@ -154,5 +154,53 @@ TEST_F(ResultSets, EndingSignalDuringTheRenamesLeavesTheWholeNewSet) {
         }
 }
 
+// A hard copy from the real plotter: killed before each rename of its stream and page
+// (0: the journal's), the next hard copy finds the job and finishes it (both files whole,
+// as a whole run writes them) once its journal is placed, else removes what it left;
+// failing at each rename, the plotter says nothing was written and leaves no file.
+TEST_F(ResultSets, HardCopyKilledOrFailingAtEachRenameIsWholeOrNone) {
+    WriteBytes("PORTAL.CDT", old_cdt_);
+    ASSERT_EQ(Korvex(), 0) << ReadBytes("korvex.log");
+    auto hard_copy = [](const std::string& fault) {
+        const std::string cmd =
+            "KVX_FRONTEND=headless KVX_KEYS='R{RET}H{RET}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}"
+            "{RET}50{TAB}10{TAB}100{TAB}1{TAB}N{TAB}N{RET}{RET}{ESC}y{ESC}{ESC}Q{RET}' " +
+            (fault.empty() ? "" : "KVX_COMMIT_FAULT=" + fault + " ") +
+            (fs::path(KVX_BIN_DIR) / "plotter" / "kvxplot").string() + " >plot.log 2>&1";
+        return Status(std::system(cmd.c_str()));
+    };
+    auto copies = [] {
+        std::string names;
+        for (const auto& e : fs::directory_iterator("."))
+            if (e.path().filename().string().rfind("COPY", 0) == 0)
+                names += e.path().filename().string() + " ";
+        return names;
+    };
+    auto remove_copies = [] {
+        for (const char* f : {"COPY0001.prn", "COPY0001.png", "COPY0002.prn", "COPY0002.png"})
+            fs::remove(f);
+    };
+    ASSERT_EQ(hard_copy(""), 0) << ReadBytes("plot.log");
+    const std::string prn = ReadBytes("COPY0001.prn"), png = ReadBytes("COPY0001.png");
+    ASSERT_FALSE(prn.empty() || png.empty());
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("killed before rename " + std::to_string(k));
+        remove_copies();
+        ASSERT_EQ(hard_copy("kill:" + std::to_string(k)), 128 + SIGKILL);
+        ASSERT_EQ(hard_copy(""), 0) << ReadBytes("plot.log");
+        EXPECT_EQ(Leftovers(), "");
+        EXPECT_TRUE(ReadBytes("COPY0001.prn") == prn);
+        EXPECT_TRUE(ReadBytes("COPY0001.png") == png);
+        EXPECT_EQ(fs::exists("COPY0002.prn") && fs::exists("COPY0002.png"), k > 0) << copies();
+    }
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("failing rename " + std::to_string(k));
+        remove_copies();
+        ASSERT_EQ(hard_copy("fail:" + std::to_string(k)), 0) << ReadBytes("plot.log");
+        EXPECT_EQ(copies(), "");
+        EXPECT_EQ(Leftovers(), "");
+    }
+}
+
 } // namespace
 } // namespace kvx::plotter
