@@ -43,10 +43,10 @@ inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
 inline constexpr std::size_t kSmallInputLimit = 1 << 20;
 
 // The bytes of a file, after an unfinished commit of its model is settled (atomic_write.h).
-// It is opened only when it is a regular file (tested on the open
-// file, without waiting on a FIFO); one that is missing or not a regular file ends in the
-// error stop 53, a permission problem in 70, a file beyond max_bytes in 53; the message
-// names the file and the cause.
+// It is opened only when it is a regular file (tested on the open file, without waiting on
+// a FIFO); one that is missing or not a regular file ends in the error stop 53, a
+// permission problem in 70, a file beyond max_bytes in 53; the message names the file and
+// the cause.
 std::string ReadWholeFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
 
 // An advisory lock on a program's input file for the length of a run, so that two runs on
