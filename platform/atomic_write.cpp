@@ -25,6 +25,7 @@ struct PendingAccess {
     // The last bytes, then flushed and closed; 0 or the errno.
     static int Finish(PendingFile& f, std::string_view rest, struct stat& st);
     static const std::string& Temp(const PendingFile& f) { return f.temp_; }
+    static bool Made(const PendingFile& f) { return f.made_; }
     static void Release(PendingFile& f) { f.made_ = false; }
 };
 
@@ -630,7 +631,7 @@ FileFailure TryReplaceFiles(const std::vector<FileContents>& files, Placing plac
         if (f.pending) {
             err = PendingAccess::Finish(*f.pending, f.bytes, st);
             temp = PendingAccess::Temp(*f.pending);
-            if (!temp.empty()) {
+            if (PendingAccess::Made(*f.pending)) {
                 PendingAccess::Release(*f.pending);
                 made.push_back(temp);
             }
@@ -678,6 +679,8 @@ int TidyDirectory(const std::string& dir, const std::function<bool(std::string_v
                EqualNoCase(name.substr(name.size() - kJournalExt.size()), kJournalExt) &&
                belongs(name.substr(0, name.size() - kJournalExt.size()));
     });
+    // The temporary files of a commit that stays unsettled are still its files.
+    if (f) return f.err;
     if (DIR* dd = ::opendir(DirOrDot(d).c_str())) {
         std::vector<std::string> stale;
         while (const dirent* e = ::readdir(dd)) {
@@ -691,7 +694,7 @@ int TidyDirectory(const std::string& dir, const std::function<bool(std::string_v
         for (const std::string& name : stale)
             ::unlink((d + name).c_str());
     }
-    return f.err;
+    return 0;
 }
 
 } // namespace kvx
