@@ -92,7 +92,9 @@ class ResultSets : public kvx::test::InTempDir {
         ASSERT_EQ(old_plot_.find("(plotter failed)"), std::string::npos);
         // Every file but the stiffness one, which the loads do not change, tells the sets apart.
         for (const char* f : kSet)
-            if (std::string(f) != "PORTAL.DSS") ASSERT_NE(old_set_[f], new_set_[f]) << f;
+            if (std::string(f) != "PORTAL.DSS") {
+                ASSERT_NE(old_set_[f], new_set_[f]) << f;
+            }
     }
     std::string old_cdt_, new_cdt_, old_plot_, new_plot_;
     std::map<std::string, std::string> old_set_, new_set_;
