@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/format_field.h"
 #include "model/number_text.h"
 #include "platform/graphic_console.h"
 #include "plotter/number_fields.h"
@@ -170,13 +171,9 @@ void LoadDigitFont(PlotterState& s) {
 }
 
 std::string FormatFixed(float& value, std::string_view picture) {
-    const int length = static_cast<int>(picture.size());
-    const std::size_t dot = picture.find('.');
-    const int p = dot == std::string_view::npos ? 0 : static_cast<int>(dot) + 1;
-    int decimals = 0;
-    bool trailing_point = false;
-    if (p > 1 && p < length) decimals = length - p;
-    if (p == length && length > 0) trailing_point = true;
+    const FieldPicture shape = ParseFieldPicture(picture);
+    const int length = shape.width, decimals = shape.decimals;
+    const bool trailing_point = shape.trailing_point;
     const double scale = std::pow(10.0, decimals);
     // The rounded value in units of the last decimal, a whole number in 8 bytes.
     const double units = std::floor(static_cast<double>(value) * scale + 0.5);

@@ -199,7 +199,8 @@ TEST(SkeletonView, SettingsComeBackAtTheNextCall) {
 }
 
 // The form shows reals in the number text of the files: no 0 before the point, a capital
-// E, at most 7 significant digits.
+// E, at most 7 significant digits; one that does not fit with the blank before it drops the
+// blank, never a digit.
 TEST(SkeletonView, FormShowsRealsInTheirShortestNumberText) {
     ViewRun run;
     run.Cube();
@@ -212,7 +213,8 @@ TEST(SkeletonView, FormShowsRealsInTheirShortestNumberText) {
     EXPECT_TRUE(ScreenHas(form, "EYE  POINT X,Y,Z     :  .5       -.25       1E+10"))
         << Row(form, 1);
     EXPECT_TRUE(ScreenHas(form, "VIEW POINT X,Y,Z     :  1234.5    .001     -3")) << Row(form, 2);
-    EXPECT_TRUE(ScreenHas(form, "SCALE FACTOR         :  .666666")) << Row(form, 3); // cut to 8
+    EXPECT_TRUE(ScreenHas(form, "SCALE FACTOR         : .6666667")) << Row(form, 3);
+    EXPECT_EQ(run.settings.scale, 2.0f / 3.0f);
 }
 
 // A typed number beyond the 4-byte range is refused, as in the tables: the old value stays.

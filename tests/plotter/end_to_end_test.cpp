@@ -234,6 +234,18 @@ TEST_F(Executable, APlotOfASolvedModelGoesToANewFileAndTheRunEndsNormally) {
     EXPECT_FALSE(fs::exists("PLOT0002.plt"));
 }
 
+// A number beyond the 4-byte range typed into the eye point window is refused: the window
+// opens again on the old values, and the run ends normally.
+TEST_F(Executable, ANumberBeyondTheFourByteRangeTypedIntoTheEyeWindowIsRefused) {
+    ASSERT_TRUE(SolvePortal());
+    // H, case 1, Mz; 7E51 typed over the eye's x, ESC; Mz again, the window left with ESC.
+    EXPECT_EQ(Run("R{RET}H{RET}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}7E51{ESC}"
+                  "{RET}{ESC}{ESC}{ESC}Q{RET}"),
+              0)
+        << ReadBytes("err.txt");
+    EXPECT_EQ(ReadBytes("err.txt").find("ERR="), std::string::npos) << ReadBytes("err.txt");
+}
+
 TEST_F(Executable, ATruncatedFileEndsInTheErrorStopWithAFailureStatus) {
     WriteCrLf("CUT.CDT", "CUT\n3,1,1,1,0,0\n1,0,0,0,0,0\n");
     EXPECT_EQ(Run("R{RET}"), 1);

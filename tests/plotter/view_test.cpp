@@ -133,6 +133,25 @@ TEST_F(View, EyeViewWindowKeepsUneditedValuesAndNormalisesTheKind) {
     }
 }
 
+TEST_F(View, EyeViewWindowRefusesANumberBeyondTheFourByteRange) {
+    Model({{0, 0, 0}, {10, 0, 0}}, {1, 2});
+    s_->view.eye = {100, 200, 300};
+    s_->view.view = {0, 0, 0};
+    Keys("7E51{TAB}-4E38{TAB}3E38{TAB}1E39{ESC}");
+    int16_t result = 0;
+    EyeViewWindow(*s_, result);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(s_->view.eye.x, 100);
+    EXPECT_EQ(s_->view.eye.y, 200);
+    EXPECT_EQ(s_->view.eye.z, 3E38f);
+    EXPECT_EQ(s_->view.view.x, 0);
+    // Shown again: the window opens on what it holds.
+    Keys("{ESC}");
+    EyeViewWindow(*s_, result);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(s_->view.eye.x, 100);
+}
+
 TEST_F(View, EyeViewWindowComputesTheExtentOfTheMemberEnds) {
     Model({{0, 0, 0}, {10, 0, 0}, {0, 4, 0}, {99, 99, 0}}, {1, 2, 1, 3});
     s_->view.eye = {0, 0, 100};
