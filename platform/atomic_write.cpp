@@ -22,7 +22,7 @@ namespace kvx {
 
 // The set takes over a pending file's temporary file.
 struct PendingAccess {
-    // The last bytes, then flushed and closed; 0 or the errno.
+    // The last bytes, then closed; 0 or the errno.
     static int Finish(PendingFile& f, std::string_view rest, struct stat& st);
     static const std::string& Temp(const PendingFile& f) { return f.temp_; }
     static bool Made(const PendingFile& f) { return f.made_; }
@@ -124,13 +124,6 @@ long TempOwner(std::string_view rest) {
     return pid;
 }
 
-void SyncDirectory(const std::string& dir) {
-    const int fd = ::open(DirOrDot(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 int WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -144,11 +137,10 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// Flushed, its identity taken, closed: 0 or the errno.
+// Its identity taken, closed: 0 or the errno.
 int FinishTemp(int fd, struct stat& st) {
     int err = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
-    if (err == 0 && ::fstat(fd, &st) != 0) err = errno;
+    if (::fstat(fd, &st) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     return err;
 }
@@ -293,7 +285,6 @@ int SettleEntries(const std::string& dir, const std::vector<Entry>& entries, Pla
             if (placed[i])
                 if (const int err = Unplace(dir, entries[i])) return err;
     }
-    SyncDirectory(dir);
     RemoveTemps(dir, entries);
     return 0;
 }
@@ -499,7 +490,6 @@ int PlaceJournal(const std::string& dir, const std::vector<Entry>& entries, Plac
     int fd = -1;
     if ((err = CreateTemp(path, temp, fd)) != 0) return -1;
     err = WriteAll(fd, JournalText(entries, placing));
-    if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
     if (err == 0 && ::flock(fd, LOCK_EX) != 0) err = errno;
     if (err == 0 && FaultAt(fault, 0)) err = EPERM;
     for (int tries = 0; err == 0; ++tries) {
@@ -513,7 +503,6 @@ int PlaceJournal(const std::string& dir, const std::vector<Entry>& entries, Plac
         ::unlink(temp.c_str());
         return -1;
     }
-    SyncDirectory(dir);
     return fd;
 }
 
@@ -561,7 +550,6 @@ FileFailure CommitEntries(const std::string& dir, std::vector<Entry>& entries, P
                 return failure;
             }
     }
-    SyncDirectory(dir);
     RemoveTemps(dir, entries);
     ::unlink(journal_path.c_str());
     ::close(journal);

@@ -3,13 +3,14 @@
 //
 // A set of files (a run's listing and result records; a data file and its node map; a hard
 // copy's stream and page) takes its names as one commit:
-//  1. every new file is written to its temporary file, flushed to the disk and closed;
+//  1. every new file is written to its temporary file and closed;
 //  2. each name is checked before any is changed (its directory writable, the name not a
 //     directory nor a file that cannot be replaced, free where the set takes only free
 //     names), so a replacement that cannot succeed changes nothing;
 //  3. a small journal, "<model>.kvxcommit" beside the files (model: the name up to its last
-//     "."), lists the temporary files, their names and the identity of each new file; it is
-//     flushed with its directory before the first rename, and locked while its commit runs;
+//     "."), lists the temporary files, their names and the identity of each new file; it
+//     takes its name (itself by a rename) before the first rename, locked while its commit
+//     runs;
 //  4. each temporary file changes places with the file at its name (an atomic exchange), so
 //     until the end the old file is still there, under the temporary name;
 //  5. the old files and then the journal are removed.
@@ -18,7 +19,9 @@
 // every new file is still there, else undoes it, before it reads or writes that model's
 // files; so after any failure or kill the next program finds the whole old set or the
 // whole new one. Ending signals (SIGHUP, SIGINT, SIGQUIT, SIGTERM) wait until a commit's
-// renames are done; a SIGKILL is finished by the next program.
+// renames are done; a SIGKILL is finished by the next program. The steps' order holds
+// against kills and failures; nothing is forced to the disk (no fsync: a run's whole write
+// would wait for it), so a power cut may lose what the page cache held.
 //
 // Temporary files are named "<name>.kvxtmp-<pid>-<n>" (a name too long for that is cut and
 // given a hash, so every temporary and journal name stays within the name limit); the ones
