@@ -33,6 +33,15 @@ using test::WriteBytes;
 // Old and new contents of a set of three: two files that are there, one that is not yet.
 const char* const kNames[] = {"FRAME.RST", "FRAME.DSP", "FRAME.FRC"};
 
+// Sets the file's attribute flags; false where the file system or the user cannot.
+bool SetFlags(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
 class CommitTest : public test::InTempDir {
   protected:
     void SetUp() override {
@@ -170,15 +179,6 @@ TEST_F(CommitTest, EndingSignalsWaitForTheRenames) {
         }
 }
 
-// Sets the file's attribute flags; false where the file system or the user cannot.
-bool SetFlags(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // A name that cannot take its file, at any position of the set, is found before the first
 // rename: no file of the set has been touched (its change time stays).
 TEST_F(CommitTest, NameThatCannotTakeItsFileIsFoundBeforeTheFirstRename) {
@@ -221,6 +221,25 @@ TEST_F(CommitTest, NameThatCannotTakeItsFileIsFoundBeforeTheFirstRename) {
         EXPECT_EQ(Others(), "");
         fs::remove_all("FRAME.FRC");
     }
+}
+
+// An unfinished commit that can be neither finished nor undone (its directory cannot be
+// written) stops the program that finds it, naming the journal, rather than let it read a
+// mixed set; once the directory can be written, the next program finishes it.
+TEST_F(CommitTest, UnfinishedCommitThatCannotBeSettledStopsTheReader) {
+    ASSERT_TRUE(WIFSIGNALED(CommitInChild("kill:2")));
+    if (!SetFlags(".", FS_IMMUTABLE_FL)) GTEST_SKIP() << "no immutable directories here";
+    std::string message;
+    try {
+        FinishUnfinishedCommit("FRAME.CDT");
+    } catch (const ErrorStop& e) {
+        message = e.message();
+    }
+    SetFlags(".", 0);
+    EXPECT_NE(message.find("(ERR=70): FRAME.kvxcommit: "), std::string::npos) << message;
+    FinishUnfinishedCommit("FRAME.CDT");
+    EXPECT_EQ(Set(), New());
+    EXPECT_FALSE(fs::exists("FRAME.kvxcommit"));
 }
 
 // Names up to the limit take their files: the temporary names and the journal's stay
