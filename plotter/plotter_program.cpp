@@ -1,8 +1,11 @@
 #include "plotter/plotter_program.h"
 
+#include <utility>
+
 #include "kit/file_select.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "kit/program_shell.h"
 #include "model/drive_settings.h"
 #include "platform/program.h"
 #include "plotter/case_menus.h"
@@ -29,22 +32,20 @@ std::string FitWidth(std::string text, std::size_t width) {
 } // namespace
 
 void PlotterMain(PlotterState& s) {
-    Machine& m = s.machine();
-    m.ConsoleWrite("\x1b[>1h"); // the function-key line off: all 25 rows are ours
-    m.AddExitRoutine([&m] { m.ConsoleWrite("\x1b[>1l"); });
+    TakeWholeScreen(s.machine());
     s.frame_name = kUntitled;
     s.kit.WinInit(1, 32);
     s.kit.WinCls();
     LoadDigitFont(s);
-    int16_t found = 0;
-    FileExists(kDriveSettingsFileName, found);
-    if (found == -1) {
+    if (FileFound(kDriveSettingsFileName)) {
         const DriveSettings d = ReadDriveSettings();
         s.data_directory = d.data_directory;
         s.reserved_setting = d.reserved_setting;
     }
     MainMenu(s);
     WriteDriveSettings(s.data_directory, s.reserved_setting);
+    s.machine().SetEnd(kExitDone, "ended; the data directory (plots, hard copies) is " +
+                                      ShownDirectory(s.data_directory));
 }
 
 void MainMenu(PlotterState& s) {
@@ -68,12 +69,9 @@ void MainMenu(PlotterState& s) {
         } while (code == kFldOther);
         if (code != kFldReturn) continue; // ESC never leaves the menu
         switch (s.menu_cursor) {
-        case kRead: {
-            int16_t result = 0;
-            SelectDataFile(s, s.data_directory, s.model_name, "*.CDT", result);
-            if (result == -1) ReadAnalysisData(s, s.model_name);
+        case kRead:
+            ReadChosenModel(s);
             break;
-        }
         case kFrame:
             FrameMenu(s, s.model_name);
             break;
@@ -83,45 +81,51 @@ void MainMenu(PlotterState& s) {
         case kForce:
             ForceMenu(s, s.model_name);
             break;
-        case kQuit: {
-            int16_t answer = 0;
-            YesNoWindow(s, "終了します", answer);
-            if (answer == -1) {
+        case kQuit:
+            if (YesNoWindow(s, "終了します")) {
                 kit.WinClose();
                 return;
             }
             break;
-        }
         default:
             break;
         }
     }
 }
 
-void SelectDataFile(PlotterState& s, std::string& directory, std::string& name,
-                    std::string_view pattern, int16_t& result) {
+bool SelectDataFile(PlotterState& s, std::string& directory, std::string& name,
+                    std::string_view pattern) {
     Kit& kit = s.kit;
     for (;;) {
         kit.WinOpen(10, 2, 70, 22, kWinSave | kWinClear, 1);
         std::string chosen;
+        int16_t result = 0;
         FileSelect(kit, directory, pattern, result, chosen);
         if (result != 1) {
             kit.WinClose();
-            return;
+            return false;
         }
-        int16_t found = 0;
-        FileExists(chosen, found);
-        if (found == -1) {
+        if (FileFound(chosen)) {
             SplitPathTrim(directory, chosen);
             name = chosen;
-            result = -1;
             kit.WinClose();
-            return;
+            return true;
         }
         MessageBox(s, "ファイルが見つかりません");
-        result = 0;
         kit.WinClose();
     }
+}
+
+void ReadChosenModel(PlotterState& s) {
+    std::string directory = s.data_directory, name = s.model_name;
+    if (!SelectDataFile(s, directory, name, "*.CDT")) return;
+    // The reader takes the file from the data directory; a refused file puts the old one
+    // back, so the result files, the model name and DRIVE stay with the model kept.
+    std::string before = std::exchange(s.data_directory, directory);
+    if (ReadAnalysisData(s, name))
+        s.model_name = name;
+    else
+        s.data_directory = std::move(before);
 }
 
 int KvxplotProgram() {

@@ -88,6 +88,25 @@ TEST(SkeletonView, PicturesMatchTheirFixtures) {
     }
 }
 
+// Each drawing pass places its number labels afresh: a picture drawn again from the same
+// view equals the first, in both kinds of projection, also when labels crowd together.
+TEST(SkeletonView, ARedrawnPictureEqualsTheFirst) {
+    const std::vector<std::string> forms[] = {
+        {"400", "300", "250", "50", "50", "50", "1.5", "1", "1", "I", "1"},
+        {"250", "200", "180", "50", "50", "50", "1.5", "1", "1", "B", "1"},
+        {"400", "300", "250", "50", "50", "50", ".4", "1", "1", "I", "1"},
+    };
+    for (const auto& form : forms) {
+        ViewRun run;
+        run.Cube();
+        run.Run({FormKeys(form), "{RET}", "{RET}", "{ESC}"});
+        ASSERT_EQ(run.shown.size(), 4u);
+        EXPECT_NE(run.shown[2].version, run.shown[1].version) << "drawn again";
+        EXPECT_TRUE(run.shown[2].page == run.shown[1].page) << form[6] << form[9];
+        EXPECT_TRUE(run.shown[3].page == run.shown[1].page) << form[6] << form[9];
+    }
+}
+
 TEST(SkeletonView, EyeInsideTheCubeDrawsOnlyTheFaceBeforeIt) {
     ViewRun run;
     run.Cube();
