@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/thread_placement.h"
 #include "solver/solver_state.h"
 
 namespace kvx::solver {
@@ -73,17 +74,19 @@ void Listing::Drop() {
 
 void Listing::HandOn() {
     try {
-        if (!writer_) {
+        if (!writer_ && HelperThreadsAllowed()) {
             try {
                 writer_ = std::make_unique<PieceWriter>(*file_);
             } catch (const std::system_error&) {
-                // No thread: the piece is printed and written here.
-                std::string text;
-                piece_->Print(text);
-                file_->Append(text);
-                piece_->Clear();
-                return;
+                // No thread: the pieces are printed and written here.
             }
+        }
+        if (!writer_) {
+            std::string text;
+            piece_->Print(text);
+            file_->Append(text);
+            piece_->Clear();
+            return;
         }
         std::unique_ptr<ListingPiece> next = writer_->Spare();
         if (!next) next = std::make_unique<ListingPiece>(kPieceRows, kPieceBytes);

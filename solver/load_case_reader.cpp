@@ -4,7 +4,6 @@
 #include <string>
 #include <system_error>
 
-#include "platform/monotonic_clock.h"
 #include "platform/thread_placement.h"
 #include "solver/load_case.h"
 
@@ -32,14 +31,10 @@ class ReadAheadIo final : public SolverIo {
     }
 };
 
-// A thread waiting for the other spins this long before it sleeps: one woken from its
-// sleep takes a tenth of a millisecond or more to run again, about what a case takes to
-// read, and may be woken on the other's processor, where the two then take turns. The
-// waits are mostly a case's solve or read, far shorter.
-constexpr long kSpinUs = 5000;
-// Spins between looks at the clock, and between offers of the processor to a thread
-// that may be waiting for it (the two on one processor after all).
-constexpr unsigned kSpinsPerLook = 64, kSpinsPerYield = 1024;
+// A thread waiting for the other spins this many times before it sleeps on the condition
+// (some tens of microseconds): a hand-off that is nearly ready is taken at once, and one that
+// is not leaves the processor to whatever else is to run, the other thread among them.
+constexpr unsigned kSpins = 2048;
 
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -49,15 +44,11 @@ void CpuRelax() {
 
 // True once ready() holds, false when the spin ran out first.
 template <class Ready> bool Spin(Ready ready) {
-    const long until = MonotonicUs() + kSpinUs;
-    for (unsigned i = 1;; ++i) {
+    for (unsigned i = 0; i < kSpins; ++i) {
         if (ready()) return true;
-        if (i % kSpinsPerLook == 0 && MonotonicUs() > until) return false;
-        if (i % kSpinsPerYield == 0)
-            YieldCpu();
-        else
-            CpuRelax();
+        CpuRelax();
     }
+    return ready();
 }
 
 } // namespace
@@ -93,7 +84,7 @@ void LoadCaseReader::ReadAhead(int c) {
     if (no_thread_) return;
     if (!thread_.joinable()) {
         // On one processor the reading would only wait its turn.
-        if (UsableCpuCount() < 2) {
+        if (!HelperThreadsAllowed() || UsableCpuCount() < 2) {
             no_thread_ = true;
             return;
         }
