@@ -75,10 +75,11 @@ std::streamoff BlockAt(int k, int r, int p, int positions) {
 
 void WriteFactorFile(SolverState& s) {
     std::vector<char> bytes;
-    PutBytes(bytes, static_cast<std::uint16_t>(s.neq), 2);
-    for (int i = 1; i <= s.neq; ++i) {
-        PutBytes(bytes, static_cast<std::uint16_t>(s.diag(i)), 2);
-        PutBytes(bytes, std::bit_cast<std::uint64_t>(s.a(s.diag(i))), 8);
+    PutBytes(bytes, static_cast<std::uint16_t>(s.stiffness.equations), 2);
+    for (int i = 1; i <= s.stiffness.equations; ++i) {
+        PutBytes(bytes, static_cast<std::uint16_t>(s.stiffness.diagonal(i)), 2);
+        PutBytes(bytes, std::bit_cast<std::uint64_t>(s.stiffness.store(s.stiffness.diagonal(i))),
+                 8);
     }
     s.dss.assign(bytes.begin(), bytes.end());
 }

@@ -88,7 +88,7 @@ void AssembleLoadVector(SolverState& s) {
             const int e = s.eq(d, n);
             if (s.restraint(k) == 1 && e > 0) s.eq_load(e) += s.dof_force(k);
         }
-    for (int e = 1; e <= s.neq; ++e)
+    for (int e = 1; e <= s.stiffness.equations; ++e)
         RequireFinite(s.eq_load(e), "loads");
 }
 

@@ -131,15 +131,15 @@ void InclinedEndTransform(SolverState& s, int m) {
     MatMul(12, s.wm4, s.wm3, s.wm1);
 }
 
-void InclinedForceTransform(SolverState& s, int m) {
-    if (s.ninclined <= 0) return;
+bool InclinedForceTransform(SolverState& s, int m) {
+    if (s.ninclined <= 0) return false;
     PrepareWorkTables(s);
-    s.inclined_found = InclinedTransform(s, m);
-    if (!s.inclined_found) return;
+    if (!InclinedTransform(s, m)) return false;
     MatMul(12, s.wm2, s.wm3, s.wm4);
     for (int i = 1; i <= 12; ++i)
         for (int j = 1; j <= 12; ++j)
             s.wm2(i, j) = s.wm4(i, j);
+    return true;
 }
 
 // The sums add two products per step, as (a1 b1 + sum) + a2 b2; an odd n ends with a

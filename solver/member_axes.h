@@ -37,9 +37,9 @@ bool InclinedTransform(SolverState& s, int m);
 
 // K (work matrix 1, global axes) -> Tinc' K Tinc when an end of m is an inclined node.
 void InclinedEndTransform(SolverState& s, int m);
-// P = K T (work matrix 2) -> P Tinc when an end of m is an inclined node; leaves the
-// inclined transform and s.inclined_found for force recovery.
-void InclinedForceTransform(SolverState& s, int m);
+// P = K T (work matrix 2) -> P Tinc when an end of m is an inclined node, leaving the
+// inclined transform in work matrix 3 for force recovery; whether an end is inclined.
+bool InclinedForceTransform(SolverState& s, int m);
 
 // Dense products on n x n matrices and n-vectors (indices 1..n), result in C / c.
 void MatMul(int n, const Table2<double>& a, const Table2<double>& b, Table2<double>& c);

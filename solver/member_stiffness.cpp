@@ -145,9 +145,7 @@ void BuildMemberMatrices(SolverState& s) {
         MemberFrame& frame = s.member_frames[static_cast<std::size_t>(m - 1)];
         MemberStiffness(s, m, StiffnessForm::kGlobal);
         InclinedEndTransform(s, m);
-        s.inclined_found = false;
-        InclinedForceTransform(s, m);
-        auto inclined = s.inclined_found ? std::make_unique<Matrix12>() : nullptr;
+        auto inclined = InclinedForceTransform(s, m) ? std::make_unique<Matrix12>() : nullptr;
         for (int i = 1; i <= 12; ++i) {
             const double* const k = s.wm1.Row(i, 1, 12);
             const double* const p = s.wm2.Row(i, 1, 12);

@@ -65,7 +65,7 @@ SkylineStatus NumberEquations(SolverState& s) {
     for (int n = 1; n <= nn; ++n)
         for (int d = 1; d <= 6; ++d)
             if (s.eq(d, n) == 0) s.eq(d, n) = static_cast<int16_t>(++neq);
-    s.neq = neq;
+    s.stiffness.equations = neq;
     // Tied DOFs take the equation of the final master along the chain, whatever the
     // numbering; -1 when that master's DOF is restrained.
     for (int n = 1; n <= nn; ++n)
@@ -88,21 +88,22 @@ SkylineStatus NumberEquations(SolverState& s) {
             if (e > 0 && e - low > h[e]) h[e] = e - low;
         }
     }
-    s.diag.Create(1, ndof + 1);
-    s.diag(1) = 1;
-    if (ndof + 1 >= 2) s.diag(2) = 2;
+    s.stiffness.diagonal.Create(1, ndof + 1);
+    s.stiffness.diagonal(1) = 1;
+    if (ndof + 1 >= 2) s.stiffness.diagonal(2) = 2;
     for (int k = 2; k <= neq; ++k)
-        s.diag(k + 1) = static_cast<int32_t>(s.diag(k) + h[k] + 1);
-    s.nprof = s.diag(neq + 1) - s.diag(1);
-    return static_cast<double>(s.nprof) > s.store_size ? SkylineStatus::kStoreTooSmall
-                                                       : SkylineStatus::kOk;
+        s.stiffness.diagonal(k + 1) = static_cast<int32_t>(s.stiffness.diagonal(k) + h[k] + 1);
+    s.stiffness.length = s.stiffness.diagonal(neq + 1) - s.stiffness.diagonal(1);
+    return static_cast<double>(s.stiffness.length) > s.stiffness.capacity
+               ? SkylineStatus::kStoreTooSmall
+               : SkylineStatus::kOk;
 }
 
 void SkylineSetup(SolverState& s, SolverIo& io) {
     CheckStructure(s, io);
     io.Progress("BANDW " + io.TimeOfDay());
     if (NumberEquations(s) != SkylineStatus::kOk) io.Fatal(s, kFatalStoreTooSmall);
-    io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
+    io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.stiffness.length) + "\r");
 }
 
 namespace {
@@ -155,9 +156,10 @@ void SubtractColumn(double* top, const double* col, long height, double vn) {
 } // namespace
 
 SkylineStatus SkylineDecompose(SolverState& s) {
-    const Profile p(s.a, s.diag, s.neq);
+    s.stiffness.factorised = false;
+    const Profile p(s.stiffness.store, s.stiffness.diagonal, s.stiffness.equations);
     // A one-equation system gets the same pivot test as every other.
-    for (int n = 1; n <= s.neq; ++n) {
+    for (int n = 1; n <= s.stiffness.equations; ++n) {
         const long kn = p.diag(n), kl = kn + 1, ku = p.diag(n + 1) - 1, kh = ku - kl;
         if (kh > 0) {
             long k = n - kh, klt = ku;
@@ -191,6 +193,7 @@ SkylineStatus SkylineDecompose(SolverState& s) {
         }
         if (!(p.a(kn) > 0)) return SkylineStatus::kNonPositivePivot;
     }
+    s.stiffness.factorised = true;
     return SkylineStatus::kOk;
 }
 
@@ -204,8 +207,10 @@ SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested) {
 
 SkylineStatus SkylineSolve(SolverState& s, Table<double>& eq_load,
                            const StopRequest& stop_requested) {
-    const Profile p(s.a, s.diag, s.neq);
-    const int neq = s.neq;
+    if (!s.stiffness.factorised)
+        RaiseErrorStop(kErrIllegalFunctionCall, "stiffness not factorised");
+    const Profile p(s.stiffness.store, s.stiffness.diagonal, s.stiffness.equations);
+    const int neq = s.stiffness.equations;
     if (neq >= 1 && !(eq_load.InRange(1) && eq_load.InRange(neq)))
         RaiseErrorStop(kErrSubscriptOutOfRange, "equation load vector");
     double* const v0 = eq_load.data();

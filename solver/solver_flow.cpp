@@ -51,7 +51,7 @@ void CreateNodeTables(SolverState& s) {
     s.restraint_lower.Create(1, nn);
     s.restraint.Create(1, nd);
     s.cum_restrained.Create(1, nd);
-    s.diag.Create(1, nd + 1);
+    s.stiffness.diagonal.Create(1, nd + 1);
     s.dof_force.Create(1, nd + 1);
     s.user_number.Create(0, nn);
     s.internal_number.Create(1, nn);
@@ -188,8 +188,8 @@ void Run(SolverState& s, SolverIo& io) {
     AssembleStiffness(s, io);
     io.Progress("DECOM " + io.TimeOfDay());
     if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, kFatalNonPositivePivot);
-    for (long i = 1; i <= s.nprof; ++i)
-        RequireFinite(s.a(i), "factorised stiffness");
+    for (long i = 1; i <= s.stiffness.length; ++i)
+        RequireFinite(s.stiffness.store(i), "factorised stiffness");
     io.Progress("-" + io.TimeOfDay() + "\r");
     WriteFactorFile(s);
     CollectReactionNodes(s);
@@ -265,7 +265,7 @@ void Run(SolverState& s, SolverIo& io) {
 
     // Output phase.
     io.Progress("OUTPUT " + io.TimeOfDay());
-    s.a.Discard();
+    s.stiffness.store.Discard();
     s.dof_force.Discard();
     s.end_force.Discard();
     s.eq_load.Discard();
@@ -314,8 +314,8 @@ void SizeProfileStore(SolverState& s, SolverIo& io) {
     io.Progress("Free Area : (Dimension Size) =" + IntegerWithBlank(long(store)) + ":(");
     if (store > 32767) store = 32767;
     io.Progress(IntegerWithBlank(long(store)) + ")\r");
-    s.store_size = static_cast<float>(store);
-    s.a.Create(1, static_cast<int>(store));
+    s.stiffness.capacity = static_cast<float>(store);
+    s.stiffness.store.Create(1, static_cast<int>(store));
 }
 
 void RunSolver(SolverState& s, SolverIo& io) {

@@ -32,6 +32,17 @@ struct MemberFrame {
     std::unique_ptr<const std::array<double, 144>> inclined;
 };
 
+// The global stiffness of the equations in a profile (skyline) store, factorised there in
+// place (skyline.h), with the tables derived from it.
+struct ProfileStiffness {
+    double capacity = 0;     // store size S, a whole number
+    Table<double> store;     // the profile column by column, 1..S; L D L' once factorised
+    Table<int32_t> diagonal; // address of each equation's diagonal, 1..6NN+1 (32-bit)
+    int equations = 0;       // NEQ
+    long length = 0;         // NPROF (32-bit: the store limit stays 32767)
+    bool factorised = false; // the store holds L D L'
+};
+
 struct SolverState {
     // --- Run identity (main flow) ---
     std::string data_directory;   // data directory ("" = current directory)
@@ -51,14 +62,11 @@ struct SolverState {
     int influence = 0; // influence-line flag
     int ndof = 0;      // NDOF = 6 NN
     int nfree = 0;     // free DOF count NFREE
-    int neq = 0;       // equation count NEQ
-    long nprof = 0;    // profile length NPROF (32-bit: the store limit stays 32767)
     int nreac = 0;     // reaction node count NREAC
 
     // --- Listing ---
     int lines_left = 0;           // lines-left counter of the result listing
     int listing_mode = 1;         // 1 load cases, 2 combinations
-    double store_size = 0;        // S, a whole number
     Table<std::string> form;      // listing form strings, 1..73 in file order
     Table<Picture> form_pictures; // the same parsed as pictures
 
@@ -74,7 +82,6 @@ struct SolverState {
     Table<int16_t> restraint_upper, restraint_lower;
     Table<int16_t> restraint;       // restraint flags 1..6NN
     Table<int16_t> cum_restrained;  // cumulative restrained count 1..6NN
-    Table<int32_t> diag;            // diagonal address table 1..6NN+1 (32-bit)
     Table<double> dof_force;        // DOF force vector 1..6NN+1 (per case)
     Table<int16_t> user_number;     // internal -> user, 0..NN
     Table<int16_t> internal_number; // user -> internal, 1..NN
@@ -106,8 +113,8 @@ struct SolverState {
     Table2<float> spring_k;     // 0..nspring x 1..6
     Table2<int16_t> inclined;   // 0..ninclined x 0..3
 
-    // --- Profile store ---
-    Table<double> a; // 1..S
+    // --- The global stiffness, in its profile store ---
+    ProfileStiffness stiffness;
 
     // --- Load cases ---
     Table<std::string> case_names; // 0..NLC
@@ -148,7 +155,6 @@ struct SolverState {
     // --- Mechanics work values (member axes, stiffness, equations, recovery) ---
     // wm1 member stiffness matrix K, wm2 member force matrix P = K T, wm3 inclined
     // transform, wm4 scratch product; wv1..wv3 member vectors.
-    bool inclined_found = false; // the last InclinedForceTransform found an inclined end
     std::vector<MemberMatrices> member_matrices; // members 1..NMEM at 0..NMEM-1
     std::vector<MemberFrame> member_frames;      // the same
     Table2<int16_t> dof_owner; // 1..6 x 1..NN: node whose prescribed value a DOF without

@@ -67,7 +67,7 @@ TEST(AssembleLoadVector, EquationOrderRestrainedPartAndTiedLoads) {
         s.dof_force(k) = k; // only node loads in this case
     AssembleLoadVector(s);
     const int neq = 15; // 18 DOFs, 3 with digit 1
-    EXPECT_EQ(s.neq, neq);
+    EXPECT_EQ(s.stiffness.equations, neq);
     // Free DOFs in DOF order: 1, 3, 4, 5, then node 2 (7..12), then node 3 y..rz (14..18).
     const int free_dofs[] = {1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18};
     for (int e = 1; e <= neq; ++e) {

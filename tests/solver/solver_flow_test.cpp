@@ -573,8 +573,8 @@ TEST_F(SolverRun, StoreSizeIsBoundedByTheFullTriangleAnd32767) {
     SizeProfileStore(*state_, r_.io);
     EXPECT_NE(r_.io.progress.find("Free Area : (Dimension Size) = 52000:( 32767)\r"),
               std::string::npos);
-    EXPECT_EQ(state_->store_size, 32767);
-    EXPECT_EQ(state_->a.hi(), 32767);
+    EXPECT_EQ(state_->stiffness.capacity, 32767);
+    EXPECT_EQ(state_->stiffness.store.hi(), 32767);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ SolverState MechModel::Build(double store_size) const {
     s.nspring = static_cast<int>(springs_.size());
     s.ninclined = static_cast<int>(inclined_.size());
     s.nlc = 1;
-    s.store_size = store_size;
+    s.stiffness.capacity = store_size;
     const int nn = s.nn, ndof = 6 * nn;
     ReadCoefficientTables(s);
     PrepareWorkTables(s);
