@@ -146,8 +146,9 @@ std::string Trimmed(std::string t) {
     return t.substr(b, e - b + 1);
 }
 
-void Run(SolverState& s, SolverIo& io) {
-    // Start-up.
+// Start-up to the store sizing: tables, form file, drive settings, the file chosen, the run's
+// files opened, the structure counts read, listed and checked.
+void StartRun(SolverState& s, SolverIo& io) {
     CreateStartupTables(s);
     ReadCoefficientTables(s);
     ReadFormFile(s, DosDataPath("", "FORM.dat"));
@@ -174,8 +175,10 @@ void Run(SolverState& s, SolverIo& io) {
     ListStructureCounts(s);
     CheckStructureCounts(s, io);
     SizeProfileStore(s, io);
+}
 
-    // Model input and stiffness.
+// The structure records, the equations, the stiffness assembled and factorised.
+void ReadModelAndFactorise(SolverState& s, SolverIo& io) {
     ReadNodeNumberMap(s);
     ReadNodes(s, io);
     ReadMaterials(s, io);
@@ -193,8 +196,10 @@ void Run(SolverState& s, SolverIo& io) {
     io.Progress("-" + io.TimeOfDay() + "\r");
     WriteFactorFile(s);
     CollectReactionNodes(s);
+}
 
-    // Load control.
+// The load control line, its listing and the result files made ready.
+void ReadLoadControl(SolverState& s, SolverIo& io) {
     kvx::ValueStream& in = DataFile(s);
     s.nlc = in.ReadInt();
     s.ncomb = in.ReadInt();
@@ -212,8 +217,11 @@ void Run(SolverState& s, SolverIo& io) {
         s.rst.Line(FormString(s, 7, 1));
         s.lines_left -= 2;
     }
+}
 
-    // Load cases: while one is solved and its forces recovered, the next is read.
+// Every load case (or unit-load position) solved and its results stored: while one is
+// solved and its forces recovered, the next is read.
+void SolveLoadCases(SolverState& s, SolverIo& io) {
     CaseTables job;
     job.eq_load.Create(1, 6 * s.nn + 1);
     job.prescribed.Create(1, s.nn, 0, 6);
@@ -255,15 +263,10 @@ void Run(SolverState& s, SolverIo& io) {
         }
         io.Progress("-" + io.TimeOfDay() + "\r");
     }
-    job = CaseTables{};
-    // Influence mode ends after the last unit-load position: nothing to list or combine.
-    if (s.influence > 0) {
-        io.CloseProgressWindow();
-        FinishRunFiles(s);
-        return;
-    }
+}
 
-    // Output phase.
+// The output phase: the load cases' results listed.
+void ListLoadCaseResults(SolverState& s, SolverIo& io) {
     io.Progress("OUTPUT " + io.TimeOfDay());
     s.stiffness.store.Discard();
     s.dof_force.Discard();
@@ -279,8 +282,10 @@ void Run(SolverState& s, SolverIo& io) {
     ListMemberForces(s);
     ListReactions(s);
     io.Progress("-" + io.TimeOfDay());
+}
 
-    // Combinations.
+// The combinations read, formed and listed.
+void ListCombinations(SolverState& s, SolverIo& io) {
     if (s.ncomb < 0 || s.ncomb > kMaxCombinations) io.Fatal(s, kFatalCombinationCount);
     s.comb_names.Create(0, s.ncomb);
     s.comb_terms.Create(0, s.ncomb);
@@ -301,6 +306,18 @@ void Run(SolverState& s, SolverIo& io) {
         s.rst.FormFeedLine();
     }
     io.Progress("-" + io.TimeOfDay());
+}
+
+void Run(SolverState& s, SolverIo& io) {
+    StartRun(s, io);
+    ReadModelAndFactorise(s, io);
+    ReadLoadControl(s, io);
+    SolveLoadCases(s, io);
+    // Influence mode ends after the last unit-load position: nothing to list or combine.
+    if (s.influence <= 0) {
+        ListLoadCaseResults(s, io);
+        ListCombinations(s, io);
+    }
     io.CloseProgressWindow();
     FinishRunFiles(s);
 }
