@@ -166,21 +166,20 @@ void BuildMemberMatrices(SolverState& s) {
 
 namespace {
 
-// Index of member m in the built tables, built first when the member count has changed.
-std::size_t BuiltMember(SolverState& s, int m) {
-    if (s.member_matrices.size() != static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0))
-        BuildMemberMatrices(s);
-    if (m < 1 || m > s.nmem) RaiseErrorStop(kErrSubscriptOutOfRange, "member " + std::to_string(m));
+// Index of member m in the built tables.
+std::size_t BuiltMember(const SolverState& s, int m) {
+    if (m < 1 || static_cast<std::size_t>(m) > s.member_matrices.size())
+        RaiseErrorStop(kErrSubscriptOutOfRange, "member " + std::to_string(m));
     return static_cast<std::size_t>(m - 1);
 }
 
 } // namespace
 
-const MemberMatrices& MatricesOf(SolverState& s, int m) {
+const MemberMatrices& MatricesOf(const SolverState& s, int m) {
     return s.member_matrices[BuiltMember(s, m)];
 }
 
-const MemberFrame& FrameOf(SolverState& s, int m) {
+const MemberFrame& FrameOf(const SolverState& s, int m) {
     return s.member_frames[BuiltMember(s, m)];
 }
 

@@ -19,12 +19,12 @@ void ReadCoefficientTables(SolverState& s);
 // cosine record.
 void MemberStiffness(SolverState& s, int m, StiffnessForm form);
 
-// The matrices and axes of every member (BuildMemberMatrices fills them from MemberStiffness
-// and the inclined-end transforms); MatricesOf and FrameOf build them when the member count
-// has changed.
+// The matrices and axes of every member, built once from MemberStiffness and the
+// inclined-end transforms before the stiffness is assembled; MatricesOf and FrameOf give
+// member m's (the subscript error stop for a member not built).
 void BuildMemberMatrices(SolverState& s);
-const MemberMatrices& MatricesOf(SolverState& s, int m);
-const MemberFrame& FrameOf(SolverState& s, int m);
+const MemberMatrices& MatricesOf(const SolverState& s, int m);
+const MemberFrame& FrameOf(const SolverState& s, int m);
 
 // End-connection codes must be four digits 0 or 1 (pairs i and j): else fatal error 204.
 void CheckEndConnectionCodes(SolverState& s, SolverIo& io);

@@ -13,6 +13,7 @@
 
 #include "solver/fixed_end_forces.h"
 #include "solver/member_axes.h"
+#include "solver/member_stiffness.h"
 #include "support/mech_model.h"
 
 namespace kvx::solver {
@@ -213,6 +214,8 @@ TEST(MemberLoadForces, GlobalDirectionsAndSelfWeight) {
     mm.Member(1, 2, 1, 3, 0);  // area 1000: no self weight
     SolverState s = mm.Build();
     SolverState ref = mm.Build();
+    BuildMemberMatrices(s);
+    BuildMemberMatrices(ref);
     // Types 11..19 on the skew member: three primitives with the column of R.
     for (int type = 11; type <= 19; ++type) {
         testing::NewCase(s);

@@ -2,6 +2,7 @@
 
 #include "solver/fixed_end_forces.h"
 #include "solver/load_vector.h"
+#include "solver/member_stiffness.h"
 #include "solver/skyline.h"
 #include "support/mech_model.h"
 
@@ -34,6 +35,7 @@ TEST(AssembleLoadVector, EquivalentNodeLoadsInGlobalAndOwnAxes) {
         SolverState s = mm.Build();
         FakeIo io;
         SkylineSetup(s, io);
+        BuildMemberMatrices(s);
         MemberLoadForces(s, 1, 8, -10, 0);
         AssembleLoadVector(s);
         const double m = 40.0 / 3;
@@ -97,6 +99,7 @@ TEST(PrescribedDisplacementLoads, MembersAtTheNodeOnly) {
     SolverState s = mm.Build();
     FakeIo io;
     SkylineSetup(s, io);
+    BuildMemberMatrices(s);
     const double d = 0.5;
     s.prescribed(2, 2) = static_cast<float>(d);
     s.prescribed(1, 2) = 9; // has an equation: not applied
