@@ -27,7 +27,6 @@ void MemberEndForces(SolverState& s) {
 }
 
 void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& end_force) {
-    PrepareWorkTables(s);
     const int ndof = 6 * s.nn;
     for (int k = 1; k <= ndof; ++k)
         dof_force(k) = s.restraint(k) == 0 ? 0.0 : -dof_force(k);

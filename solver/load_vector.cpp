@@ -18,38 +18,31 @@ double PrescribedValue(const SolverState& s, const Table2<float>& prescribed, in
 }
 
 void PrescribedDisplacementLoads(SolverState& s) {
-    PrepareWorkTables(s);
     // A case without prescribed displacements adds nothing.
     const auto& prescribed = s.prescribed.values();
     if (std::all_of(prescribed.begin(), prescribed.end(), [](float v) { return v == 0; })) return;
     for (int m = 1; m <= s.nmem; ++m) {
         const int ends[2] = {s.start_node(m), s.end_node(m)};
-        Table<double>& u = s.wv1;
-        Table<double>& f = s.wv2;
-        u.Clear();
+        Vector12 u{}, f;
         bool any = false;
         for (int e = 0; e < 2; ++e)
             for (int d = 1; d <= 6; ++d) {
                 if (s.eq(d, ends[e]) > 0) continue;
                 const double v = PrescribedValue(s, ends[e], d);
-                u(6 * e + d) = v;
+                u[static_cast<std::size_t>(6 * e + d - 1)] = v;
                 if (v != 0) any = true;
             }
         if (!any) continue;
-        Vector12 uu, ff;
-        for (std::size_t i = 0; i < 12; ++i)
-            uu[i] = u(static_cast<long>(i) + 1);
-        MatVec12(MatricesOf(s, m).global, uu, ff);
-        for (int i = 1; i <= 12; ++i)
-            f(i) = ff[static_cast<std::size_t>(i - 1)];
+        MatVec12(MatricesOf(s, m).global, u, f);
         for (int e = 0; e < 2; ++e)
             for (int d = 1; d <= 6; ++d)
-                if (s.eq(d, ends[e]) > 0) s.dof_force(6 * (ends[e] - 1) + d) -= f(6 * e + d);
+                if (s.eq(d, ends[e]) > 0)
+                    s.dof_force(6 * (ends[e] - 1) + d) -=
+                        f[static_cast<std::size_t>(6 * e + d - 1)];
     }
 }
 
 void AssembleLoadVector(SolverState& s) {
-    PrepareWorkTables(s);
     for (int m = 1; m <= s.nmem; ++m) {
         const bool loaded = (s.member_load_flag.InRange(m) && s.member_load_flag(m) != 0) ||
                             (s.prestress_flag.InRange(m) && s.prestress_flag(m) != 0);

@@ -225,7 +225,6 @@ void SolveLoadCases(SolverState& s, SolverIo& io) {
     CaseTables job;
     job.eq_load.Create(1, 6 * s.nn + 1);
     job.prescribed.Create(1, s.nn, 0, 6);
-    PrepareWorkTables(s); // made here, only read while a case is read ahead
     LoadCaseReader reader(s);
     for (int c = 1; c <= s.nlc; ++c) {
         if (IsStopKey(io.PollKey(), 'C')) {
