@@ -7,10 +7,6 @@
 
 namespace kvx::solver {
 
-void ExpandDisplacements(SolverState& s) {
-    ExpandDisplacements(s, s.eq_load, s.prescribed);
-}
-
 void ExpandDisplacements(SolverState& s, const Table<double>& eq_load,
                          const Table2<float>& prescribed) {
     for (int n = 1; n <= s.nn; ++n)
@@ -20,10 +16,6 @@ void ExpandDisplacements(SolverState& s, const Table<double>& eq_load,
             s.dof_disp(k) = e > 0 ? eq_load(e) : PrescribedValue(s, prescribed, n, d);
             RequireFinite(s.dof_disp(k), "displacements");
         }
-}
-
-void MemberEndForces(SolverState& s) {
-    MemberEndForces(s, s.dof_force, s.end_force);
 }
 
 void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& end_force) {

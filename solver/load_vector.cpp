@@ -8,10 +8,6 @@
 
 namespace kvx::solver {
 
-double PrescribedValue(const SolverState& s, int n, int d) {
-    return PrescribedValue(s, s.prescribed, n, d);
-}
-
 double PrescribedValue(const SolverState& s, const Table2<float>& prescribed, int n, int d) {
     const int owner = s.dof_owner.InRange(d, n) ? s.dof_owner(d, n) : n;
     return prescribed(owner, d);
@@ -28,7 +24,7 @@ void PrescribedDisplacementLoads(SolverState& s) {
         for (int e = 0; e < 2; ++e)
             for (int d = 1; d <= 6; ++d) {
                 if (s.eq(d, ends[e]) > 0) continue;
-                const double v = PrescribedValue(s, ends[e], d);
+                const double v = PrescribedValue(s, s.prescribed, ends[e], d);
                 u[static_cast<std::size_t>(6 * e + d - 1)] = v;
                 if (v != 0) any = true;
             }

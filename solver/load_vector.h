@@ -18,10 +18,8 @@ void AssembleLoadVector(SolverState& s);
 // equation. Values on DOFs that have an equation are not applied.
 void PrescribedDisplacementLoads(SolverState& s);
 
-// The prescribed value of DOF d of node n (without an equation): its own, or that of the
-// node it is tied to.
-double PrescribedValue(const SolverState& s, int n, int d);
-// The same from a case's prescribed table held apart (CaseTables).
+// The prescribed value of DOF d of node n (without an equation) in a case's prescribed
+// table: its own, or that of the node it is tied to.
 double PrescribedValue(const SolverState& s, const Table2<float>& prescribed, int n, int d);
 
 } // namespace kvx::solver

@@ -201,10 +201,6 @@ StopRequest KeyBStops(SolverIo& io) {
     return [&io] { return IsStopKey(io.PollKey(), 'B'); };
 }
 
-SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested) {
-    return SkylineSolve(s, s.eq_load, stop_requested);
-}
-
 SkylineStatus SkylineSolve(SolverState& s, Table<double>& eq_load,
                            const StopRequest& stop_requested) {
     if (!s.stiffness.factorised)

@@ -35,9 +35,8 @@ using StopRequest = std::function<bool()>;
 // The run's stop request: the key "B" waiting.
 StopRequest KeyBStops(SolverIo& io);
 
-// Solves with the factorised store: the equation load vector 1..NEQ becomes the solution.
-SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested);
-// The same on the equation load vector v of a case held apart (CaseTables).
+// Solves with the factorised store: a case's equation load vector v 1..NEQ becomes the
+// solution.
 SkylineStatus SkylineSolve(SolverState& s, Table<double>& v, const StopRequest& stop_requested);
 
 } // namespace kvx::solver

@@ -45,7 +45,7 @@ TEST(SkylineSetup, AllRestrainedGivesNoEquations) {
         EXPECT_EQ(s.meq(i, 1), -1);
     s.stiffness.store.Create(1, 10);
     EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk); // nothing to do, no pivot tested
-    SkylineSolve(s, KeyBStops(io));
+    SkylineSolve(s, s.eq_load, KeyBStops(io));
     EXPECT_EQ(io.progress, "BANDW 12:34:56-12:34:56- band Width= 0\r");
 }
 
@@ -224,7 +224,7 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
             s.eq_load(i) = rhs[i - 1];
         FakeIo io;
         EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk);
-        SkylineSolve(s, KeyBStops(io));
+        SkylineSolve(s, s.eq_load, KeyBStops(io));
         // Dense Gaussian elimination for the reference.
         std::vector<std::vector<double>> m = k;
         std::vector<double> b = rhs;
@@ -265,7 +265,7 @@ TEST(SkylineDecompose, OneEquationGetsThePivotTest) {
     one.eq_load(1) = 10;
     FakeIo io;
     EXPECT_EQ(SkylineDecompose(one), SkylineStatus::kOk);
-    SkylineSolve(one, KeyBStops(io));
+    SkylineSolve(one, one.eq_load, KeyBStops(io));
     EXPECT_DOUBLE_EQ(one.eq_load(1), 2.5);
 }
 
@@ -297,7 +297,8 @@ TEST(SkylineDecompose, ProfileBeyondItsTablesIsTheErrorStop) {
         c.spoil(s);
         FakeIo io;
         EXPECT_EQ(kvx::test::StopNumber([&] {
-                      if (SkylineDecompose(s) == SkylineStatus::kOk) SkylineSolve(s, KeyBStops(io));
+                      if (SkylineDecompose(s) == SkylineStatus::kOk)
+                          SkylineSolve(s, s.eq_load, KeyBStops(io));
                   }),
                   kErrSubscriptOutOfRange);
     }
@@ -311,12 +312,13 @@ TEST(SkylineSolve, KeyBEndsTheRunOtherKeysAreIgnored) {
     EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk);
     io.keys = {'x', 'C'};
     s.eq_load(1) = 1;
-    EXPECT_EQ(SkylineSolve(s, KeyBStops(io)), SkylineStatus::kOk); // both keys taken, ignored
+    EXPECT_EQ(SkylineSolve(s, s.eq_load, KeyBStops(io)),
+              SkylineStatus::kOk); // both keys taken, ignored
     EXPECT_TRUE(io.keys.empty());
     EXPECT_TRUE(testing::Near(s.eq_load(1), 0.75));
     for (int key : {'B', 'b'}) { // with or without SHIFT
         io.keys = {key};
-        EXPECT_EQ(SkylineSolve(s, KeyBStops(io)), SkylineStatus::kStopped)
+        EXPECT_EQ(SkylineSolve(s, s.eq_load, KeyBStops(io)), SkylineStatus::kStopped)
             << static_cast<char>(key);
     }
 }

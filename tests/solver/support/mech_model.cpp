@@ -146,9 +146,10 @@ void NewCase(SolverState& s) {
 
 void SolveCase(SolverState& s, SolverIo& io) {
     AssembleLoadVector(s);
-    if (SkylineSolve(s, KeyBStops(io)) == SkylineStatus::kStopped) throw testing::RunEnded{};
-    ExpandDisplacements(s);
-    MemberEndForces(s);
+    if (SkylineSolve(s, s.eq_load, KeyBStops(io)) == SkylineStatus::kStopped)
+        throw testing::RunEnded{};
+    ExpandDisplacements(s, s.eq_load, s.prescribed);
+    MemberEndForces(s, s.dof_force, s.end_force);
 }
 
 void AddNodeLoad(SolverState& s, int n, int d, double value) {
