@@ -1,6 +1,7 @@
 #include "solver/skyline.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -110,10 +111,10 @@ namespace {
 
 // The profile store and its diagonal addresses, checked once for equations 1..neq: the
 // addresses rise, no column reaches above the first equation and the store holds every
-// column. The kernels then index without a check.
-class Profile {
+// column. The kernels then index without a check; a store given const is only read.
+template <class Store> class Profile {
   public:
-    Profile(Table<double>& a, const Table<int32_t>& diag, int neq)
+    Profile(Store& a, const Table<int32_t>& diag, int neq)
         : a_(a.data()), a0_(a.lo()), d_(diag.data()), d0_(diag.lo()) {
         if (neq < 1) return;
         bool ok = diag.InRange(1) && diag.InRange(neq + 1);
@@ -124,12 +125,12 @@ class Profile {
         ok = ok && a.InRange(diag(1)) && a.InRange(diag(neq + 1) - 1);
         if (!ok) RaiseErrorStop(kErrSubscriptOutOfRange, "profile store");
     }
-    double& a(long i) const { return a_[i - a0_]; }
-    double* at(long i) const { return a_ + (i - a0_); } // may be one past the last term
+    auto& a(long i) const { return a_[i - a0_]; }
+    auto* at(long i) const { return a_ + (i - a0_); } // may be one past the last term
     long diag(long k) const { return d_[k - d0_]; }
 
   private:
-    double* a_;
+    decltype(std::declval<Store&>().data()) a_;
     long a0_;
     const int32_t* d_;
     long d0_;
@@ -155,11 +156,11 @@ void SubtractColumn(double* top, const double* col, long height, double vn) {
 
 } // namespace
 
-SkylineStatus SkylineDecompose(SolverState& s) {
-    s.stiffness.factorised = false;
-    const Profile p(s.stiffness.store, s.stiffness.diagonal, s.stiffness.equations);
+SkylineStatus SkylineDecompose(ProfileStiffness& k) {
+    k.factorised = false;
+    const Profile p(k.store, k.diagonal, k.equations);
     // A one-equation system gets the same pivot test as every other.
-    for (int n = 1; n <= s.stiffness.equations; ++n) {
+    for (int n = 1; n <= k.equations; ++n) {
         const long kn = p.diag(n), kl = kn + 1, ku = p.diag(n + 1) - 1, kh = ku - kl;
         if (kh > 0) {
             long k = n - kh, klt = ku;
@@ -193,7 +194,7 @@ SkylineStatus SkylineDecompose(SolverState& s) {
         }
         if (!(p.a(kn) > 0)) return SkylineStatus::kNonPositivePivot;
     }
-    s.stiffness.factorised = true;
+    k.factorised = true;
     return SkylineStatus::kOk;
 }
 
@@ -201,12 +202,11 @@ StopRequest KeyBStops(SolverIo& io) {
     return [&io] { return IsStopKey(io.PollKey(), 'B'); };
 }
 
-SkylineStatus SkylineSolve(SolverState& s, Table<double>& eq_load,
+SkylineStatus SkylineSolve(const ProfileStiffness& k, Table<double>& eq_load,
                            const StopRequest& stop_requested) {
-    if (!s.stiffness.factorised)
-        RaiseErrorStop(kErrIllegalFunctionCall, "stiffness not factorised");
-    const Profile p(s.stiffness.store, s.stiffness.diagonal, s.stiffness.equations);
-    const int neq = s.stiffness.equations;
+    if (!k.factorised) RaiseErrorStop(kErrIllegalFunctionCall, "stiffness not factorised");
+    const Profile p(k.store, k.diagonal, k.equations);
+    const int neq = k.equations;
     if (neq >= 1 && !(eq_load.InRange(1) && eq_load.InRange(neq)))
         RaiseErrorStop(kErrSubscriptOutOfRange, "equation load vector");
     double* const v0 = eq_load.data();

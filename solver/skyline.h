@@ -28,7 +28,7 @@ SkylineStatus NumberEquations(SolverState& s);
 void SkylineSetup(SolverState& s, SolverIo& io);
 
 // Factorises the profile store in place; stops at the first pivot that is not positive.
-SkylineStatus SkylineDecompose(SolverState& s);
+SkylineStatus SkylineDecompose(ProfileStiffness& k);
 
 // Asked once per row of the back substitution whether the solve is to stop.
 using StopRequest = std::function<bool()>;
@@ -37,6 +37,7 @@ StopRequest KeyBStops(SolverIo& io);
 
 // Solves with the factorised store: a case's equation load vector v 1..NEQ becomes the
 // solution.
-SkylineStatus SkylineSolve(SolverState& s, Table<double>& v, const StopRequest& stop_requested);
+SkylineStatus SkylineSolve(const ProfileStiffness& k, Table<double>& v,
+                           const StopRequest& stop_requested);
 
 } // namespace kvx::solver

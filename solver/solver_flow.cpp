@@ -190,7 +190,7 @@ void ReadModelAndFactorise(SolverState& s, SolverIo& io) {
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
     io.Progress("DECOM " + io.TimeOfDay());
-    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, kFatalNonPositivePivot);
+    if (SkylineDecompose(s.stiffness) != SkylineStatus::kOk) io.Fatal(s, kFatalNonPositivePivot);
     for (long i = 1; i <= s.stiffness.length; ++i)
         RequireFinite(s.stiffness.store(i), "factorised stiffness");
     io.Progress("-" + io.TimeOfDay() + "\r");
@@ -242,7 +242,7 @@ void SolveLoadCases(SolverState& s, SolverIo& io) {
         SwapCaseTables(s, job);
         if (s.influence <= 0 && c < s.nlc) reader.ReadAhead(c + 1);
         io.Progress("- SOLVE " + io.TimeOfDay());
-        if (SkylineSolve(s, job.eq_load, KeyBStops(io)) == SkylineStatus::kStopped) {
+        if (SkylineSolve(s.stiffness, job.eq_load, KeyBStops(io)) == SkylineStatus::kStopped) {
             reader.Drop();
             StopRun(s, "stopped with the key B during a solve");
         }

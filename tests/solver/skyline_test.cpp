@@ -44,8 +44,8 @@ TEST(SkylineSetup, AllRestrainedGivesNoEquations) {
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(s.meq(i, 1), -1);
     s.stiffness.store.Create(1, 10);
-    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk); // nothing to do, no pivot tested
-    SkylineSolve(s, s.eq_load, KeyBStops(io));
+    EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk); // nothing to do, no pivot tested
+    SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
     EXPECT_EQ(io.progress, "BANDW 12:34:56-12:34:56- band Width= 0\r");
 }
 
@@ -223,8 +223,8 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
         for (int i = 1; i <= n; ++i)
             s.eq_load(i) = rhs[i - 1];
         FakeIo io;
-        EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk);
-        SkylineSolve(s, s.eq_load, KeyBStops(io));
+        EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk);
+        SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
         // Dense Gaussian elimination for the reference.
         std::vector<std::vector<double>> m = k;
         std::vector<double> b = rhs;
@@ -250,22 +250,22 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
 TEST(SkylineDecompose, NonPositivePivotIs401) {
     SolverState s;
     FillProfile(s, {{1, 1}, {1, 1}}, {0, 1}); // second pivot exactly 0
-    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kNonPositivePivot);
+    EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kNonPositivePivot);
     SolverState neg;
     FillProfile(neg, {{-2}}, {0});
-    EXPECT_EQ(SkylineDecompose(neg), SkylineStatus::kNonPositivePivot);
+    EXPECT_EQ(SkylineDecompose(neg.stiffness), SkylineStatus::kNonPositivePivot);
 }
 
 TEST(SkylineDecompose, OneEquationGetsThePivotTest) {
     SolverState zero;
     FillProfile(zero, {{0}}, {0});
-    EXPECT_EQ(SkylineDecompose(zero), SkylineStatus::kNonPositivePivot);
+    EXPECT_EQ(SkylineDecompose(zero.stiffness), SkylineStatus::kNonPositivePivot);
     SolverState one;
     FillProfile(one, {{4}}, {0});
     one.eq_load(1) = 10;
     FakeIo io;
-    EXPECT_EQ(SkylineDecompose(one), SkylineStatus::kOk);
-    SkylineSolve(one, one.eq_load, KeyBStops(io));
+    EXPECT_EQ(SkylineDecompose(one.stiffness), SkylineStatus::kOk);
+    SkylineSolve(one.stiffness, one.eq_load, KeyBStops(io));
     EXPECT_DOUBLE_EQ(one.eq_load(1), 2.5);
 }
 
@@ -297,8 +297,8 @@ TEST(SkylineDecompose, ProfileBeyondItsTablesIsTheErrorStop) {
         c.spoil(s);
         FakeIo io;
         EXPECT_EQ(kvx::test::StopNumber([&] {
-                      if (SkylineDecompose(s) == SkylineStatus::kOk)
-                          SkylineSolve(s, s.eq_load, KeyBStops(io));
+                      if (SkylineDecompose(s.stiffness) == SkylineStatus::kOk)
+                          SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
                   }),
                   kErrSubscriptOutOfRange);
     }
@@ -309,16 +309,16 @@ TEST(SkylineSolve, KeyBEndsTheRunOtherKeysAreIgnored) {
     SolverState s;
     FillProfile(s, k, {0, 1, 1});
     FakeIo io;
-    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk);
+    EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk);
     io.keys = {'x', 'C'};
     s.eq_load(1) = 1;
-    EXPECT_EQ(SkylineSolve(s, s.eq_load, KeyBStops(io)),
+    EXPECT_EQ(SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)),
               SkylineStatus::kOk); // both keys taken, ignored
     EXPECT_TRUE(io.keys.empty());
     EXPECT_TRUE(testing::Near(s.eq_load(1), 0.75));
     for (int key : {'B', 'b'}) { // with or without SHIFT
         io.keys = {key};
-        EXPECT_EQ(SkylineSolve(s, s.eq_load, KeyBStops(io)), SkylineStatus::kStopped)
+        EXPECT_EQ(SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)), SkylineStatus::kStopped)
             << static_cast<char>(key);
     }
 }

@@ -130,7 +130,7 @@ SolverState MechModel::Build(double store_size) const {
 void StiffnessPhases(SolverState& s, SolverIo& io) {
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
-    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, 401);
+    if (SkylineDecompose(s.stiffness) != SkylineStatus::kOk) io.Fatal(s, 401);
 }
 
 void NewCase(SolverState& s) {
@@ -146,7 +146,7 @@ void NewCase(SolverState& s) {
 
 void SolveCase(SolverState& s, SolverIo& io) {
     AssembleLoadVector(s);
-    if (SkylineSolve(s, s.eq_load, KeyBStops(io)) == SkylineStatus::kStopped)
+    if (SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)) == SkylineStatus::kStopped)
         throw testing::RunEnded{};
     ExpandDisplacements(s, s.eq_load, s.prescribed);
     MemberEndForces(s, s.dof_force, s.end_force);
