@@ -106,7 +106,6 @@ void FixedEndForces(SolverState& s, int m, int t, double a, double p) {
 
 void MemberLoadForces(SolverState& s, int m, int type, double wp, double al) {
     s.member_load_flag(m) = 1;
-    if (type >= 11) TakeMemberRotation(s, m);
     double w = wp;
     if (type > 20) {
         const double area = s.area(s.section(m));
@@ -127,8 +126,9 @@ void MemberLoadForces(SolverState& s, int m, int type, double wp, double al) {
     } else {
         return;
     }
-    // Copy the column first: the primitives do not touch the record, but stay independent.
-    const double r1 = Rot(s, 1, c), r2 = Rot(s, 2, c), r3 = Rot(s, 3, c);
+    // Column c of the member's rotation R.
+    const std::array<double, 9>& rot = FrameOf(s, m).rotation;
+    const double r1 = rot[c - 1], r2 = rot[3 + c - 1], r3 = rot[6 + c - 1];
     FixedEndForces(s, m, first, al, w * r1);
     FixedEndForces(s, m, first + 1, al, w * r2);
     FixedEndForces(s, m, first + 2, al, w * r3);

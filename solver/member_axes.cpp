@@ -90,10 +90,6 @@ void MemberRotation(SolverState& s, int m) {
     PutRotation(s, r);
 }
 
-void TakeMemberRotation(SolverState& s, int m) {
-    PutRotation(s, FrameOf(s, m).rotation);
-}
-
 bool InclinedTransform(SolverState& s, int m) {
     const int ni = s.start_node(m), nj = s.end_node(m);
     Table2<double>& t = s.wm3;

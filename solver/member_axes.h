@@ -17,8 +17,6 @@ void PrepareWorkTables(SolverState& s);
 // Direction cosine record of member m: rows of R (global -> member axes). A member angle
 // of 0 or more is a roll angle in degrees; -n names reference node n.
 void MemberRotation(SolverState& s, int m);
-// The same record taken from the member's matrices, built once for every member.
-void TakeMemberRotation(SolverState& s, int m);
 
 // Axis matrix (columns x, y, z): x from p towards q, x-y plane through r, y on r's side.
 void ThreeNodeAxes(SolverState& s, int p, int q, int r);

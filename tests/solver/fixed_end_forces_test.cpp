@@ -225,7 +225,8 @@ TEST(MemberLoadForces, GlobalDirectionsAndSelfWeight) {
         const int first = type <= 13 ? 1 : type <= 16 ? 4 : 7;
         const int c = (type - 11) % 3 + 1;
         for (int a = 1; a <= 3; ++a)
-            FixedEndForces(ref, 1, first + a - 1, 2.0, 6.5 * Rot(s, a, c));
+            FixedEndForces(ref, 1, first + a - 1, 2.0,
+                           6.5 * FrameOf(s, 1).rotation[3 * (a - 1) + c - 1]);
         for (int i = 1; i <= 12; ++i)
             EXPECT_EQ(s.end_force(1, i), ref.end_force(1, i)) << type;
     }
