@@ -31,18 +31,6 @@ void Label(SolverState& s, int l, int k, PictureItem item, int pk) {
     s.rst.Line(FormString(s, l, k) + FormatPicture(FormString(s, 1, pk), {std::move(item)}));
 }
 
-void CreateStartupTables(SolverState& s) {
-    s.coef1.Create(0, 3, 0, 10);
-    s.coef2.Create(0, 3, 0, 10);
-    s.coef3.Create(0, 3, 0, 3);
-    s.dircos.Create(1, 9);
-    s.axis.Create(1, 3, 1, 3);
-    for (Table2<double>* m : {&s.wm1, &s.wm2, &s.wm3, &s.wm4})
-        m->Create(0, 12, 0, 12);
-    for (Table<double>* v : {&s.wv1, &s.wv2, &s.wv3})
-        v->Create(0, 12);
-}
-
 void CreateNodeTables(SolverState& s) {
     const int nn = s.nn, nd = 6 * s.nn;
     for (Table<float>* t : {&s.x, &s.y, &s.z})
@@ -149,7 +137,6 @@ std::string Trimmed(std::string t) {
 // Start-up to the store sizing: tables, form file, drive settings, the file chosen, the run's
 // files opened, the structure counts read, listed and checked.
 void StartRun(SolverState& s, SolverIo& io) {
-    CreateStartupTables(s);
     ReadCoefficientTables(s);
     ReadFormFile(s, DosDataPath("", "FORM.dat"));
     {

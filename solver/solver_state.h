@@ -93,11 +93,11 @@ struct NodeTables {
     Table<int16_t> reaction_nodes;  // 1..NN
     Table<int16_t> master;          // master node 1..NN (0 none)
     Table2<int16_t> eq;             // equation number table 1..6 x 1..NN
-    Table2<int16_t> dof_owner; // 1..6 x 1..NN: node whose prescribed value a DOF without
-                               // an equation takes (the node itself, or its final master)
-    Table<int16_t> spring_node; // elastic supports 0..nspring
-    Table2<float> spring_k;     // 0..nspring x 1..6
-    Table2<int16_t> inclined;   // inclined nodes 0..ninclined x 0..3
+    Table2<int16_t> dof_owner;      // 1..6 x 1..NN: node whose prescribed value a DOF without
+                                    // an equation takes (the node itself, or its final master)
+    Table<int16_t> spring_node;     // elastic supports 0..nspring
+    Table2<float> spring_k;         // 0..nspring x 1..6
+    Table2<int16_t> inclined;       // inclined nodes 0..ninclined x 0..3
 };
 
 // The members with their materials and sections, and what is built from them once: the beam
@@ -109,33 +109,22 @@ struct MemberTables {
     Table<int16_t> start_node, end_node, material, section;
     Table<double> angle;
     Table<int16_t> end_code;
-    Table2<int16_t> meq;            // member equation table 1..12 x 1..NMEM
-    Table<double> phi_z, phi_y;     // shear factors
-    Table2<double> prestress_force; // 1..NMEM x 1..12
+    Table2<int16_t> meq;                         // member equation table 1..12 x 1..NMEM
+    Table<double> phi_z, phi_y;                  // shear factors
+    Table2<double> prestress_force;              // 1..NMEM x 1..12
     Table2<int16_t> coef1, coef2, coef3;         // beam coefficient tables 3x10, 3x10, 3x3
     std::vector<MemberMatrices> member_matrices; // members 1..NMEM at 0..NMEM-1
     std::vector<MemberFrame> member_frames;      // the same
 };
 
-// The work tables of the member routines (member axes, stiffness): the direction cosine
-// record, the axis matrix, work matrices 1..12 x 1..12 (13 x 13 with 0) and vectors 0..12.
-// wm1 member stiffness matrix K, wm2 member force matrix P = K T, wm3 inclined transform,
-// wm4 scratch product.
-struct MemberWorkTables {
-    Table<double> dircos;              // 1..9
-    Table2<float> axis;                // 1..3 x 1..3
-    Table2<double> wm1, wm2, wm3, wm4; // 0..12 x 0..12
-    Table<double> wv1, wv2, wv3;       // 0..12
-};
-
 // The tables of one load case while its loads are entered, it is solved and its forces
 // recovered. The run holds one set and the case being solved another (SwapCaseTables).
 struct CaseTables {
-    Table<double> dof_force, eq_load;  // DOF force vector, equation load vector 1..6NN+1
-    Table2<double> end_force;          // member end force table 1..NMEM x 1..12
-    Table2<float> prescribed;          // prescribed displacement table 1..NN x 0..6
-    Table<int16_t> member_load_flag;   // 1..NMEM
-    Table<int16_t> prestress_flag;     // 1..NMEM
+    Table<double> dof_force, eq_load; // DOF force vector, equation load vector 1..6NN+1
+    Table2<double> end_force;         // member end force table 1..NMEM x 1..12
+    Table2<float> prescribed;         // prescribed displacement table 1..NN x 0..6
+    Table<int16_t> member_load_flag;  // 1..NMEM
+    Table<int16_t> prestress_flag;    // 1..NMEM
 };
 
 // The load cases and combinations as the run reads them.
@@ -176,7 +165,6 @@ struct SolverState : RunFiles,
                      ListingState,
                      NodeTables,
                      MemberTables,
-                     MemberWorkTables,
                      CaseTables,
                      LoadCases,
                      RunResults {

@@ -25,11 +25,11 @@ std::vector<std::vector<double>> DenseStiffness(SolverState& s) {
     std::vector<std::vector<double>> k(s.stiffness.equations + 1,
                                        std::vector<double>(s.stiffness.equations + 1, 0.0));
     for (int m = 1; m <= s.nmem; ++m) {
-        MemberStiffness(s, m, StiffnessForm::kGlobal);
-        InclinedEndTransform(s, m);
+        MemberStiffnessMatrices km = MemberStiffness(s, m, StiffnessForm::kGlobal);
+        InclinedEndTransform(s, m, km.k);
         for (int i = 1; i <= 12; ++i)
             for (int j = 1; j <= 12; ++j)
-                if (s.meq(i, m) > 0 && s.meq(j, m) > 0) k[s.meq(i, m)][s.meq(j, m)] += s.wm1(i, j);
+                if (s.meq(i, m) > 0 && s.meq(j, m) > 0) k[s.meq(i, m)][s.meq(j, m)] += km.K(i, j);
     }
     for (int r = 1; r <= s.nspring; ++r)
         for (int d = 1; d <= 6; ++d) {

@@ -44,7 +44,6 @@ class CaseInput : public test::TempDirTest {
         s_.dof_force.Create(1, 6 * nn + 1);
         s_.prescribed.Create(1, nn, 0, 6);
         s_.inclined.Create(0, 0, 0, 3);
-        s_.axis.Create(1, 3, 1, 3);
         s_.cdt = std::make_unique<kvx::ValueStream>(records, "case");
         s_.rst.Open("case.RST");
         s_.lines_left = 66;

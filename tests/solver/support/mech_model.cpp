@@ -53,7 +53,6 @@ SolverState MechModel::Build(double store_size) const {
     s.stiffness.capacity = store_size;
     const int nn = s.nn, ndof = 6 * nn;
     ReadCoefficientTables(s);
-    PrepareWorkTables(s);
     s.x.Create(1, nn), s.y.Create(1, nn), s.z.Create(1, nn);
     s.restraint_upper.Create(1, nn), s.restraint_lower.Create(1, nn);
     s.restraint.Create(1, ndof), s.cum_restrained.Create(1, ndof);
