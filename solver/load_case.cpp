@@ -305,6 +305,8 @@ ReadCase ReadLoadCase(const SolverState& run, kvx::ValueStream& in, int c, int l
     Keeping(out, [&] {
         ReadHeader(r, c);
         ReadGroups(r);
+        EnterLoads(run, out.tables, out);
+        AssembleLoadVector(run, out.tables);
     });
     return out;
 }
@@ -319,27 +321,27 @@ ReadCase ReadLoadGroups(const SolverState& run, kvx::ValueStream& in,
     return out;
 }
 
-void TakeLoadCase(SolverState& s, SolverIo& io, ReadCase&& read) {
+CaseTables TakeLoadCase(SolverState& s, SolverIo& io, ReadCase&& read) {
     s.rst.Append(read.lines);
     s.lines_left = read.lines_left;
     if (read.number >= 1) s.case_names(read.number) = read.name;
     s.load_counts = read.counts;
     if (read.fatal_code != 0) io.Fatal(s, read.fatal_code);
     if (read.error) std::rethrow_exception(read.error);
-    EnterLoads(s, read);
-    AssembleLoadVector(s);
+    return std::move(read.tables);
 }
 
-void NewCaseTables(SolverState& s) {
-    s.dof_force.Create(1, 6 * s.nn + 1);
-    s.end_force.Create(1, s.nmem, 1, 12);
-    s.member_load_flag.Create(1, s.nmem);
-    s.prestress_flag.Create(1, s.nmem);
+void NewCaseTables(const SolverState& s, CaseTables& t) {
+    t.dof_force.Create(1, 6 * s.nn + 1);
+    t.eq_load.Create(1, 6 * s.nn + 1);
+    t.end_force.Create(1, s.nmem, 1, 12);
+    t.prescribed.Create(1, s.nn, 0, 6);
+    t.member_load_flag.Create(1, s.nmem);
+    t.prestress_flag.Create(1, s.nmem);
 }
 
-void EnterLoads(SolverState& s, const ReadCase& read) {
-    NewCaseTables(s);
-    s.prescribed.Clear();
+void EnterLoads(const SolverState& s, CaseTables& t, const ReadCase& read) {
+    NewCaseTables(s, t);
     for (const NodeLoadRecord& rec : read.node_loads)
         for (int u : RangePairItems(s.user_number(rec.a), UserOfPair(s, rec.b))) {
             const int n = InternalNode(s, u);
@@ -347,22 +349,22 @@ void EnterLoads(SolverState& s, const ReadCase& read) {
             AxisMatrix a;
             if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
             for (int j = 1; j <= 6; ++j)
-                s.dof_force(6 * (n - 1) + j) += q[j - 1];
+                t.dof_force(6 * (n - 1) + j) += q[j - 1];
         }
     // The load terms of these values (minus K u of the members at the node) are added when
     // the load vector is assembled.
     for (const PrescribedDisplacementRecord& rec : read.prescribed_displacements)
         for (int j = 1; j <= 6; ++j)
-            s.prescribed(rec.node, j) = rec.d[j - 1];
+            t.prescribed(rec.node, j) = rec.d[j - 1];
     for (const MemberLoadRecord& rec : read.member_loads)
         for (int m : RangePairItems(rec.m1, rec.m2))
-            MemberLoadForces(s, m, rec.type, rec.wp, rec.al);
+            MemberLoadForces(s, t, m, rec.type, rec.wp, rec.al);
     for (const TemperatureLoadRecord& rec : read.temperature_loads)
         for (int m : RangePairItems(rec.m1, rec.m2))
-            TemperatureForces(s, m, rec.change);
+            TemperatureForces(s, t, m, rec.change);
     for (const PrestressLoadRecord& rec : read.prestress_loads)
         for (int m : RangePairItems(rec.m1, rec.m2))
-            PrestressForces(s, m, rec.p[0], rec.p[1], rec.p[2], rec.p[3], rec.p[4], rec.p[5]);
+            PrestressForces(s, t, m, rec.p[0], rec.p[1], rec.p[2], rec.p[3], rec.p[4], rec.p[5]);
 }
 
 } // namespace kvx::solver

@@ -29,27 +29,28 @@ struct ReadCase {
     std::vector<MemberLoadRecord> member_loads;
     std::vector<TemperatureLoadRecord> temperature_loads;
     std::vector<PrestressLoadRecord> prestress_loads;
+    CaseTables tables; // its loads entered, its equation load vector made
     ListingPiece lines{0, 0};
     int lines_left = 0;
     int fatal_code = 0;       // a fatal error met, 0 none
     std::exception_ptr error; // any other stop met
 };
 
-// Reads load case c (its name line on) from in; the listing stands at lines_left. A stop met
-// is kept in the value, never raised.
+// Reads load case c (its name line on) from in and enters its loads into tables of its own;
+// the listing stands at lines_left. A stop met is kept in the value, never raised.
 ReadCase ReadLoadCase(const SolverState& run, kvx::ValueStream& in, int c, int lines_left);
-// The five load groups of the counts alone, as ReadLoadCase reads them after the header.
+// The five load groups of the counts alone, as ReadLoadCase reads them after the header
+// (nothing entered).
 ReadCase ReadLoadGroups(const SolverState& run, kvx::ValueStream& in,
                         const std::array<int, 5>& counts, int lines_left);
 
 // The case becomes the run's: its lines listed, its name and counts kept, its stop raised (a
-// fatal error through io); else its loads entered into the run's case tables (EnterLoads)
-// and its equation load vector made ready.
-void TakeLoadCase(SolverState& s, SolverIo& io, ReadCase&& read);
-// The run's tables of one load case made anew, for the next case to be entered into.
-void NewCaseTables(SolverState& s);
-// The loads of a case read into the run's case tables, made anew (NewCaseTables).
-void EnterLoads(SolverState& s, const ReadCase& read);
+// fatal error through io); else its tables handed over.
+CaseTables TakeLoadCase(SolverState& s, SolverIo& io, ReadCase&& read);
+// The tables of one load case made anew for the model s, for a case to be entered into.
+void NewCaseTables(const SolverState& s, CaseTables& t);
+// The loads of a case read into tables t made anew (NewCaseTables), on the model s.
+void EnterLoads(const SolverState& s, CaseTables& t, const ReadCase& read);
 
 // Items named by a range pair (a, b): a..b for b > 0, a alone for b = 0, a and |b| for
 // b < 0. The pair (a, -a), whose step would be 0, names a alone. Walked in a range-for

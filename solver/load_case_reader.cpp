@@ -74,15 +74,13 @@ void LoadCaseReader::WaitRead() {
     changed_.wait(lock, [this] { return !reading_; });
 }
 
-void LoadCaseReader::Take(SolverIo& io, int c) {
-    if (read_case_ != c) {
-        TakeLoadCase(s_, io, ReadLoadCase(s_, DataFile(s_), c, s_.lines_left));
-        return;
-    }
+CaseTables LoadCaseReader::Take(SolverIo& io, int c) {
+    if (read_case_ != c)
+        return TakeLoadCase(s_, io, ReadLoadCase(s_, DataFile(s_), c, s_.lines_left));
     WaitRead();
     read_case_ = 0;
     s_.cdt = std::move(file_);
-    TakeLoadCase(s_, io, std::move(read_));
+    return TakeLoadCase(s_, io, std::move(read_));
 }
 
 void LoadCaseReader::Drop() noexcept {

@@ -31,8 +31,9 @@ class LoadCaseReader {
     // is asked for (KVX_THREADS=1) or only one processor is there, nothing is read before
     // the case is taken. The thread ends after reading the last case.
     void ReadAhead(int c);
-    // Case c becomes the run's (TakeLoadCase), read here unless it was read ahead.
-    void Take(SolverIo& io, int c);
+    // Case c becomes the run's (TakeLoadCase), read here unless it was read ahead; its
+    // tables.
+    CaseTables Take(SolverIo& io, int c);
     // A case read ahead that is not to be taken: waited for, the data file given back.
     void Drop() noexcept;
 

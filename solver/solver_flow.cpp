@@ -210,8 +210,6 @@ void ReadLoadControl(SolverState& s, SolverIo& io) {
 // solved and its forces recovered, the next is read.
 void SolveLoadCases(SolverState& s, SolverIo& io) {
     CaseTables job;
-    job.eq_load.Create(1, 6 * s.nn + 1);
-    job.prescribed.Create(1, s.nn, 0, 6);
     LoadCaseReader reader(s);
     for (int c = 1; c <= s.nlc; ++c) {
         if (IsStopKey(io.PollKey(), 'C')) {
@@ -220,14 +218,13 @@ void SolveLoadCases(SolverState& s, SolverIo& io) {
         }
         if (c % 10 == 0) io.ClearProgress();
         if (s.influence > 0) {
-            NewCaseTables(s);
-            UnitLoadVector(s, io, c);
+            NewCaseTables(s, job);
+            UnitLoadVector(s, io, c, job);
         } else {
             io.Progress("LOAD " + IntegerWithBlank(c));
-            reader.Take(io, c);
+            job = reader.Take(io, c);
+            if (c < s.nlc) reader.ReadAhead(c + 1);
         }
-        SwapCaseTables(s, job);
-        if (s.influence <= 0 && c < s.nlc) reader.ReadAhead(c + 1);
         io.Progress("- SOLVE " + io.TimeOfDay());
         if (SkylineSolve(s.stiffness, job.eq_load, KeyBStops(io)) == SkylineStatus::kStopped) {
             reader.Drop();
@@ -237,7 +234,7 @@ void SolveLoadCases(SolverState& s, SolverIo& io) {
         ExpandDisplacements(s, job.eq_load, job.prescribed);
         MemberEndForces(s, job.dof_force, job.end_force);
         if (s.influence > 0) {
-            // Nothing is read ahead here: the influence files take the case from the run's.
+            // The influence files take the case from the run's tables.
             SwapCaseTables(s, job);
             WriteInfluenceDisp(s, c);
             WriteInfluenceForce(s, c);

@@ -56,7 +56,7 @@ class CaseInput : public test::TempDirTest {
         ASSERT_FALSE(read.error);
         s_.rst.Append(read.lines);
         s_.lines_left = read.lines_left;
-        EnterLoads(s_, read);
+        EnterLoads(s_, s_, read);
     }
     std::vector<std::string> Listing() {
         s_.rst.Close();

@@ -36,8 +36,8 @@ TEST(AssembleLoadVector, EquivalentNodeLoadsInGlobalAndOwnAxes) {
         FakeIo io;
         SkylineSetup(s, io);
         BuildMemberMatrices(s);
-        MemberLoadForces(s, 1, 8, -10, 0);
-        AssembleLoadVector(s);
+        MemberLoadForces(s, s, 1, 8, -10, 0);
+        AssembleLoadVector(s, s);
         const double m = 40.0 / 3;
         const double i_end[6] = {0, -20, 0, 0, 0, -m};
         const double j_glob[6] = {0, -20, 0, 0, 0, m};
@@ -67,7 +67,7 @@ TEST(AssembleLoadVector, EquationOrderRestrainedPartAndTiedLoads) {
     SkylineSetup(s, io);
     for (int k = 1; k <= 18; ++k)
         s.dof_force(k) = k; // only node loads in this case
-    AssembleLoadVector(s);
+    AssembleLoadVector(s, s);
     const int neq = 15; // 18 DOFs, 3 with digit 1
     EXPECT_EQ(s.stiffness.equations, neq);
     // Free DOFs in DOF order: 1, 3, 4, 5, then node 2 (7..12), then node 3 y..rz (14..18).
@@ -103,7 +103,7 @@ TEST(PrescribedDisplacementLoads, MembersAtTheNodeOnly) {
     const double d = 0.5;
     s.prescribed(2, 2) = static_cast<float>(d);
     s.prescribed(1, 2) = 9; // has an equation: not applied
-    PrescribedDisplacementLoads(s);
+    PrescribedDisplacementLoads(s, s);
     const double ei = 1000 * 1.25, l = 4;
     EXPECT_TRUE(Near(s.dof_force(2), 12 * ei * d / (l * l * l)));
     EXPECT_TRUE(Near(s.dof_force(6), 6 * ei * d / (l * l)));

@@ -144,7 +144,7 @@ void NewCase(SolverState& s) {
 }
 
 void SolveCase(SolverState& s, SolverIo& io) {
-    AssembleLoadVector(s);
+    AssembleLoadVector(s, s);
     if (SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)) == SkylineStatus::kStopped)
         throw testing::RunEnded{};
     ExpandDisplacements(s, s.eq_load, s.prescribed);
