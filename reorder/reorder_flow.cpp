@@ -7,6 +7,7 @@
 #include "model/number_text.h"
 #include "model/text_file.h"
 #include "model/value_stream.h"
+#include "platform/atomic_write.h"
 #include "platform/dos_find.h"
 #include "reorder/analysis_data.h"
 #include "reorder/level_numbering.h"
@@ -38,6 +39,8 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
     }
     s.model_file_name = *chosen;
     SplitPath(s.data_directory, s.model_file_name);
+    // The data file and map a killed run left half renamed are settled first.
+    FinishUnfinishedCommit(DosJoinPath(s.data_directory, s.model_file_name));
     const RunLock lock(DosJoinPath(s.data_directory, s.model_file_name));
     WriteDriveSettings(s.data_directory, s.reserved_setting, drive_settings_path);
 
@@ -47,14 +50,20 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
 
     ValueStream in = ValueStream::FromFile(DosJoinPath(s.data_directory, s.model_file_name));
     TextFileWriter out(DosJoinPath(s.data_directory, s.analysis_file_name));
-    ReadStructureTables(in, s);
+    ReadAtLine(in, [&] { ReadStructureTables(in, s); });
 
     screen.PrintAt(1, 4, screen.TimeOfDay());
-    NumberNodesByLevel(s, screen);
+    try {
+        NumberNodesByLevel(s, screen);
+    } catch (const ErrorStop& e) {
+        // The checks of the whole model name the record; the file is named here.
+        if (!e.location().empty()) throw;
+        throw ErrorStop(e.number(), e.detail(), s.model_file_name + ": " + e.detail());
+    }
     screen.PrintAt(1, 5, screen.TimeOfDay());
 
     WriteStructureTables(out, s);
-    CopyRemainingRecords(in, out, s);
+    ReadAtLine(in, [&] { CopyRemainingRecords(in, out, s); });
 
     s.map_file_name = DosMatchingName(s.data_directory, SetExtension(s.model_file_name, "RNM"));
     TextFileWriter map(DosJoinPath(s.data_directory, s.map_file_name));

@@ -326,6 +326,7 @@ CaseTables TakeLoadCase(SolverState& s, SolverIo& io, ReadCase&& read) {
     s.lines_left = read.lines_left;
     if (read.number >= 1) s.case_names(read.number) = read.name;
     s.load_counts = read.counts;
+    s.case_read = read.number;
     if (read.fatal_code != 0) io.Fatal(s, read.fatal_code);
     if (read.error) std::rethrow_exception(read.error);
     return std::move(read.tables);

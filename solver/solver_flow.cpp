@@ -7,6 +7,7 @@
 #include "model/model_data.h"
 #include "model/model_file.h"
 #include "model/number_text.h"
+#include "platform/atomic_write.h"
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/influence.h"
@@ -134,6 +135,16 @@ std::string Trimmed(std::string t) {
     return t.substr(b, e - b + 1);
 }
 
+// Why nothing was solved; where the directory holds no analysis data file, what makes one.
+std::string NothingChosen(const std::string& directory) {
+    std::string why = "no analysis data file chosen; nothing was solved";
+    DosFind find;
+    DosFindEntry entry;
+    if (!find.FindFirst(DosJoinPath(directory, "*.CDT"), entry))
+        why += " (no .CDT here: krvxrnm makes one from a model file .KMD)";
+    return why;
+}
+
 // Start-up to the store sizing: tables, form file, drive settings, the file chosen, the run's
 // files opened, the structure counts read, listed and checked.
 void StartRun(SolverState& s, SolverIo& io) {
@@ -147,11 +158,13 @@ void StartRun(SolverState& s, SolverIo& io) {
     io.OpenMainWindow(FormString(s, 10, 2));
     std::string path = Trimmed(io.SelectFile(s.data_directory, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
-    if (path.empty()) StopRun(s, "no analysis data file chosen; nothing was solved");
+    if (path.empty()) StopRun(s, NothingChosen(s.data_directory));
     SplitPath(s.data_directory, path);
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);
     io.OpenProgressWindow();
+    // Before the lock: settling a commit the last run left may change the file's inode.
+    FinishUnfinishedCommit(DosDataPath(s.data_directory, s.file_name));
     s.lock = std::make_unique<RunLock>(DosDataPath(s.data_directory, s.file_name));
     WriteDriveSettings(s.data_directory, s.reserved_setting,
                        DosDataPath("", kDriveSettingsFileName));

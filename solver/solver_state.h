@@ -133,6 +133,9 @@ struct LoadCases {
     // Counts of the current load case's load count line: node loads, prescribed
     // displacements, member loads, temperature loads, prestress loads.
     std::array<int, 5> load_counts{};
+    // The load case whose records the analysis data file is read in (for the message of a
+    // load naming no node or member).
+    int case_read = 0;
     Table<std::string> comb_names; // 0..NCOMB
     Table<int16_t> comb_terms;     // 0..NCOMB
     Table2<int16_t> comb_case;     // 0..NCOMB x 1..NLC
