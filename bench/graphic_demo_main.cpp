@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "kit/colours.h"
 #include "kit/kit.h"
 #include "model/glyph.h"
 #include "platform/front_end.h"
@@ -42,10 +43,10 @@ void Draw(kvx::GraphicScreen& g, kvx::GlyphTables& t, kvx::Machine& m) {
     Kit kit(m);
     kit.WinInit(0, 32);
     kit.WinOpen(46, 2, 77, 8, kWinSave | kWinClear, 0x105); // heavy cyan frame
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     kit.WinPrint("骨組図  (graphic demo)");
     kit.WinLocate(0, 2);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     kit.WinPrint("NODE 6  MEMBER 5");
     kit.WinLocate(0, 4);
     kit.WinColor(7 + 32);

@@ -12,6 +12,7 @@
 #include "editor/model_io.h"
 #include "editor/structure_tables.h"
 #include "editor/work_files.h"
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "kit/long_field.h"
@@ -89,7 +90,7 @@ constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
 void TitleWindow(Kit& kit) {
     PopupAtCursor(kit, 80, 20, kPopupFlags, kPopupFrame);
     kit.WinCls();
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     static constexpr struct {
         int col, row;
         const char* text;
@@ -116,7 +117,7 @@ void TitleWindow(Kit& kit) {
 // closed and the screen cleared.
 void CloseTitle(Kit& kit) {
     kit.WinClose();
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     kit.WinCls();
 }
 

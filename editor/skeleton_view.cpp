@@ -263,8 +263,7 @@ void DrawingPass(Kit& kit, GraphicScreen& g, const GlyphTables& glyphs, const Mo
     g.ClearPage();
     ProjectNodes(model, c);
     g.ClearPage();
-    float rx = 0, ry = 0;
-    PlaceNumberLabel(g, glyphs, s.labels, rx, ry, 0, 1, 0, -999);
+    s.labels.Reset();
     std::array<int16_t, 6> px{}, py{};
     auto label = [&](float x, float y, int value) {
         PlaceNumberLabel(g, glyphs, s.labels, x, y, value, 1, 0, kColour);

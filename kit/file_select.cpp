@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kit/colours.h"
 #include "kit/file_select_list.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
@@ -10,19 +11,13 @@
 #include "platform/cp932.h"
 #include "platform/dos_find.h"
 #include "platform/key_script.h"
+#include "platform/names.h"
 
 namespace kvx {
 namespace {
 
 // The selector's change letters.
 constexpr uint8_t kScanW = 0x11, kScanP = 0x19, kScanS = 0x1E, kScanV = 0x2C;
-
-std::string Trim(std::string_view s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 std::string Padded(std::string_view text, int width) {
     std::string out(static_cast<std::size_t>(width), ' ');
@@ -114,7 +109,7 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
         kit.StoreRelease();
     }
     const int capacity = FileSelectCapacity(kit);
-    const uint8_t white = ColourToAttr(7);
+    const uint8_t white = ColourToAttr(colour::kWhite);
 
     kit.WinOpen(10, 3, 70, 22, 0, 0);
     for (;;) { // redraw point
@@ -122,11 +117,12 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
         kit.WinBox(0, 0, 60, 19, 0x105);
         kit.WinBox(0, 17, 60, 17, 0x205);
         const std::string search = SearchName(path, wildcard);
-        kit.VramWriteText(160L * 4 + 2L * 12, ShownSearchName(search), ColourToAttr(5));
+        kit.VramWriteText(160L * 4 + 2L * 12, ShownSearchName(search), ColourToAttr(colour::kCyan));
         kit.VramWriteText(160L * 21 + 2L * 12,
                           "変更 : Pathname  Wildcard  Viewmode  Sortmode(ASCII/DATE)", white);
         for (int c : {19, 29, 39, 49})
-            kit.machine().text().SetAttr(160L * 21 + 2L * c, ColourToAttr(38));
+            kit.machine().text().SetAttr(160L * 21 + 2L * c,
+                                         ColourToAttr(colour::kReverse | colour::kYellow));
 
         // Read and sort the directory, then lay the list into the work area.
         std::vector<uint8_t> slots(static_cast<std::size_t>(capacity) * kDirSlotBytes);
@@ -145,7 +141,7 @@ void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in
                 const std::string note =
                     " " + std::to_string(list.count) + " of " + std::to_string(found) + " shown ";
                 kit.VramWriteText(160L * 20 + 2L * (69 - static_cast<long>(note.size())), note,
-                                  ColourToAttr(6));
+                                  ColourToAttr(colour::kYellow));
             }
         }
         list.Sort(kit.select_sort_mode);

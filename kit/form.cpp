@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/colours.h"
 #include "kit/form_text.h"
 #include "platform/key_script.h"
 
@@ -248,7 +249,8 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
     int pos = 0; // typing position; 0 while not typing
     int exit = kFldOther;
     const ModeAttrs attrs = AttrsFor(mode);
-    const FieldAttrs typing{ColourToAttr(68), ColourToAttr(68)};
+    const FieldAttrs typing{ColourToAttr(colour::kUnderline | colour::kGreen),
+                            ColourToAttr(colour::kUnderline | colour::kGreen)};
 
     for (int n = 1; n <= count; ++n) {
         StoreView s = kit.StoreAccess();

@@ -236,10 +236,6 @@ void PlaceLabelText(GraphicScreen& screen, const GlyphTables& tables, LabelHisto
                     float& x, float& y, double value, std::string_view label, float c, float s,
                     float colour, GlyphForm form) {
     const int n = static_cast<int>(label.size());
-    if (colour == -999) {
-        history.Reset();
-        return;
-    }
     float shift = 0;
     for (const auto& e : history.entry) {
         const float q = (x - e.x) * s + (e.y - y) * c;

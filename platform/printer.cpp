@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/dos_find.h"
 #include "platform/png_writer.h"
 
 namespace kvx {
@@ -21,10 +22,6 @@ struct JobFile {
     const char* ext;
     std::string bytes;
 };
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    return dir.empty() ? name : dir + "/" + name;
-}
 
 std::string NumberedName(const char* prefix, int n, const char* ext) {
     char buf[32];
@@ -65,12 +62,12 @@ int HighestNumber(const std::string& dir, const char* prefix, const std::vector<
 // Writes bytes to a temporary file in dir and moves it to name unless name is there.
 // Returns 0, EEXIST when name is taken, or the error that stopped it.
 int WriteNewFile(const std::string& dir, const std::string& name, const std::string& bytes) {
-    const std::string path = JoinPath(dir, name);
+    const std::string path = DosJoinPath(dir, name);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = JoinPath(dir, name + "." + std::to_string(::getpid()) + "-" +
-                                 std::to_string(attempt) + ".tmp");
+        temp = DosJoinPath(dir, name + "." + std::to_string(::getpid()) + "-" +
+                                    std::to_string(attempt) + ".tmp");
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 100)) return errno;
     }
@@ -149,7 +146,7 @@ PrinterJobResult Printer::EndJob(const std::string& dir, PrinterJobKind kind) {
         }
         // Take back what this number got, so that a job is written whole or not at all.
         for (std::size_t k = 0; k < done; ++k)
-            ::unlink(JoinPath(dir, NumberedName(prefix, n, files[k].ext)).c_str());
+            ::unlink(DosJoinPath(dir, NumberedName(prefix, n, files[k].ext)).c_str());
         if (err != EEXIST) {
             result.error = ErrorText(err);
             return result;

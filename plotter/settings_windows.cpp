@@ -7,6 +7,7 @@
 
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "platform/names.h"
 #include "plotter/number_fields.h"
 #include "plotter/view_projection.h"
 
@@ -19,15 +20,6 @@ constexpr float kSheetDrawWidth = 380.55f, kSheetDrawHeight = 263.55f;
 constexpr float kScreenWidth = 639, kScreenHeight = 399;
 constexpr float kNoExtentScale = 0.00001f;
 constexpr float kNoExtentMagnification = 1E+09f;
-
-std::string TrimUpper(std::string t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    t = t.substr(b, t.find_last_not_of(' ') - b + 1);
-    for (char& c : t)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
 
 float YesFlag(Kit& kit, int field) {
     std::string text;
