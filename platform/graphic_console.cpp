@@ -1,17 +1,14 @@
 #include "platform/graphic_console.h"
 
 #include "platform/cp932.h"
-#include "platform/key_script.h"
+#include "platform/keys.h"
 
 namespace kvx {
 
 std::string ConsoleKeyBytes(int key, int scan) {
     if (key == 0) return {};
-    const auto code = static_cast<uint8_t>(scan & 0xFF);
-    // ESC, BS, TAB and RETURN deliver their own characters.
-    if (const int pc = PcKeyCode(code); pc != 0 && code != scan::kEsc && code != scan::kBs &&
-                                        code != scan::kTab && code != scan::kReturn)
-        return std::string(1, '\0') + static_cast<char>(pc);
+    if (std::string two = ConsoleSpecialBytes(static_cast<uint8_t>(scan & 0xFF)); !two.empty())
+        return two;
     if (key == -1) return std::string(1, static_cast<char>(0xFF));
     if (key >= 1 && key <= 255) return std::string(1, static_cast<char>(key));
     if (key >= 0x100 && key <= 0x2D0F) {
