@@ -140,17 +140,12 @@ std::vector<KeyEvent> DecodeTerminalKeys(std::string& input, bool timed_out) {
             i += n;
             continue;
         }
-        if (b == 0x00) {
-            ++i; // NUL is no key of the console
-            continue;
-        }
-        if (b == 0x0A) {
-            keys.push_back(SpecialKeyEvent(SpecialKey::kReturn));
-            ++i;
-            continue;
-        }
         if (b < 0x80) {
-            keys.push_back(CharKeyEvent(b));
+            // NUL is no key of the console; a line feed is RETURN.
+            if (b == 0x0A)
+                keys.push_back(SpecialKeyEvent(SpecialKey::kReturn));
+            else if (b != 0x00)
+                keys.push_back(CharKeyEvent(b));
             ++i;
             continue;
         }
