@@ -9,6 +9,7 @@
 #include "model/format_field.h"
 #include "model/text_file.h"
 #include "platform/error_stop.h"
+#include "platform/names.h"
 
 namespace kvx {
 
@@ -135,10 +136,7 @@ void RenderGlyphs(GraphicScreen& screen, GlyphTables& tables) {
 
 // The label text: FormatField with "########" without leading and trailing blanks.
 std::string LabelText(float value) {
-    const std::string text = FormatField(value, "########");
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return Trim(FormatField(value, "########"));
 }
 
 } // namespace
