@@ -172,6 +172,51 @@ void Cup(std::string& out, int row, int col) {
     out += 'H';
 }
 
+// Where the terminal's cursor stands (-1: not known) and its colour while a refresh writes.
+struct WritePosition {
+    int row = -1, col = -1;
+    int sgr = -1;
+};
+
+// Writes the cells of row r that changed.
+void WriteRow(const TextScreen& t, int r, const std::array<bool, TextScreen::kCols>& changed,
+              bool over_picture, WritePosition& at, std::string& out) {
+    // A glyph depends on its neighbours (the halves of a full-width character); over a
+    // picture both halves hold ink, and a blank neighbour would cover the picture.
+    std::array<bool, TextScreen::kCols> redraw{};
+    for (int c = 0; c < TextScreen::kCols; ++c)
+        redraw[static_cast<std::size_t>(c)] =
+            changed[static_cast<std::size_t>(c)] ||
+            (!over_picture &&
+             ((c > 0 && changed[static_cast<std::size_t>(c - 1)]) ||
+              (c + 1 < TextScreen::kCols && changed[static_cast<std::size_t>(c + 1)])));
+    for (int c = 0; c < TextScreen::kCols; ++c) {
+        if (!redraw[static_cast<std::size_t>(c)]) continue;
+        CellGlyph g = CellGlyphAt(t, c, r);
+        if (g.width == 0) {
+            // Covered by the left half: draw that one.
+            if (c > 0 && !redraw[static_cast<std::size_t>(c - 1)]) {
+                g = CellGlyphAt(t, c - 1, r);
+                --c;
+            } else {
+                continue;
+            }
+        }
+        if (at.row != r || at.col != c) Cup(out, r, c);
+        const uint8_t attr = t.AttrAt(c, r);
+        if (at.sgr != attr) {
+            Sgr(out, attr);
+            at.sgr = attr;
+        }
+        out += g.utf8;
+        const bool ascii = g.utf8.size() == 1;
+        at.row = r;
+        // Widths of other glyphs differ between terminals: position explicitly.
+        at.col = ascii ? c + 1 : -1;
+        if (g.width == 2) ++c;
+    }
+}
+
 } // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
@@ -298,8 +343,7 @@ void TerminalFrontEnd::Refresh(Machine& m) {
                                       shown_attr_[static_cast<std::size_t>(i)]) &&
                            !CellHasInk(t.CodeAt(i % 80, i / 80), t.AttrAt(i % 80, i / 80));
     const bool over_picture = ShowGraphicPage(m, text_cleared, out);
-    int cur_row = -1, cur_col = -1;
-    int sgr = -1;
+    WritePosition at;
     std::array<bool, TextScreen::kCols> changed{};
     for (int r = 0; r < TextScreen::kRows; ++r) {
         bool any = false;
@@ -312,41 +356,7 @@ void TerminalFrontEnd::Refresh(Machine& m) {
                           shown_attr_[static_cast<std::size_t>(i)] != t.AttrAt(c, r);
             any = any || changed[static_cast<std::size_t>(c)];
         }
-        if (!any) continue;
-        // A glyph depends on its neighbours (the halves of a full-width character); over a
-        // picture both halves hold ink, and a blank neighbour would cover the picture.
-        std::array<bool, TextScreen::kCols> redraw{};
-        for (int c = 0; c < TextScreen::kCols; ++c)
-            redraw[static_cast<std::size_t>(c)] =
-                changed[static_cast<std::size_t>(c)] ||
-                (!over_picture &&
-                 ((c > 0 && changed[static_cast<std::size_t>(c - 1)]) ||
-                  (c + 1 < TextScreen::kCols && changed[static_cast<std::size_t>(c + 1)])));
-        for (int c = 0; c < TextScreen::kCols; ++c) {
-            if (!redraw[static_cast<std::size_t>(c)]) continue;
-            CellGlyph g = CellGlyphAt(t, c, r);
-            if (g.width == 0) {
-                // Covered by the left half: draw that one.
-                if (c > 0 && !redraw[static_cast<std::size_t>(c - 1)]) {
-                    g = CellGlyphAt(t, c - 1, r);
-                    --c;
-                } else {
-                    continue;
-                }
-            }
-            if (cur_row != r || cur_col != c) Cup(out, r, c);
-            const uint8_t attr = t.AttrAt(c, r);
-            if (sgr != attr) {
-                Sgr(out, attr);
-                sgr = attr;
-            }
-            out += g.utf8;
-            const bool ascii = g.utf8.size() == 1;
-            cur_row = r;
-            // Widths of other glyphs differ between terminals: position explicitly.
-            cur_col = ascii ? c + 1 : -1;
-            if (g.width == 2) ++c;
-        }
+        if (any) WriteRow(t, r, changed, over_picture, at, out);
     }
     for (int i = 0; i < TextScreen::kCells; ++i) {
         shown_code_[static_cast<std::size_t>(i)] = t.CodeAt(i % 80, i / 80);
