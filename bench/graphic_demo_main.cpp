@@ -26,8 +26,7 @@ void Draw(kvx::GraphicScreen& g, kvx::GlyphTables& t, kvx::Machine& m) {
     g.ClearPage();
     const float xs[6] = {80, 80, 300, 300, 520, 520}, ys[6] = {40, 280, 280, 40, 280, 40};
     const int mi[5] = {0, 1, 2, 2, 4}, mj[5] = {1, 2, 3, 4, 5};
-    float rx = 0, ry = 0;
-    PlaceNumberLabel(g, t, h, rx, ry, 0, 1, 0, -999);
+    h.Reset();
     for (int k = 0; k < 5; ++k) {
         const int i = mi[k], j = mj[k];
         g.Line(xs[i], ys[i], xs[j], ys[j], 7);
