@@ -96,10 +96,6 @@ std::optional<SpecialKey> SpecialKeyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-const char* SpecialKeyName(SpecialKey key) {
-    return SpecialKeyOf(key).name;
-}
-
 KeyEvent SpecialKeyEvent(SpecialKey key, uint8_t shift) {
     const SpecialKeyInfo& k = SpecialKeyOf(key);
     return KeyEvent{k.scan, shift, 1, {k.byte, 0}};

@@ -62,7 +62,6 @@ struct SpecialKeyInfo {
 
 const SpecialKeyInfo& SpecialKeyOf(SpecialKey key);
 std::optional<SpecialKey> SpecialKeyNamed(std::string_view name);
-const char* SpecialKeyName(SpecialKey key);
 
 // The key event of a special key: its scan code and its console byte.
 KeyEvent SpecialKeyEvent(SpecialKey key, uint8_t shift = 0);
