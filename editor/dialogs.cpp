@@ -16,29 +16,6 @@ namespace kvx::editor {
 
 namespace {
 
-struct MenuEntry {
-    std::string_view text;
-    int row;
-};
-
-// Entries 1 to 11 are the menu captions; row 14 stays empty between data and tools.
-constexpr std::array<MenuEntry, kMenuEntryCount> kMenuEntries = {{
-    {kMenuCaptions[0], 2},
-    {kMenuCaptions[1], 3},
-    {kMenuCaptions[2], 4},
-    {kMenuCaptions[3], 5},
-    {kMenuCaptions[4], 6},
-    {kMenuCaptions[5], 7},
-    {kMenuCaptions[6], 8},
-    {kMenuCaptions[7], 9},
-    {kMenuCaptions[8], 10},
-    {kMenuCaptions[9], 11},
-    {kMenuCaptions[10], 12},
-    {"Draw Skeleton", 13},
-    {"MS-DOS (COMMAND.COM)", 15},
-    {"Editor (MIFES)", 16},
-    {"Quit", 17},
-}};
 constexpr int kMenuFieldWidth = 40;
 
 // The last max bytes of text, starting on a character (a Shift-JIS pair is not split).
@@ -51,11 +28,19 @@ std::string KeepEnd(std::string_view text, std::size_t max) {
     return std::string(text.substr(start));
 }
 
-} // namespace
-
-std::string_view MenuEntryText(int n) {
-    return kMenuEntries.at(static_cast<std::size_t>(n - 1)).text;
+// The first max bytes of text, ending on a character.
+std::string KeepStart(std::string_view text, std::size_t max) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const auto b = static_cast<uint8_t>(text[end]);
+        const std::size_t next = end + (SjisIsLead(b) && end + 1 < text.size() ? 2 : 1);
+        if (next > max) break;
+        end = next;
+    }
+    return std::string(text.substr(0, end));
 }
+
+} // namespace
 
 void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code) {
     int16_t key = 0, scan = 0;
@@ -70,11 +55,11 @@ void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
     kit.WinColor(colour::kYellow);
     PrintAt(kit, 10, 0, "入力 / 修正デ－タ");
     FldClear(kit);
-    for (const MenuEntry& e : kMenuEntries)
+    for (const MenuEntry& e : kMenu)
         FldDefine(kit, 0, e.row, kMenuFieldWidth);
     kit.WinColor(colour::kWhite);
     for (int n = 1; n <= kMenuEntryCount; ++n)
-        FldSet(kit, n, MenuEntryText(n));
+        FldSet(kit, n, MenuCaption(n));
     int16_t code = 0, key = 0, scan = 0;
     do {
         FldEdit(kit, kFldMenu, remembered, code, key, scan);
@@ -150,8 +135,9 @@ std::string NormaliseDirectory(std::string_view typed) {
 
 void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause) {
     constexpr std::size_t kWidest = 76;
+    // A path keeps its end (the file's name), a message its start (what went wrong).
     const std::string line1 = KeepEnd(HostToScreen(what), kWidest);
-    const std::string line2 = KeepEnd(cause, kWidest);
+    const std::string line2 = KeepStart(cause, kWidest);
     const std::string prompt = "何かキ－を押して下さい";
     const std::size_t widest = std::max({line1.size(), line2.size(), prompt.size()});
     PopupAtCursor(kit, static_cast<int>(widest) + 2, 4, kPopupFlags, kPopupFrame);

@@ -94,7 +94,7 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
     } catch (const ErrorStop& e) {
         kit.WinClose();
         RemoveWorkFiles(state.data_directory);
-        if (failure) *failure = HostToScreen(failed_file) + ": " + e.message();
+        if (failure) *failure = HostToScreen(failed_file) + ": " + e.closing_line();
         FileErrorWindow(kit, failed_file, e);
         return ReadResult::kFailed;
     }
@@ -102,7 +102,7 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
     return ReadResult::kRead;
 }
 
-void WriteModelFile(Kit& kit, EditorState& state, std::string& directory) {
+std::string WriteModelFile(Kit& kit, EditorState& state, std::string& directory) {
     std::string name;
     bool ask_name = true;
     if (state.input_device == kInputFile) {
@@ -138,6 +138,7 @@ void WriteModelFile(Kit& kit, EditorState& state, std::string& directory) {
     // As after the Part's writer: names as written, the last case current.
     state.model.load_case_names = whole->data.load_case_names;
     if (!whole->load_cases.empty()) state.model.current_load_case = whole->load_cases.back();
+    return name;
 }
 
 } // namespace kvx::editor

@@ -31,6 +31,7 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
 // gathers the load cases from the work files and writes the whole model through a
 // temporary file. A target that cannot be written is told and another one asked for, so
 // the call returns only with the file written; directory = the directory written to.
-void WriteModelFile(Kit& kit, EditorState& state, std::string& directory);
+// Returns the name of the file written (without its directory).
+std::string WriteModelFile(Kit& kit, EditorState& state, std::string& directory);
 
 } // namespace kvx::editor

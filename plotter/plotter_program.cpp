@@ -6,6 +6,7 @@
 #include "kit/file_select.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "kit/program_shell.h"
 #include "model/drive_settings.h"
 #include "platform/program.h"
 #include "plotter/case_menus.h"
@@ -32,9 +33,7 @@ std::string FitWidth(std::string text, std::size_t width) {
 } // namespace
 
 void PlotterMain(PlotterState& s) {
-    Machine& m = s.machine();
-    m.ConsoleWrite("\x1b[>1h"); // the function-key line off: all 25 rows are ours
-    m.AddExitRoutine([&m] { m.ConsoleWrite("\x1b[>1l"); });
+    TakeWholeScreen(s.machine());
     s.frame_name = kUntitled;
     s.kit.WinInit(1, 32);
     s.kit.WinCls();
@@ -46,6 +45,8 @@ void PlotterMain(PlotterState& s) {
     }
     MainMenu(s);
     WriteDriveSettings(s.data_directory, s.reserved_setting);
+    s.machine().SetEnd(kExitDone, "ended; the data directory (plots, hard copies) is " +
+                                      ShownDirectory(s.data_directory));
 }
 
 void MainMenu(PlotterState& s) {

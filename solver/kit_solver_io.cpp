@@ -64,8 +64,7 @@ std::string EndLine(const SolverState& s, const KitSolverIo& io, const ProgramSt
     const std::string where = " in " + ShownDirectory(s.data_directory);
     if (!stop) return listing + ", .DSP, .FRC, .RAC, .DSS written" + where;
     if (io.fatal_code() != 0)
-        return "fatal error " + std::to_string(io.fatal_code()) + "; the listing " + listing +
-               where + " ends with it";
+        return std::string(stop->what()) + "; the listing " + listing + where + " ends with it";
     return stop->message();
 }
 

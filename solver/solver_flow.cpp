@@ -141,6 +141,16 @@ void LoadHeader(SolverState& s) {
     }
 }
 
+// Why nothing was solved; where the directory holds no analysis data file, what makes one.
+std::string NothingChosen(const std::string& directory) {
+    std::string why = "no analysis data file chosen; nothing was solved";
+    DosFind find;
+    DosFindEntry entry;
+    if (!find.FindFirst(DosJoinPath(directory, "*.CDT"), entry))
+        why += " (no .CDT here: krvxrnm makes one from a model file .KMD)";
+    return why;
+}
+
 void Run(SolverState& s, SolverIo& io) {
     // Start-up.
     CreateStartupTables(s);
@@ -154,7 +164,7 @@ void Run(SolverState& s, SolverIo& io) {
     io.OpenMainWindow(FormString(s, 10, 2));
     std::string path = Trim(io.SelectFile(s.data_directory, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
-    if (path.empty()) StopRun(s, "no analysis data file chosen; nothing was solved");
+    if (path.empty()) StopRun(s, NothingChosen(s.data_directory));
     SplitPath(s.data_directory, path);
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);

@@ -41,7 +41,7 @@ int EditorRunner::Run(const std::vector<std::string>& steps) {
         if (on_step) on_step(next);
         f->AddKeys(steps[next++]);
     });
-    Machine* machine = nullptr;
+    machine = nullptr;
     int status = 0;
     const int rc = RunProgram(std::move(front), [&](Machine& m) {
         machine = &m;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "editor/editor_state.h"
 #include "kit/kit.h"
-#include "common/temp_dir.h"
 #include "platform/headless_front_end.h"
 #include "platform/machine.h"
 
@@ -52,6 +52,7 @@ struct EditorRunner {
     std::string end_screen;
     std::string end_message;
     bool function_keys_on = false;
+    Machine* machine = nullptr; // the run's machine while it runs
     // Called with the step's index just before its keys are typed.
     std::function<void(std::size_t)> on_step;
 
