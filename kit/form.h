@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/field_typing.h"
 #include "kit/kit.h"
 
 namespace kvx {
@@ -46,6 +47,11 @@ void FldSet(Kit& kit, int n, std::string_view text);
 // The field's whole text (trailing blanks included); empty with no fields.
 void FldGet(Kit& kit, int n, std::string& text);
 void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, int16_t& scan);
+
+// A key that ends a form step: arrows move to the nearest field that way, TAB (SHIFT + TAB)
+// to the next (previous) one, RETURN while typing to the next one; RETURN otherwise, or on
+// the last field, ends the form (kFldReturn), ESC too (kFldEsc); else kFldOther.
+int FormStepEnd(Kit& kit, int& cur, int count, const FieldKeyPress& k, bool typing);
 
 // Attributes a field is drawn with: the text's and its first cell's.
 struct FieldAttrs {
