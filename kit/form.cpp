@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "kit/colours.h"
@@ -381,7 +382,17 @@ double ReadFieldNumber(std::string_view text) {
     double v = 0;
     const char* b = text.data() + i;
     auto res = std::from_chars(b, text.data() + text.size(), v, std::chars_format::general);
-    if (res.ec != std::errc()) return 0;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Beyond the 8-byte range: too large reads as infinity, so that the field refuses
+        // it; too small is the nearest real, 0.
+        const std::string_view read(b, static_cast<std::size_t>(res.ptr - b));
+        const std::size_t e = read.find_first_of("Ee");
+        const bool large =
+            e == std::string_view::npos || e + 1 >= read.size() || read[e + 1] != '-';
+        v = large ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (res.ec != std::errc()) {
+        return 0;
+    }
     return negative ? -v : v;
 }
 

@@ -71,7 +71,8 @@ int FieldHotLetter(Kit& kit, int current, uint16_t key_pair, bool& found);
 
 // The number a field's text holds: a decimal number (optional sign, digits with or without
 // a point, optional exponent) after leading blanks, characters after it ignored; 0 when
-// the text holds none.
+// the text holds none; infinity for a number beyond the 8-byte range, so that the field
+// refuses it.
 double ReadFieldNumber(std::string_view text);
 
 // Companion routines on fields (numbers as the old runtime wrote and read them).
