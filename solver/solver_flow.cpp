@@ -18,6 +18,7 @@
 #include "solver/result_files.h"
 #include "solver/result_tables.h"
 
+#include "platform/names.h"
 #include "solver/assembly.h"
 #include "solver/force_recovery.h"
 #include "solver/member_axes.h"
@@ -128,13 +129,6 @@ void LoadHeader(SolverState& s) {
     }
 }
 
-std::string Trimmed(std::string t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const std::size_t e = t.find_last_not_of(' ');
-    return t.substr(b, e - b + 1);
-}
-
 // Why nothing was solved; where the directory holds no analysis data file, what makes one.
 std::string NothingChosen(const std::string& directory) {
     std::string why = "no analysis data file chosen; nothing was solved";
@@ -156,7 +150,7 @@ void StartRun(SolverState& s, SolverIo& io) {
         s.reserved_setting = drive.reserved_setting;
     }
     io.OpenMainWindow(FormString(s, 10, 2));
-    std::string path = Trimmed(io.SelectFile(s.data_directory, "*.CDT"));
+    std::string path = Trim(io.SelectFile(s.data_directory, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
     if (path.empty()) StopRun(s, NothingChosen(s.data_directory));
     SplitPath(s.data_directory, path);
