@@ -4,24 +4,19 @@
 #include <array>
 
 #include "editor/editor_state.h"
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "kit/long_field.h"
 #include "platform/cp932.h"
 #include "platform/error_stop.h"
+#include "platform/names.h"
 
 namespace kvx::editor {
 
 namespace {
 
 constexpr int kMenuFieldWidth = 40;
-
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 // The last max bytes of text, starting on a character (a Shift-JIS pair is not split).
 std::string KeepEnd(std::string_view text, std::size_t max) {
@@ -57,12 +52,12 @@ void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code) {
 void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
     if (remembered == 0) remembered = 1;
     PopupAtCursor(kit, 41, 19, kPopupFlags, kPopupFrame);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     PrintAt(kit, 10, 0, "入力 / 修正デ－タ");
     FldClear(kit);
     for (const MenuEntry& e : kMenu)
         FldDefine(kit, 0, e.row, kMenuFieldWidth);
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     for (int n = 1; n <= kMenuEntryCount; ++n)
         FldSet(kit, n, MenuCaption(n));
     int16_t code = 0, key = 0, scan = 0;
@@ -75,10 +70,10 @@ void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
 
 void WaitMessage(Kit& kit, std::string_view message) {
     PopupAtCursor(kit, static_cast<int>(message.size()) + 2, 4, kPopupFlags, kPopupFrame);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     kit.WinCls();
     kit.WinPrint(std::string(message) + "\r");
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     kit.WinPrint(" Just a moment!");
 }
 
@@ -123,7 +118,7 @@ void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string
 }
 
 void SplitExtension(std::string& name, std::string& extension) {
-    const std::size_t p = name.rfind('.');
+    const std::size_t p = ExtensionDot(name);
     if (p == std::string::npos) {
         extension = "KMD";
         return;
@@ -146,11 +141,11 @@ void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause) {
     const std::string prompt = "何かキ－を押して下さい";
     const std::size_t widest = std::max({line1.size(), line2.size(), prompt.size()});
     PopupAtCursor(kit, static_cast<int>(widest) + 2, 4, kPopupFlags, kPopupFrame);
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 0, 0, line1);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     PrintAt(kit, 0, 1, line2);
-    kit.WinColor(4);
+    kit.WinColor(colour::kGreen);
     PrintAt(kit, 0, 2, prompt);
     int16_t key = 0, scan = 0;
     kit.KeyWait(key, scan);

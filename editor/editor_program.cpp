@@ -11,6 +11,7 @@
 #include "editor/model_io.h"
 #include "editor/structure_tables.h"
 #include "editor/work_files.h"
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "kit/long_field.h"
@@ -67,8 +68,8 @@ void TitleWindow(Kit& kit) {
     PopupAtCursor(kit, 80, 20, kPopupFlags, kPopupFrame);
     kit.WinCls();
     // Output outside the window kit (the skeleton view's lines) in cyan.
-    kit.machine().ConsoleColour(5);
-    kit.WinColor(7);
+    kit.machine().ConsoleColour(colour::kCyan);
+    kit.WinColor(colour::kWhite);
     static constexpr struct {
         int col, row;
         const char* text;
@@ -95,8 +96,8 @@ void TitleWindow(Kit& kit) {
 // closed and the screen cleared.
 void CloseTitle(Kit& kit) {
     kit.WinClose();
-    kit.machine().ConsoleColour(7);
-    kit.WinColor(7);
+    kit.machine().ConsoleColour(colour::kWhite);
+    kit.WinColor(colour::kWhite);
     kit.WinCls();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
-#include "platform/key_script.h"
+#include "platform/keys.h"
 
 namespace kvx {
 
@@ -245,10 +245,7 @@ std::string Machine::Inkey() {
         bios_[kShiftByte - kBiosBase] = 0;
         return {};
     }
-    const int pc = PcKeyCode(key.scan);
-    if (pc != 0 && key.scan != scan::kEsc && key.scan != scan::kBs && key.scan != scan::kTab &&
-        key.scan != scan::kReturn)
-        return std::string{'\0', static_cast<char>(pc)};
+    if (std::string two = ConsoleSpecialBytes(key.scan); !two.empty()) return two;
     std::string s;
     for (int i = 0; i < std::clamp<int>(key.count, 1, 2); ++i)
         s.push_back(static_cast<char>(key.bytes[static_cast<std::size_t>(i)]));

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kit/colours.h"
 #include "kit/file_select.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
@@ -51,11 +52,11 @@ void PlotterMain(PlotterState& s) {
 void MainMenu(PlotterState& s) {
     Kit& kit = s.kit;
     PopupAtCursor(kit, 78, 9, kWinSave | kWinClear, 37);
-    kit.WinColor(39);
+    kit.WinColor(colour::kReverse | colour::kWhite);
     PrintAt(kit, 0, 2, std::string(31, ' ') + "メイン　メニュ－" + std::string(30, ' '));
     if (s.menu_cursor == 0) s.menu_cursor = 1;
     for (;;) {
-        kit.WinColor(7);
+        kit.WinColor(colour::kWhite);
         PrintAt(kit, 0, 0, "立体骨組モデル応力解析プログラム（従属・傾斜接点考慮）");
         PrintAt(kit, 0, 1, FitWidth(s.frame_name, kFrameNameWidth));
         FldClear(kit);

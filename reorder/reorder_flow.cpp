@@ -14,16 +14,6 @@
 
 namespace kvx::reorder {
 
-void SplitAtDot(std::string& name, std::string& extension) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string::npos) {
-        extension = "KMD";
-        return;
-    }
-    extension = name.substr(dot + 1);
-    name.resize(dot + 1);
-}
-
 int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_settings_path) {
     screen.OpenMainWindow();
     screen.PrintAt(1, 1, kTitle);

@@ -11,6 +11,7 @@
 
 #include "platform/error_stop.h"
 #include "platform/headless_front_end.h"
+#include "platform/cp932.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/program.h"

@@ -45,15 +45,14 @@ TEST(VerticalMemberAxes, MatchTheGeometricDefinition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const V3 p0{1, 2, -1};
-        testing::MechModel mm;
+        test::MechModel mm;
         mm.Node(p0[0], p0[1], p0[2]);
         mm.Node(p0[0], p0[1] + c.length, p0[2]);
         mm.Node(p0[0] + c.ref[0], p0[1] + c.ref[1], p0[2] + c.ref[2]);
         mm.Material(1000, 400);
         mm.Section(1, 0, 0, 1, 1, 1);
         mm.Member(1, 2, 1, 1, c.angle);
-        SolverState s = mm.Build();
-        MemberRotation(s, 1);
+        const DirectionCosines s = MemberRotation(mm.Build(), 1);
 
         const V3 x{0, c.length > 0 ? 1.0 : -1.0, 0};
         V3 y, z;

@@ -6,7 +6,7 @@
 #include "model/text_file.h"
 #include "platform/program.h"
 
-namespace kvx::editor::test {
+namespace kvx::test {
 
 KitRig::KitRig(const std::string& keys)
     : machine(std::make_unique<HeadlessFrontEnd>(keys)), kit(machine) {
@@ -94,4 +94,4 @@ std::string Fixture(const std::string& path) {
     return ReadWholeFile(std::string(KVX_TEST_DIR) + "/" + path);
 }
 
-} // namespace kvx::editor::test
+} // namespace kvx::test

@@ -14,7 +14,9 @@
 #include "platform/headless_front_end.h"
 #include "platform/machine.h"
 
-namespace kvx::editor::test {
+namespace kvx::test {
+
+using editor::EditorState;
 
 // UTF-8 text of a u8 literal (plain literals are CP932 in these sources).
 inline std::string U8(std::u8string_view s) {
@@ -69,4 +71,4 @@ std::string Names(const std::string& dir);
 // The fixture file's bytes (tests/<path>).
 std::string Fixture(const std::string& path);
 
-} // namespace kvx::editor::test
+} // namespace kvx::test

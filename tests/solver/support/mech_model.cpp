@@ -11,7 +11,9 @@
 #include "solver/member_stiffness.h"
 #include "solver/skyline.h"
 
-namespace kvx::solver::testing {
+namespace kvx::test {
+
+using namespace kvx::solver;
 
 int MechModel::Node(double x, double y, double z, const std::string& restraint, int master) {
     nodes_.push_back({x, y, z, restraint, master});
@@ -50,10 +52,9 @@ SolverState MechModel::Build(double store_size) const {
     s.nspring = static_cast<int>(springs_.size());
     s.ninclined = static_cast<int>(inclined_.size());
     s.nlc = 1;
-    s.store_size = store_size;
+    s.stiffness.capacity = store_size;
     const int nn = s.nn, ndof = 6 * nn;
     ReadCoefficientTables(s);
-    PrepareWorkTables(s);
     s.x.Create(1, nn), s.y.Create(1, nn), s.z.Create(1, nn);
     s.restraint_upper.Create(1, nn), s.restraint_lower.Create(1, nn);
     s.restraint.Create(1, ndof), s.cum_restrained.Create(1, ndof);
@@ -130,7 +131,7 @@ SolverState MechModel::Build(double store_size) const {
 void StiffnessPhases(SolverState& s, SolverIo& io) {
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
-    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, 401);
+    if (SkylineDecompose(s.stiffness) != SkylineStatus::kOk) io.Fatal(s, 401);
 }
 
 void NewCase(SolverState& s) {
@@ -145,10 +146,11 @@ void NewCase(SolverState& s) {
 }
 
 void SolveCase(SolverState& s, SolverIo& io) {
-    AssembleLoadVector(s);
-    if (SkylineSolve(s, KeyBStops(io)) == SkylineStatus::kStopped) throw testing::RunEnded{};
-    ExpandDisplacements(s);
-    MemberEndForces(s);
+    AssembleLoadVector(s, s);
+    if (SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)) == SkylineStatus::kStopped)
+        throw test::RunEnded{};
+    ExpandDisplacements(s, s.eq_load, s.prescribed);
+    MemberEndForces(s, s.dof_force, s.end_force);
 }
 
 void AddNodeLoad(SolverState& s, int n, int d, double value) {
@@ -170,4 +172,4 @@ double Reaction(const SolverState& s, int n, int d) {
     return ::testing::AssertionFailure() << a << " vs " << b << " (diff " << a - b << ")";
 }
 
-} // namespace kvx::solver::testing
+} // namespace kvx::test

@@ -14,7 +14,10 @@
 #include "solver/headless_io.h"
 #include "solver/solver_flow.h"
 
-namespace kvx::solver::test {
+namespace kvx::test {
+
+using solver::HeadlessSolverIo;
+using solver::SolverState;
 
 // Runs each test in a fresh temporary directory (the current directory while it runs).
 class TempDirTest : public kvx::test::InTempDir {
@@ -54,6 +57,20 @@ class SolverRunTest : public TempDirTest {
     RunResult r_;
 };
 
+// While it lives, the programs run everything on their own thread (KVX_THREADS=1); the
+// setting before it comes back after.
+class OneThread {
+  public:
+    OneThread();
+    ~OneThread();
+    OneThread(const OneThread&) = delete;
+    OneThread& operator=(const OneThread&) = delete;
+
+  private:
+    bool had_ = false;
+    std::string before_;
+};
+
 // Splits CR LF text into lines (no trailing empty line after the last CR LF).
 std::vector<std::string> CrLfLines(const std::string& text);
 
@@ -64,4 +81,4 @@ float ResultSlot(const std::string& bytes, const ResultLayout& layout, int r, in
 // one load case with PY = -10 at node 2.
 std::string CantileverCdt();
 
-} // namespace kvx::solver::test
+} // namespace kvx::test
