@@ -23,6 +23,15 @@ namespace fs = std::filesystem;
 
 const std::string kMenuTitle = U8(u8"入力 / 修正デ－タ");
 
+// Waits until the pane no longer shows text (the outside program has the terminal).
+bool WaitGone(TmuxPane& pane, const std::string& text) {
+    for (int waited = 0; waited < 10000; waited += 50) {
+        if (pane.Screen().find(text) == std::string::npos) return true;
+        ::usleep(50000);
+    }
+    return false;
+}
+
 class KvxinpTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,6 +70,35 @@ class KvxinpTerminal : public ::testing::Test {
         ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
         EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
     }
+    // In the file read (loads.kmd), WP of member load row 1 of case n (reached from case 1
+    // with keys down) becomes value, through the load-case selector and back to the menu.
+    void EditMemberLoad(TmuxPane& pane, int n, const std::string& name, const std::string& value) {
+        pane.Type("9");
+        ASSERT_TRUE(pane.WaitFor("2 : WIND")) << pane.Screen();
+        for (int i = 1; i < n; ++i)
+            pane.Keys("Down");
+        pane.Keys("Enter");
+        const std::string header = U8(u8"荷重ケ－ス番号 = ") + std::to_string(n);
+        ASSERT_TRUE(pane.WaitFor(header)) << pane.Screen();
+        pane.Keys("Down Down Down Tab");
+        ASSERT_TRUE(pane.WaitFor("Loading Case No. : " + std::to_string(n) + " / " + name))
+            << pane.Screen();
+        pane.Keys("Tab Tab Tab");
+        pane.Type(value);
+        pane.Keys("Escape");
+        ASSERT_TRUE(WaitGone(pane, "Loading Case")) << pane.Screen();
+        pane.Keys("Escape");
+        ASSERT_TRUE(WaitGone(pane, header)) << pane.Screen();
+        pane.Keys("Escape");
+        ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    }
+    // loads.kmd and a DRIVE naming the models directory.
+    void PutLoads(mode_t mode = 0644) {
+        const std::string path = data_ + "/loads.kmd";
+        kvx::test::WriteBytes(path, Fixture("editor/fixtures/loads.kmd"));
+        ::chmod(path.c_str(), mode);
+        kvx::test::WriteBytes(dir_.File("DRIVE"), "\"" + data_ + "\",\"\"\r\n");
+    }
     std::string Script(const std::string& name, const std::string& body) {
         const std::string path = dir_.File(name);
         kvx::test::WriteBytes(path, "#!/bin/sh\n" + body);
@@ -70,15 +108,6 @@ class KvxinpTerminal : public ::testing::Test {
     kvx::test::TempDir dir_;
     std::string data_;
 };
-
-// Waits until the pane no longer shows text (the outside program has the terminal).
-bool WaitGone(TmuxPane& pane, const std::string& text) {
-    for (int waited = 0; waited < 10000; waited += 50) {
-        if (pane.Screen().find(text) == std::string::npos) return true;
-        ::usleep(50000);
-    }
-    return false;
-}
 
 TEST_F(KvxinpTerminal, ATypedModelIsSavedUnderTheNameGiven) {
     TmuxPane pane("kvxinp_new");
@@ -217,6 +246,53 @@ TEST_F(KvxinpTerminal, AModelFileThatDoesNotReadEndsTheRunNamingIt) {
     // Said on the normal screen after the run.
     EXPECT_NE(screen.find("kvxinp: " + data_ + "/cut.kmd"), std::string::npos) << screen;
     EXPECT_EQ(test::Names(data_), "cut.kmd ");
+}
+
+// The shell started from the menu dies with its own process group in the terminal's
+// foreground and the terminal in its mode: the editor takes both back, and an edit made
+// before and one made after reach the file written at quit.
+TEST_F(KvxinpTerminal, AShellThatDiesGivesTheTerminalBackAndEveryEditIsWritten) {
+    std::string changed = Fixture("editor/fixtures/loads.kmd");
+    for (const auto& [from, to] :
+         {std::pair{"1,2,9,-3.5,0", "1,2,9,-4.5,0"}, std::pair{"1,4,8,-2.5,0", "1,4,8,-7.5,0"}}) {
+        const std::size_t at = changed.find(from);
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, 12, to);
+    }
+    const struct {
+        const char* shell;
+        const char* signal;
+    } kCases[] = {
+        {"/bin/bash", "KILL"},
+        {"/bin/sh", "SEGV"},
+        {"/bin/sh", "KILL"},
+        {"/bin/bash", "SEGV"},
+    };
+    // One case: its failed assertion ends only that case.
+    auto run = [&](const char* shell, const char* signal) {
+        PutLoads();
+        TmuxPane pane(std::string("kvxinp_shell_") + signal + (shell[5] == 'b' ? "b" : "s"));
+        Start(pane, std::string("SHELL=") + shell);
+        ToMenu(pane, "loads");
+        EditMemberLoad(pane, 1, "DEAD", "-4.5");
+        pane.Type("m");
+        ASSERT_TRUE(WaitGone(pane, kMenuTitle)) << pane.Screen();
+        pane.Type(std::string("kill -") + signal + " $$");
+        pane.Keys("Enter");
+        ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+        EditMemberLoad(pane, 2, "WIND", "-7.5");
+        pane.Type("q");
+        ASSERT_TRUE(pane.WaitFor(U8(u8"元のデ－タＦＩＬＥを保存しますか"))) << pane.Screen();
+        pane.Keys("Right Enter");
+        ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+        EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+        EXPECT_EQ(ReadWholeFile(data_ + "/loads.kmd"), changed);
+        EXPECT_EQ(test::Names(data_), "loads.kmd ");
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.shell) + " " + c.signal);
+        if (fs::exists(c.shell)) run(c.shell, c.signal);
+    }
 }
 
 } // namespace
