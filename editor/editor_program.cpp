@@ -217,15 +217,15 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
     }
 
     EditorRun run{kit, graphic, state};
+    std::string written_to;
     for (;;) {
         int16_t item = 0;
         EditorMenu(kit, state.menu_item, item);
-        if (item == kMenuQuit) break;
+        // A model that cannot be written whole brings the menu back.
+        if (item == kMenuQuit && WriteModelFile(kit, state, written_to)) break;
         if (MenuAction action = kMenuActions.at(static_cast<std::size_t>(item - 1))) action(run);
     }
 
-    std::string written_to;
-    WriteModelFile(kit, state, written_to);
     int status = kEditorDone;
     try {
         WriteDriveSettings(written_to, state.reserved_setting);

@@ -295,5 +295,126 @@ TEST_F(KvxinpTerminal, AShellThatDiesGivesTheTerminalBackAndEveryEditIsWritten) 
     }
 }
 
+// A work file the run wrote, deleted behind its back: named at quit, the model file left
+// as it was and the menu back; the case opened again (empty) and the quit then writes.
+TEST_F(KvxinpTerminal, ADeletedWorkFileIsNamedAtQuitAndTheModelFileIsNotWrittenFromIt) {
+    PutLoads();
+    TmuxPane pane("kvxinp_lost");
+    Start(pane);
+    ToMenu(pane, "loads");
+    ASSERT_TRUE(fs::remove(data_ + "/Load2.tmp"));
+    pane.Type("q");
+    ASSERT_TRUE(pane.WaitFor(data_ + "/Load2.tmp")) << pane.Screen();
+    EXPECT_TRUE(pane.WaitFor(U8(u8"荷重ケ－ス 2 の作業ＦＩＬＥが読めないため保存しません")))
+        << pane.Screen();
+    EXPECT_EQ(ReadWholeFile(data_ + "/loads.kmd"), Fixture("editor/fixtures/loads.kmd"));
+    pane.Keys("Space");
+    ASSERT_TRUE(WaitGone(pane, "Load2.tmp")) << pane.Screen();
+    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    pane.Type("9");
+    ASSERT_TRUE(pane.WaitFor("2 : WIND")) << pane.Screen();
+    pane.Keys("Down Enter");
+    ASSERT_TRUE(pane.WaitFor(U8(u8"荷重ケ－ス番号 = 2"))) << pane.Screen();
+    pane.Keys("Escape");
+    ASSERT_TRUE(WaitGone(pane, U8(u8"荷重ケ－ス番号 = 2"))) << pane.Screen();
+    pane.Keys("Escape");
+    ASSERT_TRUE(pane.WaitFor(kMenuTitle)) << pane.Screen();
+    pane.Type("q");
+    ASSERT_TRUE(pane.WaitFor(U8(u8"元のデ－タＦＩＬＥを保存しますか"))) << pane.Screen();
+    pane.Keys("Right Enter");
+    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+    // Case 2 as opened again: empty; the other cases as read.
+    const std::string written = ReadWholeFile(data_ + "/loads.kmd");
+    const std::string original = Fixture("editor/fixtures/loads.kmd");
+    const std::size_t wind = original.find("WIND"), empty = original.find("EMPTY");
+    ASSERT_NE(wind, std::string::npos);
+    EXPECT_EQ(written.substr(0, wind), original.substr(0, wind));
+    EXPECT_EQ(written.substr(wind),
+              std::string(25, ' ') + "\r\n0,0,0,0,0\r\n" + original.substr(empty));
+    EXPECT_EQ(test::Names(data_), "loads.kmd ");
+}
+
+// A model file of mode 0444 is not replaced at quit "no" (the run is an ordinary user's:
+// root may write any file): the editor says why and asks for another place.
+TEST_F(KvxinpTerminal, AReadOnlyModelFileIsNotReplaced) {
+    std::string as_user;
+    if (::geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "root without setpriv";
+        as_user = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups env";
+    }
+    PutLoads(0444);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir_.str().c_str(), 65534, 65534), 0);
+        for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
+            ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat((data_ + "/loads.kmd").c_str(), &before), 0);
+    TmuxPane pane("kvxinp_readonly");
+    Start(pane, as_user);
+    ToMenu(pane, "loads");
+    pane.Type("q");
+    ASSERT_TRUE(pane.WaitFor(U8(u8"元のデ－タＦＩＬＥを保存しますか"))) << pane.Screen();
+    pane.Keys("Right Enter");
+    ASSERT_TRUE(pane.WaitFor("(ERR=70)")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find(data_ + "/loads.kmd"), std::string::npos) << pane.Screen();
+    pane.Keys("Space");
+    ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
+    pane.Type(data_);
+    pane.Keys("Enter");
+    pane.Type("Copy");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+    struct stat after {};
+    ASSERT_EQ(::stat((data_ + "/loads.kmd").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(ReadWholeFile(data_ + "/loads.kmd"), Fixture("editor/fixtures/loads.kmd"));
+    EXPECT_EQ(ReadWholeFile(data_ + "/Copy.kmd"), Fixture("editor/fixtures/loads.kmd"));
+    EXPECT_EQ(test::Names(data_), "Copy.kmd loads.kmd ");
+}
+
+// A new name that holds another model: asked first; "no" gives the name window again.
+TEST_F(KvxinpTerminal, ANewNameOverAnotherModelIsAskedFirst) {
+    const std::string other = "OTHER MODEL\r\n";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "yes" : "no");
+        kvx::test::WriteBytes(data_ + "/Frame.kmd", other);
+        fs::remove(dir_.File("DRIVE")); // a typed model: the first run's DRIVE would read
+        TmuxPane pane(replace ? "kvxinp_replace_yes" : "kvxinp_replace_no");
+        Start(pane);
+        ToMenu(pane);
+        pane.Type("q");
+        ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
+        pane.Type(data_);
+        pane.Keys("Enter");
+        pane.Type("Frame");
+        pane.Keys("Enter");
+        const std::string question = U8(u8"既にあるＦＩＬＥを置き換えますか");
+        ASSERT_TRUE(pane.WaitFor(question)) << pane.Screen();
+        EXPECT_EQ(ReadWholeFile(data_ + "/Frame.kmd"), other);
+        if (replace) {
+            pane.Keys("Enter");
+        } else {
+            pane.Keys("Right Enter");
+            ASSERT_TRUE(WaitGone(pane, question)) << pane.Screen();
+            ASSERT_TRUE(pane.WaitFor("PATHNAME")) << pane.Screen();
+            pane.Type(data_);
+            pane.Keys("Enter");
+            pane.Type("Other");
+            pane.Keys("Enter");
+        }
+        ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+        EXPECT_NE(pane.Screen().find("EXIT=0"), std::string::npos) << pane.Screen();
+        const std::string typed = ReadWholeFile(data_ + (replace ? "/Frame.kmd" : "/Other.kmd"));
+        EXPECT_EQ(typed.substr(0, 2), "\r\n"); // the empty model typed
+        EXPECT_EQ(ReadWholeFile(data_ + "/Frame.kmd") == other, !replace);
+        EXPECT_EQ(test::Names(data_), replace ? "Frame.kmd " : "Frame.kmd Other.kmd ");
+        fs::remove(data_ + "/Other.kmd");
+    }
+}
+
 } // namespace
 } // namespace kvx::editor
