@@ -65,7 +65,7 @@ std::vector<int> GatherLoadCases(Kit& kit, const EditorState& state, WholeModel&
                 lost.push_back(c);
                 continue;
             }
-            // Not one of ours: what the file held was never in this run.
+            // Not written by this run (put there from outside): told, the case empty.
             FileErrorWindow(kit, path, e);
         }
     }
