@@ -51,12 +51,12 @@ int main() {
     s.view.eye = {27, 35, 400};
     s.view.view = {27, 35, 0};
     s.view.kind = "I";
-    ProjectNodes(s, 1.0f);
+    ProjectNodes(s.view, s.model, 1.0f);
     s.view.least_x = -27, s.view.greatest_x = 27, s.view.least_y = -35, s.view.greatest_y = 35;
     ForceValues v = MakeForceValues(m);
     for (int mem = 1; mem <= m.member_count; ++mem)
         v(1, mem) = 40 * std::sin(0.37 * mem), v(2, mem) = -35 * std::cos(0.29 * mem);
-    s.value_flag = -1;
+    s.value_flag = true;
     s.range_start[1] = 1;
     s.range_end[1] = 200;
     GraphicScreen& g = s.graphics;
@@ -65,7 +65,7 @@ int main() {
     const int rounds = 2000;
     const double t0 = NowMs();
     for (int r = 0; r < rounds; ++r) {
-        ProjectNodes(s, mag);
+        ProjectNodes(s.view, s.model, mag);
         g.ClearPage();
         DrawForceDiagram(s, "BENCH", v, mag, scale, 0, 6);
     }

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     s.view.eye = {-50, 60, 80};
     s.view.view = {18, 30, 6};
     s.view.kind = "B";
-    s.value_flag = -1;
+    s.value_flag = true;
     s.range_start[1] = 1;
     s.range_end[1] = 200;
     ViewerSettings& st = s.force_settings;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/control_screens.h"
 #include "editor/dialogs.h"
 #include "editor/editor_state.h"
 #include "editor/paged_table.h"
@@ -44,7 +45,7 @@ void DefineHeaderFields(Kit& kit, const Combination& combination) {
     FldDefine(kit, 22, 4, kCombinationNameLength);
     FldDefine(kit, 22, 6, 5);
     FldSet(kit, kNameField, combination.name);
-    FldSet(kit, kTermCountField, IntegerWithBlank(combination.term_count));
+    FldSet(kit, kTermCountField, CountText(combination.term_count));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "model/format_field.h"
 #include "model/number_text.h"
 
 namespace kvx::editor {
@@ -44,6 +45,20 @@ int FieldCount(Kit& kit, int n) {
 
 } // namespace
 
+std::string CountText(int count) {
+    return NumberField::Free(kCountWidth, FieldSlot::kInteger).Text(count);
+}
+
+int ControlDataFieldToFix(const ModelData& m) {
+    for (std::size_t i = 0; i < kStructureCounts.size(); ++i) {
+        const CountField& c = kStructureCounts[i];
+        const int v = m.*c.value;
+        if (v < c.low || v > c.high) return static_cast<int>(i) + 2;
+    }
+    if (m.influence_line == kInfluenceMax && m.node_count > kInfluenceNodeLimit) return 2;
+    return 0;
+}
+
 void ControlDataScreen(Kit& kit, ModelData& model) {
     PopupAtCursor(kit, 70, 18, kPopupFlags, kPopupFrame);
     kit.WinColor(6);
@@ -65,7 +80,7 @@ void ControlDataScreen(Kit& kit, ModelData& model) {
         FldDefine(kit, kFieldColumn, kStructureRow0 + 2 * static_cast<int>(i), kCountWidth);
     FldSet(kit, 1, model.frame_name);
     for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
-        FldSet(kit, static_cast<int>(i) + 2, IntegerWithBlank(model.*kStructureCounts[i].value));
+        FldSet(kit, static_cast<int>(i) + 2, CountText(model.*kStructureCounts[i].value));
 
     int16_t field = 1, code = 0;
     for (;;) {
@@ -73,12 +88,7 @@ void ControlDataScreen(Kit& kit, ModelData& model) {
         FldGet(kit, 1, model.frame_name);
         for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
             model.*kStructureCounts[i].value = FieldCount(kit, static_cast<int>(i) + 2);
-        int failing = 0;
-        for (std::size_t i = 0; i < kStructureCounts.size() && failing == 0; ++i) {
-            const CountField& c = kStructureCounts[i];
-            const int v = model.*c.value;
-            if (v < c.low || v > c.high) failing = static_cast<int>(i) + 2;
-        }
+        const int failing = ControlDataFieldToFix(model);
         if (failing == 0) break;
         field = static_cast<int16_t>(failing);
     }
@@ -114,9 +124,9 @@ void LoadControlScreen(Kit& kit, ModelData& model) {
     FldClear(kit);
     for (int row : {2, 4, 6})
         FldDefine(kit, kFieldColumn, row, kCountWidth);
-    FldSet(kit, 1, IntegerWithBlank(model.load_case_count));
-    FldSet(kit, 2, IntegerWithBlank(model.combination_count));
-    FldSet(kit, 3, IntegerWithBlank(model.influence_line));
+    FldSet(kit, 1, CountText(model.load_case_count));
+    FldSet(kit, 2, CountText(model.combination_count));
+    FldSet(kit, 3, CountText(model.influence_line));
 
     int16_t field = 1, code = 0;
     for (;;) {

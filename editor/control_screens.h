@@ -3,6 +3,8 @@
 // combinations, influence-line value); and ClearLoadCase.
 #pragma once
 
+#include <string>
+
 #include "kit/kit.h"
 #include "model/model_data.h"
 
@@ -18,6 +20,14 @@ void LoadControlScreen(Kit& kit, ModelData& model);
 // unit-load case per node instead of the load cases) 0 to 50 load cases, no combinations
 // and at most 50 nodes, the solver's result columns.
 int LoadControlFieldToFix(const ModelData& model);
+
+// The field of the control data screen a value must change on, 0 when all are accepted:
+// each count within its range, and in influence-line mode at most 50 nodes (the node
+// count's field), as the load control screen asks.
+int ControlDataFieldToFix(const ModelData& model);
+
+// A count as its form field shows it, by the rule of every number field (" 12").
+std::string CountText(int count);
 
 // Empties name c and every row of the current load case up to the capacity.
 void ClearLoadCase(ModelData& model, int c);

@@ -148,23 +148,26 @@ void LoadCaseHeaderForm(Kit& kit, EditorState& state, int c) {
             FldDefine(kit, 22, 6 + 2 * k, 5);
         FldSet(kit, 1, model.load_case_names(c));
         for (int k = 0; k < kLoadKinds; ++k)
-            FldSet(kit, kHeaderField0 + k, IntegerWithBlank(LoadCount(lc, k)));
+            FldSet(kit, kHeaderField0 + k, CountText(LoadCount(lc, k)));
         int16_t field = 1, code = 0, key = 0, scan = 0;
-        int too_many = 0; // the first count field above its table's capacity
+        int refused = 0; // the first count field below 0 or above its table's capacity
         do {
             do {
                 FldEdit(kit, kFldEditMode, field, code, key, scan);
             } while (code != kFldReturn && code != kFldEsc && (scan & 0xFF) != scan::kTab);
             FldGet(kit, 1, model.load_case_names(c));
-            too_many = 0;
+            refused = 0;
             for (int k = 0; k < kLoadKinds; ++k) {
                 int16_t v = 0;
                 FldGetInt(kit, kHeaderField0 + k, v);
+                if (v < 0 || v > kMaxLoadRows) {
+                    if (refused == 0) refused = kHeaderField0 + k;
+                    continue;
+                }
                 LoadCount(lc, k) = v;
-                if (too_many == 0 && v > kMaxLoadRows) too_many = kHeaderField0 + k;
             }
-            if (too_many != 0) field = static_cast<int16_t>(too_many);
-        } while (too_many != 0);
+            if (refused != 0) field = static_cast<int16_t>(refused);
+        } while (refused != 0);
 
         if (code == kFldEsc) break;
         if ((scan & 0xFF) == scan::kTab) {

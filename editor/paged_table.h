@@ -1,6 +1,7 @@
 // The paged table: one screen row per item, one form field per value, 15 rows a page.
 // Every list-shaped data group of the editor is one table description run by PagedTable,
-// which works on the model in place: leaving a page, by any key, stores its fields.
+// which works on the model in place: leaving a page, by any key, stores the fields typed
+// into; a field left as it was shown keeps its value exactly.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "model/format_field.h"
 
 namespace kvx::editor {
 
@@ -26,14 +28,12 @@ using ValueAccessor = std::function<ValueRef(int item)>;
 
 struct TableColumn {
     int col = 0;
-    int width = 0;
-    std::string_view picture;
+    NumberField field; // its picture, width and slot kind
     ValueAccessor value;
-    // 0: plain; n > 0: codes shown as n zero-padded digits (000101).
-    int zero_padded_digits = 0;
 };
 
 // A column of 16-bit integers or of 4-byte reals; the accessor returns the slot of item i.
+// zero_padded_digits n > 0: codes shown as n zero-padded digits (000101).
 TableColumn IntColumn(int col, int width, std::string_view picture,
                       std::function<int&(int item)> slot, int zero_padded_digits = 0);
 TableColumn RealColumn(int col, int width, std::string_view picture,
@@ -65,11 +65,5 @@ void PagedTable(Kit& kit, const TableDescription& table);
 
 // Page count of N rows: FIX((N - 1) / 15) + 1.
 int PageCount(int rows);
-
-// The field text of a value under its picture; kept is set when the picture cannot show
-// the value (it would show a non-zero value as zero or lose leading digits): the text is
-// then a fitting form of the value itself, which is kept unless the field is edited.
-std::string FieldText(double value, std::string_view picture, int width, int zero_padded_digits,
-                      bool& kept);
 
 } // namespace kvx::editor

@@ -1,14 +1,12 @@
 #include "editor/skeleton_view.h"
 
 #include <array>
-#include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
-#include "model/number_text.h"
+#include "model/format_field.h"
 #include "model/picture.h"
 #include "platform/graphic_console.h"
 #include "platform/key_script.h"
@@ -157,22 +155,13 @@ void ApplyDefaults(SkeletonSettings& s) {
     if (s.scale == 0) s.scale = 1;
 }
 
-// A real in its shortest number text (7 significant digits, no 0 before the point), with a
-// leading blank when it is not negative. A value that is not finite (the keys can make one
-// from values near the 4-byte limit) is shown as the machine prints it.
-std::string RealText(float v) {
-    std::string text;
-    if (std::isfinite(v)) {
-        text = NumberText(v);
-    } else {
-        char buf[16];
-        text.assign(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-    }
-    return (v < 0 ? "" : " ") + text;
+// The form's fields: reals and flags by the rule of every number field.
+NumberField RealField(int n) {
+    return NumberField::Free(kFormFields[static_cast<std::size_t>(n - 1)].width, FieldSlot::kReal);
 }
-
-std::string FlagText(int16_t v) {
-    return (v < 0 ? "" : " ") + std::to_string(v);
+NumberField FlagField(int n) {
+    return NumberField::Free(kFormFields[static_cast<std::size_t>(n - 1)].width,
+                             FieldSlot::kInteger);
 }
 
 // The kind as typed: its first two characters, trimmed, in upper case, padded to two.
@@ -186,13 +175,12 @@ std::string KindOf(const std::string& field) {
     return k;
 }
 
-// A field read as a number; one beyond the 4-byte range is refused, as in the tables:
-// the old value stays.
-float FieldReal(Kit& kit, int n, float old) {
+// A field read back: the old value while it shows what it was given, else the typed
+// number (one beyond the slot's range refused: the old value stays).
+double FieldNumber(Kit& kit, const NumberField& f, int n, const std::string& shown, double old) {
     std::string text;
     FldGet(kit, n, text);
-    const double v = ReadFieldNumber(text);
-    return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : old;
+    return f.Stored(text, shown, ReadFieldNumber(text), old);
 }
 
 // The parameter form; false when it was left with ESC (nothing stored).
@@ -203,13 +191,18 @@ bool ParameterForm(Kit& kit, SkeletonSettings& s) {
         PrintAt(kit, 1, static_cast<int>(r) + 1, kFormLabels[r]);
     for (const FieldPlace& f : kFormFields)
         FldDefine(kit, f.col, f.row, f.width);
-    const float reals[7] = {s.eye.x, s.eye.y, s.eye.z, s.view.x, s.view.y, s.view.z, s.scale};
+    float* const reals[7] = {&s.eye.x,  &s.eye.y,  &s.eye.z, &s.view.x,
+                             &s.view.y, &s.view.z, &s.scale};
+    int16_t* const flags[3] = {&s.node_numbers, &s.member_numbers, &s.node_marks};
+    constexpr int kFlagFields[3] = {8, 9, 11};
+    std::string shown[12];
     for (int n = 1; n <= 7; ++n)
-        FldSet(kit, n, RealText(reals[n - 1]));
-    FldSet(kit, 8, FlagText(s.node_numbers));
-    FldSet(kit, 9, FlagText(s.member_numbers));
+        FldSet(kit, n, shown[n] = RealField(n).Text(*reals[n - 1]));
+    for (int k = 0; k < 3; ++k) {
+        const int n = kFlagFields[k];
+        FldSet(kit, n, shown[n] = FlagField(n).Text(*flags[k]));
+    }
     FldSet(kit, 10, s.kind);
-    FldSet(kit, 11, FlagText(s.node_marks));
 
     int16_t field = 1, code = 0, key = 0, scan = 0;
     for (;;) {
@@ -222,16 +215,16 @@ bool ParameterForm(Kit& kit, SkeletonSettings& s) {
         }
         if (exit == kFldReturn || sc == scan::kRollUp || sc == scan::kRollDown) break;
     }
-    s.eye = {FieldReal(kit, 1, s.eye.x), FieldReal(kit, 2, s.eye.y), FieldReal(kit, 3, s.eye.z)};
-    s.view = {FieldReal(kit, 4, s.view.x), FieldReal(kit, 5, s.view.y),
-              FieldReal(kit, 6, s.view.z)};
-    s.scale = FieldReal(kit, 7, s.scale);
-    FldGetInt(kit, 8, s.node_numbers);
-    FldGetInt(kit, 9, s.member_numbers);
+    for (int n = 1; n <= 7; ++n)
+        *reals[n - 1] =
+            static_cast<float>(FieldNumber(kit, RealField(n), n, shown[n], *reals[n - 1]));
+    for (int k = 0; k < 3; ++k) {
+        const int n = kFlagFields[k];
+        *flags[k] = static_cast<int16_t>(FieldNumber(kit, FlagField(n), n, shown[n], *flags[k]));
+    }
     std::string kind;
     FldGet(kit, 10, kind);
     s.kind = KindOf(kind);
-    FldGetInt(kit, 11, s.node_marks);
     kit.WinClose();
     return true;
 }

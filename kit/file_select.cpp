@@ -99,6 +99,12 @@ void FileExists(std::string_view name, int16_t& found) {
     found = find.FindFirst(Trim(name), entry) ? -1 : 0;
 }
 
+bool FileFound(std::string_view name) {
+    int16_t found = 0;
+    FileExists(name, found);
+    return found != 0;
+}
+
 void FileSelect(Kit& kit, std::string_view path_in, std::string_view wildcard_in, int16_t& result,
                 std::string& chosen) {
     std::string path = Trim(path_in);

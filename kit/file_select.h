@@ -14,6 +14,8 @@ namespace kvx {
 // may hold DOS wildcards), else 0. Blanks around the name are trimmed; a long name is
 // searched whole.
 void FileExists(std::string_view name, int16_t& found);
+// FileExists as a truth value.
+bool FileFound(std::string_view name);
 
 // Lets the user pick a file in directory path ("" = the current directory) among those
 // matching wildcard. result 1: chosen = the directory, "/" and the file's whole name

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/atomic_write.h"
 #include "platform/error_stop.h"
 
 namespace kvx {
@@ -72,6 +73,7 @@ int ResultImage::Node(int r) const {
 
 RecordFile::RecordFile(const std::string& path, const ResultLayout& layout, Mode mode)
     : path_(path), layout_(layout) {
+    FinishUnfinishedCommit(path);
     // An existing file is read only when it is a regular file (not a directory or a device).
     std::error_code ec;
     if (mode != Mode::kCreate && !std::filesystem::is_regular_file(path, ec))

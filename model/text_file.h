@@ -1,6 +1,6 @@
 // Writing the package's text files: lines ended by CR LF, collected in memory and put in
-// place in one step, so that a failure never leaves a half-written file where a good one
-// stood.
+// place in one step through the atomic writer (platform/atomic_write.h), so that a failure
+// never leaves a half-written file where a good one stood.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/atomic_write.h"
 
 namespace kvx {
 
@@ -40,54 +42,12 @@ inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
 // map): far above any real one, so that a device read as a file cannot fill the memory.
 inline constexpr std::size_t kSmallInputLimit = 1 << 20;
 
-// The bytes of a file. It is opened only when it is a regular file (tested on the open
-// file, without waiting on a FIFO); one that is missing or not a regular file ends in the
-// error stop 53, a permission problem in 70, a file beyond max_bytes in 53; the message
-// names the file and the cause.
+// The bytes of a file, after an unfinished commit of its model is settled (atomic_write.h).
+// It is opened only when it is a regular file (tested on the open file, without waiting on
+// a FIFO); one that is missing or not a regular file ends in the error stop 53, a
+// permission problem in 70, a file beyond max_bytes in 53; the message names the file and
+// the cause.
 std::string ReadWholeFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
-
-// Writes bytes to path through a temporary file beside it and a rename (as Commit()).
-void ReplaceFile(const std::string& path, std::string_view bytes);
-
-// Replaces several files as one step: every temporary file is written and closed before
-// the first is renamed, so a failure (the general error stop: 61 for a full disk, 70 for a
-// permission problem, 76 for a missing directory) changes none of the names. A rename
-// replaces a link at the name, never the file it points to, and keeps the permission bits
-// of the file it replaces. Temporary files are named "<name>.kvxtmp-<pid>-<n>"; the ones
-// beside a target that a program no longer running left behind are removed first.
-//
-// A large file may be written ahead in pieces (PendingFile): its temporary file then takes
-// its first bytes while the program runs, and the replacement appends the rest.
-class PendingFile;
-struct FileContents {
-    FileContents(std::string p, std::string_view b) : path(std::move(p)), bytes(b) {}
-    FileContents(PendingFile& f, std::string_view rest);
-    std::string path;
-    std::string_view bytes;
-    PendingFile* pending = nullptr;
-};
-void ReplaceFiles(const std::vector<FileContents>& files);
-
-// The temporary file of a replacement written ahead: created with the first piece, which
-// raises what a replacement raises (the general error stop naming path). Given to
-// ReplaceFiles it takes path's place with the others; destroyed without that, it is removed.
-class PendingFile {
-  public:
-    explicit PendingFile(std::string path) : path_(std::move(path)) {}
-    ~PendingFile();
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-    void Append(std::string_view bytes);
-    const std::string& path() const { return path_; }
-
-  private:
-    friend void ReplaceFiles(const std::vector<FileContents>& files);
-    void Finish(std::string_view rest); // the last bytes, then closed
-    std::string path_;
-    std::string temp_;
-    int fd_ = -1;
-    bool made_ = false;
-};
 
 // An advisory lock on a program's input file for the length of a run, so that two runs on
 // one file cannot interleave their outputs. A file another run holds is the general error
@@ -102,9 +62,5 @@ class RunLock {
   private:
     int fd_ = -1;
 };
-
-// The error stop for a failed file operation with errno err on path: the error number
-// for the cause, the message naming the file and the cause.
-[[noreturn]] void RaiseFileError(int err, const std::string& path);
 
 } // namespace kvx

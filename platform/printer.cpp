@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
+#include "platform/atomic_write.h"
 #include "platform/png_writer.h"
 
 namespace kvx {
@@ -39,64 +39,48 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-// The highest running number of prefix with one of the job's extensions in dir (DOS-like,
-// whatever the case), 0 when there is none.
-int HighestNumber(const std::string& dir, const char* prefix, const std::vector<JobFile>& files) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return 0;
-    const std::string_view pre(prefix);
-    int highest = 0;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view name(e->d_name);
-        if (name.size() != pre.size() + 4 + 4 || !EqualNoCase(name.substr(0, pre.size()), pre))
-            continue;
-        const std::string_view digits = name.substr(pre.size(), 4);
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const bool ours = std::any_of(files.begin(), files.end(), [&](const JobFile& f) {
-            return name[pre.size() + 4] == '.' && EqualNoCase(name.substr(pre.size() + 5), f.ext);
-        });
-        if (ours) highest = std::max(highest, std::stoi(std::string(digits)));
-    }
-    ::closedir(d);
-    return highest;
+// Whether name is one of a job's names: prefix and four digits, whatever the case, then
+// nothing or an extension.
+bool JobName(std::string_view name, std::string_view prefix) {
+    if (name.size() < prefix.size() + 4 || !EqualNoCase(name.substr(0, prefix.size()), prefix))
+        return false;
+    const std::string_view digits = name.substr(prefix.size(), 4);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return name.size() == prefix.size() + 4 || name[prefix.size() + 4] == '.';
 }
 
-// Writes bytes to a temporary file in dir and moves it to name unless name is there.
-// Returns 0, EEXIST when name is taken, or the error that stopped it.
-int WriteNewFile(const std::string& dir, const std::string& name, const std::string& bytes) {
-    const std::string path = JoinPath(dir, name);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temp = JoinPath(dir, name + "." + std::to_string(::getpid()) + "-" +
-                                 std::to_string(attempt) + ".tmp");
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) return errno;
+// The running numbers of prefix that name a file with one of the job's extensions in dir
+// (DOS-like, whatever the case).
+std::vector<bool> TakenNumbers(const std::string& dir, std::string_view prefix,
+                               const std::vector<JobFile>& files) {
+    std::vector<bool> taken(kLastJobNumber + 1);
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return taken;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name.size() != prefix.size() + 4 + 4 || !JobName(name, prefix)) continue;
+        const bool ours = std::any_of(files.begin(), files.end(), [&](const JobFile& f) {
+            return name[prefix.size() + 4] == '.' &&
+                   EqualNoCase(name.substr(prefix.size() + 5), f.ext);
+        });
+        if (ours) taken[std::stoi(std::string(name.substr(prefix.size(), 4)))] = true;
     }
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    int err = 0;
-    while (left > 0 && err == 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 &&
-        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
-        err = errno;
-        // A file system without the no-replace rename: a hard link fails on a taken name too.
-        if (err == EINVAL || err == ENOSYS)
-            err = ::link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
-    }
-    ::unlink(temp.c_str());
-    return err;
+    ::closedir(d);
+    return taken;
+}
+
+// The numbers to try in turn: those above the highest taken, then the free ones below it.
+std::vector<int> NumbersToTry(const std::vector<bool>& taken) {
+    int highest = 0;
+    for (int n = 1; n <= kLastJobNumber; ++n)
+        if (taken[n]) highest = n;
+    std::vector<int> order;
+    for (int n = highest + 1; n <= kLastJobNumber; ++n)
+        order.push_back(n);
+    for (int n = 1; n < highest; ++n)
+        if (!taken[n]) order.push_back(n);
+    return order;
 }
 
 std::string ErrorText(int err) {
@@ -134,24 +118,22 @@ PrinterJobResult Printer::EndJob(const std::string& dir, PrinterJobKind kind) {
         files.push_back({"png", png});
     }
     job_.clear();
+    // A job a kill left unfinished is finished or taken back first, and its temporary
+    // files go.
+    TidyDirectory(dir, [prefix](std::string_view name) { return JobName(name, prefix); });
     PrinterJobResult result;
-    for (int n = HighestNumber(dir, prefix, files) + 1; n <= kLastJobNumber; ++n) {
-        std::size_t done = 0;
-        int err = 0;
-        for (; done < files.size(); ++done)
-            if ((err = WriteNewFile(dir, NumberedName(prefix, n, files[done].ext),
-                                    files[done].bytes)) != 0)
-                break;
-        if (err == 0) {
+    for (int n : NumbersToTry(TakenNumbers(dir, prefix, files))) {
+        std::vector<FileContents> contents;
+        for (const JobFile& f : files)
+            contents.emplace_back(JoinPath(dir, NumberedName(prefix, n, f.ext)), f.bytes);
+        const FileFailure failure = TryReplaceFiles(contents, Placing::kOnlyFree);
+        if (!failure) {
             result.written = true;
             result.file = NumberedName(prefix, n, files[0].ext);
             return result;
         }
-        // Take back what this number got, so that a job is written whole or not at all.
-        for (std::size_t k = 0; k < done; ++k)
-            ::unlink(JoinPath(dir, NumberedName(prefix, n, files[k].ext)).c_str());
-        if (err != EEXIST) {
-            result.error = ErrorText(err);
+        if (failure.err != EEXIST) {
+            result.error = ErrorText(failure.err);
             return result;
         }
     }

@@ -34,9 +34,12 @@ class Printer {
     const std::string& job() const { return job_; }
     bool job_pending() const { return !job_.empty(); }
 
-    // Writes the job to the first running number of its kind that names no file in dir (an
-    // empty dir is the current directory), through a temporary file and a rename that never
-    // replaces a file. The job is gone afterwards, written or not; a failure leaves no file.
+    // Writes the job to the running number above the highest of its kind in dir (an empty
+    // dir is the current directory), or where that is beyond 9999 the first number that
+    // names no file of its kind, through the atomic writer as one set that takes only free
+    // names (platform/atomic_write.h): a hard copy's stream and page are both written or
+    // neither. A job a kill left unfinished is settled first. The job is gone afterwards,
+    // written or not; a failure leaves no file.
     PrinterJobResult EndJob(const std::string& dir, PrinterJobKind kind);
     void DiscardJob() { job_.clear(); }
 

@@ -55,7 +55,7 @@ bool TermsValid(PlotterState& s, int k) {
 bool MembersHaveAxes(PlotterState& s) {
     for (int mem = 1; mem <= s.model.member_count; ++mem) {
         MemberAxesTable a{};
-        if (!MemberAxes(s, mem, a)) {
+        if (!MemberAxes(s.model, mem, a)) {
             Notice(s, "部材" + ShortText(static_cast<float>(mem)) + "：部材軸が決まりません");
             return false;
         }
@@ -106,25 +106,19 @@ bool ChooseCase(PlotterState& s, int16_t& cursor) {
 // Component q of case c into v(1..2, members); false after a message.
 bool ForceValuesOf(PlotterState& s, const std::string& result_name, int c, int q, ForceValues& v) {
     const PlotModel& m = s.model;
-    if (c <= m.load_case_count) {
-        if (!ReadForceCase(s, result_name, c)) return false;
+    const auto read = [&](int load_case, ForceValues& values) {
+        if (!ReadForceCase(s, result_name, load_case)) return false;
         for (int mem = 1; mem <= m.member_count; ++mem) {
-            v(1, mem) = s.forces.end_i(mem, q);
-            v(2, mem) = s.forces.end_j(mem, q);
+            values(1, mem) = s.forces.end_i(mem, q);
+            values(2, mem) = s.forces.end_j(mem, q);
         }
         return true;
-    }
+    };
+    if (c <= m.load_case_count) return read(c, v);
     const int k = c - m.load_case_count;
     if (!TermsValid(s, k)) return false;
-    ForceValues sum = MakeForceValues(m);
-    for (int t = 1; t <= m.term_count(k); ++t) {
-        const double f = m.term_factor(k, t);
-        if (!ReadForceCase(s, result_name, m.term_case(k, t))) return false;
-        for (int mem = 1; mem <= m.member_count; ++mem) {
-            sum(1, mem) = s.forces.end_i(mem, q) * f + sum(1, mem);
-            sum(2, mem) = s.forces.end_j(mem, q) * f + sum(2, mem);
-        }
-    }
+    ForceValues term = MakeForceValues(m), sum = MakeForceValues(m);
+    if (!CombineCases(m, k, {1, 2, 1, m.member_count}, read, term, sum)) return false;
     for (int mem = 1; mem <= m.member_count; ++mem) {
         v(1, mem) = sum(1, mem);
         v(2, mem) = sum(2, mem);
@@ -140,6 +134,21 @@ std::string ForceHeading(const PlotModel& m, int c) {
 }
 
 } // namespace
+
+bool CombineCases(const PlotModel& m, int k, const CaseSpan& span, const CaseReader& read,
+                  Table2<double>& term, Table2<double>& sum) {
+    for (int r = span.first_row; r <= span.last_row; ++r)
+        for (int c = span.first_column; c <= span.last_column; ++c)
+            sum(r, c) = 0;
+    for (int t = 1; t <= m.term_count(k); ++t) {
+        const double f = m.term_factor(k, t);
+        if (!read(m.term_case(k, t), term)) return false;
+        for (int r = span.first_row; r <= span.last_row; ++r)
+            for (int c = span.first_column; c <= span.last_column; ++c)
+                sum(r, c) = term(r, c) * f + sum(r, c);
+    }
+    return true;
+}
 
 void ForceMenu(PlotterState& s, const std::string& model_name) {
     Kit& kit = s.kit;
@@ -224,17 +233,10 @@ void DisplacementMenu(PlotterState& s, const std::string& model_name) {
             const int k = c - m.load_case_count;
             title = "COMB CASE NO. " + ShortText(static_cast<float>(k)) + "   " +
                     m.combination_name(k) + "  DISPLACEMENT";
-            ready = TermsValid(s, k);
-            for (int i = 1; ready && i <= m.node_count; ++i)
-                for (int j = 1; j <= 6; ++j)
-                    d(i, j) = 0;
-            for (int t = 1; ready && t <= m.term_count(k); ++t) {
-                const double f = m.term_factor(k, t);
-                ready = ReadDisplacementCase(s, result_name, m.term_case(k, t), w);
-                for (int i = 1; ready && i <= m.node_count; ++i)
-                    for (int j = 1; j <= 6; ++j)
-                        d(i, j) = f * w(i, j) + d(i, j);
-            }
+            const auto read = [&](int load_case, DisplacementTable& values) {
+                return ReadDisplacementCase(s, result_name, load_case, values);
+            };
+            ready = TermsValid(s, k) && CombineCases(m, k, {1, m.node_count, 1, 6}, read, w, d);
         }
         kit.WinClose();
         if (ready) DisplacementViewer(s, title, d);

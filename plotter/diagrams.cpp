@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/format_field.h"
 #include "model/number_text.h"
 #include "platform/graphic_console.h"
 #include "plotter/number_fields.h"
@@ -55,8 +56,8 @@ void LabelDirection(Pt base, Pt tip, float& ux, float& uy) {
     if (ux < 0 && uy < 0) ux = -ux, uy = -uy;
 }
 
-bool InRange(const PlotterState& s, int m, int k) {
-    return s.range_start[k] <= m && m <= s.range_end[k];
+bool InRange(const PlotterData& d, int m, int k) {
+    return d.range_start[k] <= m && m <= d.range_end[k];
 }
 
 } // namespace
@@ -65,9 +66,16 @@ ForceValues MakeForceValues(const PlotModel& model) {
     return ForceValues(0, 2, 0, model.member_count);
 }
 
-void PictureOffset(const PlotterState& s, float m, float& cx, float& cy) {
-    cx = 320 - (s.view.least_x + s.view.greatest_x) * m / 2;
-    cy = 200 - (s.view.least_y + s.view.greatest_y) * m / 2;
+Point3f OrdinateOffset(const MemberAxesTable& a, int q, double factor, double value) {
+    const int axis = (q == 3 || q == 5) ? 7 : 4; // local z for Fz and My, else local y
+    const double k = factor * value;
+    return {static_cast<float>(k * a[axis]), static_cast<float>(k * a[axis + 1]),
+            static_cast<float>(k * a[axis + 2])};
+}
+
+void PictureOffset(const ViewState& view, float m, float& cx, float& cy) {
+    cx = 320 - (view.least_x + view.greatest_x) * m / 2;
+    cy = 200 - (view.least_y + view.greatest_y) * m / 2;
 }
 
 void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, float m, float v,
@@ -75,24 +83,21 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
     GraphicScreen& g = s.graphics;
     f(2, 0) = kNoPreviousValue;
     float cx, cy;
-    PictureOffset(s, m, cx, cy);
+    PictureOffset(s.view, m, cx, cy);
     float rx = 0, ry = 0;
     DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
     PrintHeadings(s, title);
-    const int axis = (q == 3 || q == 5) ? 7 : 4; // local z for Fz and My, else local y
     const float factor = -1 / v;
     int previous_end = 0;
     const float sh = static_cast<float>(shift) * kLabelWidth;
     for (int mem = 1; mem <= s.model.member_count; ++mem) {
         const int i = s.model.start(mem), j = s.model.end(mem);
         MemberAxesTable a{};
-        if (!MemberAxes(s, mem, a)) continue; // refused before drawing; no NaN picture
+        if (!MemberAxes(s.model, mem, a)) continue; // refused before drawing; no NaN picture
         auto ordinate = [&](int node, double value) {
-            float dx = static_cast<float>(factor * value * a[axis]);
-            float dy = static_cast<float>(factor * value * a[axis + 1]);
-            float dz = static_cast<float>(factor * value * a[axis + 2]);
-            ProjectOffsetNode(s, node, dx, dy, dz);
-            return Pt{m * dx + cx, m * dy + cy};
+            Point3f d = OrdinateOffset(a, q, factor, value);
+            ProjectOffsetNode(s.view, s.model, node, d.x, d.y, d.z);
+            return Pt{m * d.x + cx, m * d.y + cy};
         };
         const Pt t1 = ordinate(i, f(1, mem)), t2 = ordinate(j, f(2, mem));
         if (i != previous_end) DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
@@ -102,7 +107,7 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
             for (int k = 1; k <= kDrawingRanges; ++k) {
                 if (!InRange(s, mem, k)) continue;
                 float ux, uy;
-                if (s.value_flag == -1 && std::fabs(f(2, mem - 1) - f(1, mem)) > kSameValue) {
+                if (s.value_flag && std::fabs(f(2, mem - 1) - f(1, mem)) > kSameValue) {
                     LabelDirection(p1, t1, ux, uy);
                     float x = t1.x + uy - sh * ux, y = t1.y + ux + sh * uy;
                     DrawValueLabel(s, x, y, f(1, mem), -ux, uy, kOrdinateColour);
@@ -110,7 +115,7 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
                 ClipLine(g, p1, t1, kOrdinateColour, kSolid);
                 ClipLine(g, t2, t1, kOrdinateColour, kSolid);
                 ClipLine(g, t2, p2, kOrdinateColour, kSolid);
-                if (s.value_flag == -1) {
+                if (s.value_flag) {
                     LabelDirection(p2, t2, ux, uy);
                     const float gap = (p2.x - p1.x) * m * uy < 6 ? 1.0f : 7.0f;
                     float x = t2.x - gap * uy + sh * ux, y = t2.y - gap * ux - sh * uy;
@@ -126,21 +131,21 @@ void DrawDisplacement(PlotterState& s, std::string_view title, const Displacemen
                       float v) {
     GraphicScreen& g = s.graphics;
     float ex = s.view.eye.x, ey = s.view.eye.y, e = s.view.eye.z;
-    ProjectPoint(s, ex, ey, e);
+    ProjectPoint(s.view, ex, ey, e);
     const int nodes = s.model.node_count;
     Table<Pt> moved(1, nodes);
     for (int n = 1; n <= nodes; ++n) {
         float dx = static_cast<float>(d(n, 1) / v), dy = static_cast<float>(d(n, 2) / v);
         float dz = static_cast<float>(d(n, 3) / v);
-        ProjectOffsetNode(s, n, dx, dy, dz);
+        ProjectOffsetNode(s.view, s.model, n, dx, dy, dz);
         moved(n) = {dx, dy};
     }
     PrintHeadings(s, title);
     float cx, cy;
-    PictureOffset(s, m, cx, cy);
+    PictureOffset(s.view, m, cx, cy);
     for (int mem = 1; mem <= s.model.member_count; ++mem) {
         const int i = s.model.start(mem), j = s.model.end(mem);
-        if (!InFrontOfEye(s, i, e) || !InFrontOfEye(s, j, e)) continue;
+        if (!InFrontOfEye(s.view, i, e) || !InFrontOfEye(s.view, j, e)) continue;
         const Pt p1{s.view.projected(i).x + cx, s.view.projected(i).y + cy};
         const Pt p2{s.view.projected(j).x + cx, s.view.projected(j).y + cy};
         const Pt q1{m * moved(i).x + cx, m * moved(i).y + cy};
@@ -152,7 +157,7 @@ void DrawDisplacement(PlotterState& s, std::string_view title, const Displacemen
     }
 }
 
-void DrawValueLabel(PlotterState& s, float& x, float& y, double value, float c, float sn,
+void DrawValueLabel(PlotterScreen& s, float& x, float& y, double value, float c, float sn,
                     float colour) {
     float v = static_cast<float>(value);
     const std::string label = Trim(FormatFixed(v, kLabelPicture));
@@ -160,23 +165,19 @@ void DrawValueLabel(PlotterState& s, float& x, float& y, double value, float c, 
                    GlyphForm::kPlotter);
 }
 
-void DrawDigits(PlotterState& s, float x, float y, float& offset, std::string_view text, float c,
+void DrawDigits(PlotterScreen& s, float x, float y, float& offset, std::string_view text, float c,
                 float sn, float colour) {
     DrawGlyphText(s.graphics, s.glyphs, x, y, offset, text, c, sn, colour, GlyphForm::kPlotter);
 }
 
-void LoadDigitFont(PlotterState& s) {
+void LoadDigitFont(PlotterScreen& s) {
     LoadGlyphCache(s.graphics, s.glyphs);
 }
 
 std::string FormatFixed(float& value, std::string_view picture) {
-    const int length = static_cast<int>(picture.size());
-    const std::size_t dot = picture.find('.');
-    const int p = dot == std::string_view::npos ? 0 : static_cast<int>(dot) + 1;
-    int decimals = 0;
-    bool trailing_point = false;
-    if (p > 1 && p < length) decimals = length - p;
-    if (p == length && length > 0) trailing_point = true;
+    const FieldPicture shape = ParseFieldPicture(picture);
+    const int length = shape.width, decimals = shape.decimals;
+    const bool trailing_point = shape.trailing_point;
     const double scale = std::pow(10.0, decimals);
     // The rounded value in units of the last decimal, a whole number in 8 bytes.
     const double units = std::floor(static_cast<double>(value) * scale + 0.5);

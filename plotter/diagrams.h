@@ -7,6 +7,7 @@
 
 #include "plotter/plot_data.h"
 #include "plotter/plotter_state.h"
+#include "plotter/view_projection.h"
 
 namespace kvx::plotter {
 
@@ -14,6 +15,12 @@ namespace kvx::plotter {
 // sentinel the first member's end-i label is compared with.
 using ForceValues = Table2<double>;
 ForceValues MakeForceValues(const PlotModel& model);
+
+// Where a force diagram draws the value of component q (1-6) at a member end, on the screen
+// and on the sheet alike: factor x value along local y (Fx, Fy, Mx, Mz) or local z (Fz, My),
+// the offset from the end node in global axes. factor is -1 / the value scale, so a positive
+// value lies on the negative side of the axis.
+Point3f OrdinateOffset(const MemberAxesTable& axes, int q, double factor, double value);
 
 // The diagram of component q (1-6: Fx, Fy, Fz, Mx, My, Mz) on the drawing page at
 // magnification m (the one just given to ProjectNodes) and value scale v (force per model
@@ -27,15 +34,15 @@ void DrawDisplacement(PlotterState& s, std::string_view title, const Displacemen
 
 // A value label beside (x, y) with the picture "#######.#", clear of the two labels placed
 // before it; x and y may move. Colour -999 resets the label history.
-void DrawValueLabel(PlotterState& s, float& x, float& y, double value, float c, float sn,
+void DrawValueLabel(PlotterScreen& s, float& x, float& y, double value, float c, float sn,
                     float colour);
 
 // Digit text in direction (c, sn); offset advances 6 per character.
-void DrawDigits(PlotterState& s, float x, float y, float& offset, std::string_view text, float c,
+void DrawDigits(PlotterScreen& s, float x, float y, float& offset, std::string_view text, float c,
                 float sn, float colour);
 
 // Reads the digit glyph cache, or renders and writes it; sets the graphic mode.
-void LoadDigitFont(PlotterState& s);
+void LoadDigitFont(PlotterScreen& s);
 
 // value rounded to the picture's decimals (written back) as a text of the picture's width.
 std::string FormatFixed(float& value, std::string_view picture);
@@ -44,6 +51,6 @@ std::string FormatFixed(float& value, std::string_view picture);
 std::string NumberText(float value);
 
 // Picture offset that puts the middle of the projected extent at the screen centre.
-void PictureOffset(const PlotterState& s, float m, float& cx, float& cy);
+void PictureOffset(const ViewState& view, float m, float& cx, float& cy);
 
 } // namespace kvx::plotter

@@ -28,12 +28,12 @@ void Notice(PlotterState& s, std::string_view message) {
     PressAnyKey(s.kit, message.substr(0, end));
 }
 
-void YesNoWindow(PlotterState& s, std::string_view question, int16_t& answer) {
+bool YesNoWindow(PlotterState& s, std::string_view question) {
     Kit& kit = s.kit;
     int16_t x0, y0, x1, y1;
     kit.WinGetRect(x0, y0, x1, y1);
     kit.WinOpen(x1 - 21, y1, x1, y1 + 2, kWinSave | kWinClear, 0);
-    answer = PickYesNo(kit, question, 38);
+    return PickYesNo(kit, question, 38) != 0;
 }
 
 void SplitPathTrim(std::string& directory, std::string& path) {
@@ -43,7 +43,8 @@ void SplitPathTrim(std::string& directory, std::string& path) {
         path = Trim(path);
         return;
     }
-    directory = p == 0 ? std::string() : Trim(std::string_view(path).substr(0, p));
+    // The root keeps its "/": an empty directory would mean the current one.
+    directory = p == 0 ? std::string("/") : Trim(std::string_view(path).substr(0, p));
     path = Trim(std::string_view(path).substr(p + 1));
 }
 

@@ -15,12 +15,12 @@ void MessageBox(PlotterState& s, std::string_view message);
 // A message window as wide as the message (for the longer messages naming a file).
 void Notice(PlotterState& s, std::string_view message);
 
-// Under the current window's right end: question and "はい" / "いいえ"; answer -1 yes, 0 no.
-void YesNoWindow(PlotterState& s, std::string_view question, int16_t& answer);
+// Under the current window's right end: question and "はい" / "いいえ"; true for "はい".
+bool YesNoWindow(PlotterState& s, std::string_view question);
 
-// Splits a full path at its last "/" (searched from the second character): directory the
-// part before it ("" when the only "/" is the first character), path the part after it;
-// blanks around both removed. A path without "/" keeps path and empties directory.
+// Splits a full path at its last "/": directory the part before it ("/" for a file in the
+// root), path the part after it; blanks around both removed. A path without "/" keeps path
+// and empties directory.
 void SplitPathTrim(std::string& directory, std::string& path);
 
 int16_t IntMax(int16_t a, int16_t b);

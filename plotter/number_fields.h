@@ -15,13 +15,13 @@ std::string Trim(std::string_view text);
 // (" 3", "-0.5").
 std::string ShortText(float v);
 
-// The value's text for a field of width characters: the shortest text when it fits, else
-// the value rounded to fewer decimals, else a shorter exponent form ("12346", "1.2E+04"
-// turns into "1.2E4"). It never changes a value by cutting its leading digits.
+// The value's text for a field of width characters, by the rule of every number field
+// (NumberField without picture): " 12.5", "12346" for 12345.5, "1.5E8".
 std::string FitNumberText(float v, int width);
 
 // A field filled with FitNumberText(value, width) reads back value itself while its text is
-// unchanged, else the number its text holds (0 for none).
+// unchanged, else the number its text holds (0 for none); a number beyond the 4-byte range
+// is refused and value stays.
 float FieldValue(std::string_view text, std::string_view shown, float value);
 
 // Puts value into field n as FitNumberText and returns the text shown.

@@ -7,6 +7,7 @@
 #include "kit/helpers_path.h"
 #include "model/result_records.h"
 #include "model/value_stream.h"
+#include "platform/atomic_write.h"
 #include "platform/dos_find.h"
 #include "plotter/dialogs.h"
 
@@ -153,6 +154,9 @@ bool InclinedNodeAxes(const PlotModel& m, int p, int q, int r, AxisMatrix& a) {
 bool ReadAnalysisData(PlotterState& s, const std::string& model_name) {
     PlotModel m = s.model; // entries the new file does not name keep their values
     std::string frame_name;
+    // A set of the model's files a killed run left half renamed is settled before any is
+    // looked at.
+    FinishUnfinishedCommit(DosDataPath(s.data_directory, model_name));
     try {
         ReadMap(m, DosDataPath(s.data_directory, SetExtension(model_name, "rnm")));
         ValueStream in = ValueStream::FromFile(DosDataPath(s.data_directory, model_name));

@@ -24,13 +24,13 @@ struct SheetPlacement {
 
 float EyeDistance(PlotterState& s) {
     float x = s.view.eye.x, y = s.view.eye.y, z = s.view.eye.z;
-    ProjectPoint(s, x, y, z);
+    ProjectPoint(s.view, x, y, z);
     return z;
 }
 
 SheetPoint NodeOnSheet(PlotterState& s, const SheetPlacement& at, int node, float dx = 0,
                        float dy = 0, float dz = 0) {
-    ProjectOffsetNode(s, node, dx, dy, dz);
+    ProjectOffsetNode(s.view, s.model, node, dx, dy, dz);
     return at.Place(dx, dy);
 }
 
@@ -63,7 +63,7 @@ bool MemberOnSheet(PlotterState& s, const SheetPlacement& at, float e, int m, Sh
     const int i = s.model.start(m), j = s.model.end(m);
     p1 = NodeOnSheet(s, at, i);
     p2 = NodeOnSheet(s, at, j);
-    return InFrontOfEye(s, i, e) && InFrontOfEye(s, j, e) && OnSheet(p1) && OnSheet(p2);
+    return InFrontOfEye(s.view, i, e) && InFrontOfEye(s.view, j, e) && OnSheet(p1) && OnSheet(p2);
 }
 
 } // namespace
@@ -75,7 +75,6 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
     const SheetPlacement at(s.view, p);
     const float e = EyeDistance(s);
     f(2, 0) = -999;
-    const int axis = (q == 3 || q == 5) ? 7 : 4;
     const double factor = -1.0 / v;
     std::vector<ForcePlotMember> members;
     for (int m = 1; m <= s.model.member_count; ++m) {
@@ -87,12 +86,10 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
         pm.f2 = f(2, m);
         const bool visible = MemberOnSheet(s, at, e, m, pm.p1, pm.p2);
         MemberAxesTable a{};
-        const bool axes = MemberAxes(s, m, a);
+        const bool axes = MemberAxes(s.model, m, a);
         const auto tip = [&](int node, double value) {
-            const double k = factor * value;
-            return NodeOnSheet(s, at, node, static_cast<float>(k * a[axis]),
-                               static_cast<float>(k * a[axis + 1]),
-                               static_cast<float>(k * a[axis + 2]));
+            const Point3f d = OrdinateOffset(a, q, factor, value);
+            return NodeOnSheet(s, at, node, d.x, d.y, d.z);
         };
         pm.t1 = tip(pm.i, pm.f1);
         pm.t2 = tip(pm.j, pm.f2);
@@ -105,7 +102,7 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
             n += s.range_start[k] <= m && m <= s.range_end[k];
         return n;
     };
-    PlotForceBody(out, members, ranges, s.value_flag == -1, v);
+    PlotForceBody(out, members, ranges, s.value_flag, v);
 }
 
 void PlotDisplacement(PlotterState& s, std::string_view title, const DisplacementTable& d, float p,
@@ -139,7 +136,7 @@ void PlotFrameSheets(PlotterState& s, const std::string& model_name, float p) {
         FramePlotNode pn;
         pn.number = n;
         pn.p = NodeOnSheet(s, at, n);
-        pn.visible = InFrontOfEye(s, n, e) && OnSheet(pn.p);
+        pn.visible = InFrontOfEye(s.view, n, e) && OnSheet(pn.p);
         nodes.push_back(pn);
     }
     std::vector<FramePlotMember> members;
@@ -157,8 +154,8 @@ void PlotFrameSheets(PlotterState& s, const std::string& model_name, float p) {
     }
 }
 
-void EndSheet(PlotterState& s) {
-    PlotStream(s.printer).Line("AF");
+void EndSheet(Printer& printer) {
+    PlotStream(printer).Line("AF");
 }
 
 void EndPrinterJob(PlotterState& s, PrinterJobKind kind) {

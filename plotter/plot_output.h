@@ -22,7 +22,7 @@ void PlotDisplacement(PlotterState& s, std::string_view title, const Displacemen
 void PlotFrameSheets(PlotterState& s, const std::string& model_name, float p);
 
 // Sends "AF", the end of a pen-plotter sheet.
-void EndSheet(PlotterState& s);
+void EndSheet(Printer& printer);
 
 // Writes the printer job to its file in the data directory and names the file, or why
 // there is none, on the screen's last row.

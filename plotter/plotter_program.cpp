@@ -1,5 +1,7 @@
 #include "plotter/plotter_program.h"
 
+#include <utility>
+
 #include "kit/file_select.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
@@ -36,9 +38,7 @@ void PlotterMain(PlotterState& s) {
     s.kit.WinInit(1, 32);
     s.kit.WinCls();
     LoadDigitFont(s);
-    int16_t found = 0;
-    FileExists(kDriveSettingsFileName, found);
-    if (found == -1) {
+    if (FileFound(kDriveSettingsFileName)) {
         const DriveSettings d = ReadDriveSettings();
         s.data_directory = d.data_directory;
         s.reserved_setting = d.reserved_setting;
@@ -68,12 +68,9 @@ void MainMenu(PlotterState& s) {
         } while (code == kFldOther);
         if (code != kFldReturn) continue; // ESC never leaves the menu
         switch (s.menu_cursor) {
-        case kRead: {
-            int16_t result = 0;
-            SelectDataFile(s, s.data_directory, s.model_name, "*.CDT", result);
-            if (result == -1) ReadAnalysisData(s, s.model_name);
+        case kRead:
+            ReadChosenModel(s);
             break;
-        }
         case kFrame:
             FrameMenu(s, s.model_name);
             break;
@@ -83,45 +80,51 @@ void MainMenu(PlotterState& s) {
         case kForce:
             ForceMenu(s, s.model_name);
             break;
-        case kQuit: {
-            int16_t answer = 0;
-            YesNoWindow(s, "終了します", answer);
-            if (answer == -1) {
+        case kQuit:
+            if (YesNoWindow(s, "終了します")) {
                 kit.WinClose();
                 return;
             }
             break;
-        }
         default:
             break;
         }
     }
 }
 
-void SelectDataFile(PlotterState& s, std::string& directory, std::string& name,
-                    std::string_view pattern, int16_t& result) {
+bool SelectDataFile(PlotterState& s, std::string& directory, std::string& name,
+                    std::string_view pattern) {
     Kit& kit = s.kit;
     for (;;) {
         kit.WinOpen(10, 2, 70, 22, kWinSave | kWinClear, 1);
         std::string chosen;
+        int16_t result = 0;
         FileSelect(kit, directory, pattern, result, chosen);
         if (result != 1) {
             kit.WinClose();
-            return;
+            return false;
         }
-        int16_t found = 0;
-        FileExists(chosen, found);
-        if (found == -1) {
+        if (FileFound(chosen)) {
             SplitPathTrim(directory, chosen);
             name = chosen;
-            result = -1;
             kit.WinClose();
-            return;
+            return true;
         }
         MessageBox(s, "ファイルが見つかりません");
-        result = 0;
         kit.WinClose();
     }
+}
+
+void ReadChosenModel(PlotterState& s) {
+    std::string directory = s.data_directory, name = s.model_name;
+    if (!SelectDataFile(s, directory, name, "*.CDT")) return;
+    // The reader takes the file from the data directory; a refused file puts the old one
+    // back, so the result files, the model name and DRIVE stay with the model kept.
+    std::string before = std::exchange(s.data_directory, directory);
+    if (ReadAnalysisData(s, name))
+        s.model_name = name;
+    else
+        s.data_directory = std::move(before);
 }
 
 int KvxplotProgram() {

@@ -17,10 +17,14 @@ void PlotterMain(PlotterState& s);
 // The main menu; returns when Quit is confirmed.
 void MainMenu(PlotterState& s);
 
-// The file selector over pattern in directory. result -1: an existing file was chosen
-// (directory and name hold its parts); 2: left with ESC (both unchanged).
-void SelectDataFile(PlotterState& s, std::string& directory, std::string& name,
-                    std::string_view pattern, int16_t& result);
+// The file selector over pattern in directory. True when an existing file was chosen
+// (directory and name then hold its parts); false when left with ESC (both unchanged).
+bool SelectDataFile(PlotterState& s, std::string& directory, std::string& name,
+                    std::string_view pattern);
+
+// Menu item R: the chosen file read as the model. A file the reader refuses leaves the
+// model, its name, the data directory and so the drive settings as they were.
+void ReadChosenModel(PlotterState& s);
 
 // The executable's body: a plotter state on the machine and its graphic screen.
 int KvxplotProgram();

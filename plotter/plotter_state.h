@@ -1,6 +1,6 @@
-// The result plotter's program-wide state: the plot model read from a solved model's files,
-// the view (eye point, projection, projected nodes), the viewers' settings and the screen
-// resources. PlotterMain owns one; every routine takes it by reference.
+// The result plotter's program-wide state in two parts: its data (the plot model read from a
+// solved model's files, the view with its eye point, projection and projected nodes, the
+// viewers' settings) and its screen resources.
 #pragma once
 
 #include <array>
@@ -74,8 +74,8 @@ struct ViewerSettings {
     float value_scale = 0;   // screen: values are divided by it
     float plot_scale = 0;
     float plot_value_scale = 0;
-    float plot_flag = 0; // -1 plot without asking
-    float step = 0;      // what the keys add; 10 when 0 as a viewer starts
+    bool plot_flag = false; // plot without asking
+    float step = 0;         // what the keys add; 10 when 0 as a viewer starts
 };
 
 inline constexpr int kDrawingRanges = 5;
@@ -86,15 +86,9 @@ struct ForceTable {
     Table2<double> end_j{1, kMaxMembers, 1, 6};
 };
 
-struct PlotterState {
-    explicit PlotterState(Machine& machine) : kit(machine), graphics(machine.graphics()) {}
-    PlotterState(const PlotterState&) = delete;
-    PlotterState& operator=(const PlotterState&) = delete;
-
-    Kit kit;
-    GraphicScreen& graphics;
-    Machine& machine() { return kit.machine(); }
-
+// What the plotter has read and what the user has set: the model and the names of its files,
+// the view, the viewers' settings.
+struct PlotterData {
     std::string frame_name = kUntitled;
     std::string data_directory;
     std::string reserved_setting;
@@ -106,16 +100,32 @@ struct PlotterState {
     ForceTable forces;
 
     ViewerSettings force_settings, displacement_settings, frame_settings;
-    float value_flag = 0; // -1 when values are written beside the force diagram
+    bool value_flag = false; // values are written beside the force diagram
     std::array<float, kDrawingRanges + 1> range_start{}, range_end{}; // 1..5
+};
+
+// What it shows and prints with: the window kit on the machine, the graphic screen with the
+// digit glyphs and the labels placed on it, the printer port (pen plotter and dot printer)
+// and the hard copy's character patterns, read when the first hard copy is made.
+struct PlotterScreen {
+    explicit PlotterScreen(Machine& machine) : kit(machine), graphics(machine.graphics()) {}
+
+    Kit kit;
+    GraphicScreen& graphics;
+    Machine& machine() { return kit.machine(); }
 
     GlyphTables glyphs;
     LabelHistory labels;
 
-    // The printer port (pen plotter and dot printer) and the character patterns of the
-    // hard copy, read when the first hard copy is made.
     Printer printer;
     TextFont hard_copy_font;
+};
+
+// The whole run's state, both parts; PlotterMain owns one. Routines take the part they use.
+struct PlotterState : PlotterData, PlotterScreen {
+    explicit PlotterState(Machine& machine) : PlotterScreen(machine) {}
+    PlotterState(const PlotterState&) = delete;
+    PlotterState& operator=(const PlotterState&) = delete;
 };
 
 } // namespace kvx::plotter

@@ -15,7 +15,11 @@ namespace kvx::plotter {
 namespace {
 
 constexpr int kFieldWidth = 5;
-constexpr float kSheetDrawWidth = 380.55f, kSheetDrawHeight = 263.55f;
+// The sheet centres the frame on (190, 130) mm of its 380.55 x 263.55 mm border: that
+// leaves it 380 x 260 mm.
+constexpr float kSheetRoomWidth = 380, kSheetRoomHeight = 260;
+constexpr double kScreenValueLength = 50; // pixels
+constexpr double kSheetValueLength = 20;  // millimetres
 constexpr float kScreenWidth = 639, kScreenHeight = 399;
 constexpr float kNoExtentScale = 0.00001f;
 constexpr float kNoExtentMagnification = 1E+09f;
@@ -29,10 +33,10 @@ std::string TrimUpper(std::string t) {
     return t;
 }
 
-float YesFlag(Kit& kit, int field) {
+bool YesFlag(Kit& kit, int field) {
     std::string text;
     FldGet(kit, field, text);
-    return TrimUpper(text) == "Y" ? -1.0f : 0.0f;
+    return TrimUpper(text) == "Y";
 }
 
 void EditUntilDone(Kit& kit, int16_t& field, int16_t& code) {
@@ -40,6 +44,14 @@ void EditUntilDone(Kit& kit, int16_t& field, int16_t& code) {
     do {
         FldEdit(kit, kFldEditMode, field, code, key, scan);
     } while (code != kFldReturn && code != kFldEsc);
+}
+
+// x raised to four significant digits (a short text that is never 0 for a value above 0).
+float RoundUpToFourDigits(double x) {
+    if (!(x > 0) || !std::isfinite(x)) return 0;
+    const int e = static_cast<int>(std::floor(std::log10(x))) - 3;
+    const double unit = std::pow(10.0, std::abs(e));
+    return static_cast<float>(e < 0 ? std::ceil(x * unit) / unit : std::ceil(x / unit) * unit);
 }
 
 std::string Bracketed(float v) {
@@ -50,21 +62,26 @@ std::string Bracketed(float v) {
 
 SettingsSuggestions SuggestSettings(const ViewState& v, double largest) {
     const float wide = v.greatest_x - v.least_x, high = v.greatest_y - v.least_y;
-    const float sx = v.greatest_x == v.least_x ? kNoExtentScale : wide / kSheetDrawWidth;
-    const float sy = v.greatest_y == v.least_y ? kNoExtentScale : high / kSheetDrawHeight;
+    const float sx = v.greatest_x == v.least_x ? kNoExtentScale : wide / kSheetRoomWidth;
+    const float sy = v.greatest_y == v.least_y ? kNoExtentScale : high / kSheetRoomHeight;
     const float cx = v.greatest_x == v.least_x ? kNoExtentMagnification : kScreenWidth / wide;
     const float cy = v.greatest_y == v.least_y ? kNoExtentMagnification : kScreenHeight / high;
     SettingsSuggestions g;
-    g.plot_scale = 1000 * std::max(sx, sy);
-    g.magnification = std::min(cx, cy);
-    g.value_scale = static_cast<float>(std::floor(largest * 10000 / 50) / 10000);
-    g.plot_value_scale = static_cast<float>(std::floor(largest * 10000 / 20) / 10000);
+    // Rounded so that the frame still fits: the magnification down, the plot scale up.
+    g.magnification = std::floor(std::min(cx, cy) * 1000) / 1000;
+    g.plot_scale = std::ceil(1000 * std::max(sx, sy) / 10) * 10;
+    // The largest value drawn at most 50 pixels long at the suggested magnification and 20
+    // mm long on the sheet at the suggested plot scale, whatever the model's unit of length.
+    g.value_scale = RoundUpToFourDigits(largest * g.magnification / kScreenValueLength);
+    g.plot_value_scale =
+        g.plot_scale > 0 ? RoundUpToFourDigits(largest * 1000 / kSheetValueLength / g.plot_scale)
+                         : 0;
     return g;
 }
 
 void OutputSettingsWindow(PlotterState& s, std::string_view title, double largest,
                           ViewerSettings& st, int16_t& result) {
-    EyeViewWindow(s, result);
+    EyeViewWindow(s.kit, s.view, s.model, result);
     if (result == kFldEsc) return;
     const SettingsSuggestions g = SuggestSettings(s.view, largest);
     Kit& kit = s.kit;
@@ -76,8 +93,8 @@ void OutputSettingsWindow(PlotterState& s, std::string_view title, double larges
     PrintAt(kit, 67, 1, "Value(Y/N)");
     PrintAt(kit, 0, 2, "Mag    /Scale");
     PrintAt(kit, 0, 3, "Value Scale     ");
-    PrintAt(kit, 27, 2, Bracketed(std::floor(g.magnification * 1000) / 1000));
-    PrintAt(kit, 47, 2, Bracketed(std::floor(g.plot_scale / 10) * 10));
+    PrintAt(kit, 27, 2, Bracketed(g.magnification));
+    PrintAt(kit, 47, 2, Bracketed(g.plot_scale));
     PrintAt(kit, 27, 3, Bracketed(g.value_scale));
     PrintAt(kit, 47, 3, Bracketed(g.plot_value_scale));
 
@@ -92,8 +109,8 @@ void OutputSettingsWindow(PlotterState& s, std::string_view title, double larges
     std::string shown[4];
     for (int k = 0; k < 4; ++k)
         shown[k] = PutNumberField(kit, k + 1, *values[k], kFieldWidth);
-    FldSet(kit, 5, st.plot_flag == -1 ? "Y" : "N");
-    FldSet(kit, 6, s.value_flag == -1 ? "Y" : "N");
+    FldSet(kit, 5, st.plot_flag ? "Y" : "N");
+    FldSet(kit, 6, s.value_flag ? "Y" : "N");
 
     int16_t field = 1, code = 0;
     for (;;) {
@@ -141,9 +158,9 @@ void DrawingRangeWindow(PlotterState& s, std::string_view title, int16_t& result
     result = code;
 }
 
-void FeedPaper(PlotterState& s) {
+void FeedPaper(Printer& printer) {
     for (int k = 0; k < kFeedLines; ++k)
-        s.printer.DeviceWrite("\r\n");
+        printer.DeviceWrite("\r\n");
 }
 
 } // namespace kvx::plotter

@@ -10,8 +10,9 @@
 
 namespace kvx::plotter {
 
-// The bracketed suggestions of the settings window, from the projected extent at
-// magnification 1 and the largest value.
+// The bracketed suggestions of the settings window, as shown, from the projected extent at
+// magnification 1 and the largest value: the frame fits the screen and the sheet, and the
+// largest value is drawn 50 pixels long on the screen and 20 mm long on the sheet.
 struct SettingsSuggestions {
     float magnification = 0, value_scale = 0, plot_scale = 0, plot_value_scale = 0;
 };
@@ -31,6 +32,6 @@ void DrawingRangeWindow(PlotterState& s, std::string_view title, int16_t& result
 // pitch is set) + 80 x 12/120 inch, 980/120 inch; 17 lines at the 1/6 inch its reset leaves
 // make up the 1320/120 of the sheet.
 inline constexpr int kFeedLines = 17;
-void FeedPaper(PlotterState& s);
+void FeedPaper(Printer& printer);
 
 } // namespace kvx::plotter

@@ -39,9 +39,7 @@ std::string TrimUpper(std::string_view text) {
 
 } // namespace
 
-void EyeViewWindow(PlotterState& s, int16_t& result) {
-    Kit& kit = s.kit;
-    ViewState& v = s.view;
+void EyeViewWindow(Kit& kit, ViewState& v, const PlotModel& model, int16_t& result) {
     v.least_x = v.least_y = kExtentStart;
     v.greatest_x = v.greatest_y = -kExtentStart;
     PopupAtCursor(kit, 78, 5, kWinSave | kWinClear, 37);
@@ -79,9 +77,9 @@ void EyeViewWindow(PlotterState& s, int16_t& result) {
     result = 1;
     v.kind = TrimUpper(v.kind);
     if (v.kind != "B" && v.kind != "I") v.kind = "I";
-    ProjectNodes(s, 1.0f);
-    for (int m = 1; m <= s.model.member_count; ++m) {
-        for (int node : {s.model.start(m), s.model.end(m)}) {
+    ProjectNodes(v, model, 1.0f);
+    for (int m = 1; m <= model.member_count; ++m) {
+        for (int node : {model.start(m), model.end(m)}) {
             const ProjectedNode& p = v.projected(node);
             v.least_x = std::min(v.least_x, p.x);
             v.greatest_x = std::max(v.greatest_x, p.x);
@@ -91,10 +89,10 @@ void EyeViewWindow(PlotterState& s, int16_t& result) {
     }
 }
 
-void ProjectNodes(PlotterState& s, float m) {
-    for (int n = 1; n <= s.model.node_count; ++n) {
-        const PicturePoint p = Project(s.view, s.model.x(n), s.model.y(n), s.model.z(n));
-        ProjectedNode& q = s.view.projected(n);
+void ProjectNodes(ViewState& view, const PlotModel& model, float m) {
+    for (int n = 1; n <= model.node_count; ++n) {
+        const PicturePoint p = Project(view, model.x(n), model.y(n), model.z(n));
+        ProjectedNode& q = view.projected(n);
         q.x = p.x * m;
         q.y = p.y * m;
         q.depth = p.behind_eye ? kBehindEyeDepth : m * p.d;
@@ -102,23 +100,23 @@ void ProjectNodes(PlotterState& s, float m) {
     }
 }
 
-void ProjectPoint(PlotterState& s, float& x, float& y, float& z) {
-    const PicturePoint p = Project(s.view, x, y, z);
+void ProjectPoint(ViewState& view, float& x, float& y, float& z) {
+    const PicturePoint p = Project(view, x, y, z);
     x = p.x;
     y = p.y;
     z = p.s1;
 }
 
-void ProjectOffsetNode(PlotterState& s, int node, float& dx, float& dy, float& dz) {
-    dx += s.model.x(node);
-    dy += s.model.y(node);
-    dz += s.model.z(node);
-    ProjectPoint(s, dx, dy, dz);
+void ProjectOffsetNode(ViewState& view, const PlotModel& model, int node, float& dx, float& dy,
+                       float& dz) {
+    dx += model.x(node);
+    dy += model.y(node);
+    dz += model.z(node);
+    ProjectPoint(view, dx, dy, dz);
 }
 
-bool MemberAxes(PlotterState& s, int m, MemberAxesTable& axes) {
+bool MemberAxes(const PlotModel& pm, int m, MemberAxesTable& axes) {
     axes.fill(0);
-    const PlotModel& pm = s.model;
     const int ref = pm.reference(m);
     DirectionCosines r{};
     const Vec3 reference = ref > 0 ? NodePoint(pm, ref) : Vec3{};
@@ -130,15 +128,15 @@ bool MemberAxes(PlotterState& s, int m, MemberAxesTable& axes) {
     return true;
 }
 
-void MemberLength(PlotterState& s, int i, int j, float& length) {
-    const double dx = static_cast<double>(s.model.x(j)) - s.model.x(i);
-    const double dy = static_cast<double>(s.model.y(j)) - s.model.y(i);
-    const double dz = static_cast<double>(s.model.z(j)) - s.model.z(i);
+void MemberLength(const PlotModel& model, int i, int j, float& length) {
+    const double dx = static_cast<double>(model.x(j)) - model.x(i);
+    const double dy = static_cast<double>(model.y(j)) - model.y(i);
+    const double dz = static_cast<double>(model.z(j)) - model.z(i);
     length = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
-bool InFrontOfEye(const PlotterState& s, int node, float e) {
-    return s.view.projected(node).raw_depth > e;
+bool InFrontOfEye(const ViewState& view, int node, float e) {
+    return view.projected(node).raw_depth > e;
 }
 
 } // namespace kvx::plotter

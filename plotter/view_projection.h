@@ -10,29 +10,30 @@ namespace kvx::plotter {
 
 // Lets the user edit eye point, view point and projection kind; on RETURN normalises the
 // kind and recomputes the projected extent. result: 1 RETURN, 2 ESC.
-void EyeViewWindow(PlotterState& s, int16_t& result);
+void EyeViewWindow(Kit& kit, ViewState& view, const PlotModel& model, int16_t& result);
 
 // Fills the projected node table for nodes 1 to the node count at magnification m.
-void ProjectNodes(PlotterState& s, float m);
+void ProjectNodes(ViewState& view, const PlotModel& model, float m);
 
 // (x, y, z) in: a global point; out: its picture x and y at magnification 1 and in z its
 // horizontal distance s1 along the line of sight from the view point.
-void ProjectPoint(PlotterState& s, float& x, float& y, float& z);
+void ProjectPoint(ViewState& view, float& x, float& y, float& z);
 
 // Adds node's coordinates to (dx, dy, dz) and projects the sum as ProjectPoint.
-void ProjectOffsetNode(PlotterState& s, int node, float& dx, float& dy, float& dz);
+void ProjectOffsetNode(ViewState& view, const PlotModel& model, int node, float& dx, float& dy,
+                       float& dz);
 
 // Elements 1-3 local x, 4-6 local y, 7-9 local z of member m in global components (index
 // 0 unused). False (axes cleared) when the member has no direction: zero length, or a
 // reference node on the member's line.
 using MemberAxesTable = std::array<double, 10>;
-bool MemberAxes(PlotterState& s, int m, MemberAxesTable& axes);
+bool MemberAxes(const PlotModel& model, int m, MemberAxesTable& axes);
 
-void MemberLength(PlotterState& s, int i, int j, float& length);
+void MemberLength(const PlotModel& model, int i, int j, float& length);
 
 // The node lies in front of the eye: its depth, without the magnification, beyond the eye's
 // own distance e (the third result of ProjectPoint on the eye point).
-bool InFrontOfEye(const PlotterState& s, int node, float e);
+bool InFrontOfEye(const ViewState& view, int node, float e);
 
 // True for the perspective kind.
 inline bool Perspective(const ViewState& v) {

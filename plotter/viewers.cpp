@@ -145,7 +145,7 @@ char ViewLoop(PlotterState& s, ViewerSettings& st, const ViewPicture& view) {
         g.SetWindow(0, 0, 639, 399);
     };
     select();
-    ProjectNodes(s, st.magnification);
+    ProjectNodes(s.view, s.model, st.magnification);
     bool redraw = true;
     for (;;) {
         if (redraw) {
@@ -156,7 +156,7 @@ char ViewLoop(PlotterState& s, ViewerSettings& st, const ViewPicture& view) {
                 shown_page = 1 - shown_page;
                 select();
                 g.Beep();
-                if (st.plot_flag == -1) return 'P';
+                if (st.plot_flag) return 'P';
             } else {
                 g.Beep();
             }
@@ -167,7 +167,7 @@ char ViewLoop(PlotterState& s, ViewerSettings& st, const ViewPicture& view) {
         redraw = then == Then::kRedraw;
         if (redraw) {
             if (view.beep_on_key) g.Beep();
-            ProjectNodes(s, st.magnification);
+            ProjectNodes(s.view, s.model, st.magnification);
         }
     }
     ConsolePrintAt(s.machine(), kQuestionRow, kQuestionCol, kHardCopyQuestion);
@@ -177,7 +177,7 @@ char ViewLoop(PlotterState& s, ViewerSettings& st, const ViewPicture& view) {
 void HardCopyScreen(PlotterState& s) {
     if (!s.hard_copy_font.loaded()) s.hard_copy_font.Load();
     HardCopy(s.machine().text(), s.graphics, s.hard_copy_font, s.printer, 7, 0);
-    FeedPaper(s);
+    FeedPaper(s.printer);
 }
 
 void EraseQuestion(PlotterState& s) {
@@ -226,7 +226,7 @@ void ForceViewer(PlotterState& s, std::string_view title, ForceValues& v, int q)
     PrinterJobKind kind;
     const bool job = Output(s, ViewLoop(s, st, view), true, kind, [&] {
         PlotForceDiagram(s, title, v, st.plot_scale, st.plot_value_scale, q);
-        EndSheet(s);
+        EndSheet(s.printer);
     });
     s.graphics.ClearPage();
     s.kit.WinClose();
@@ -250,7 +250,7 @@ void DisplacementViewer(PlotterState& s, std::string_view title, const Displacem
     PrinterJobKind kind;
     const bool job = Output(s, ViewLoop(s, st, view), false, kind, [&] {
         PlotDisplacement(s, title, d, st.plot_scale, st.plot_value_scale);
-        EndSheet(s);
+        EndSheet(s.printer);
     });
     s.graphics.ClearBothPages();
     s.kit.WinClose();
@@ -260,9 +260,9 @@ void DisplacementViewer(PlotterState& s, std::string_view title, const Displacem
 void DrawFrame(PlotterState& s, float m) {
     GraphicScreen& g = s.graphics;
     float ex = s.view.eye.x, ey = s.view.eye.y, e = s.view.eye.z;
-    ProjectPoint(s, ex, ey, e);
+    ProjectPoint(s.view, ex, ey, e);
     float cx, cy;
-    PictureOffset(s, m, cx, cy);
+    PictureOffset(s.view, m, cx, cy);
     ConsolePrintAt(s.machine(), 1, 1, s.frame_name);
     const auto near_screen = [](float x, float y) {
         return -50 < x && x < 690 && -50 < y && y < 450;
@@ -271,7 +271,7 @@ void DrawFrame(PlotterState& s, float m) {
         const int i = s.model.start(mem), j = s.model.end(mem);
         const ProjectedNode &a = s.view.projected(i), &b = s.view.projected(j);
         const float x1 = a.x + cx, y1 = a.y + cy, x2 = b.x + cx, y2 = b.y + cy;
-        if (InFrontOfEye(s, i, e) && InFrontOfEye(s, j, e) && near_screen(x1, y1) &&
+        if (InFrontOfEye(s.view, i, e) && InFrontOfEye(s.view, j, e) && near_screen(x1, y1) &&
             near_screen(x2, y2))
             g.Line(x1, y1, x2, y2, kMemberColour);
     }

@@ -7,6 +7,7 @@
 #include "model/number_text.h"
 #include "model/text_file.h"
 #include "model/value_stream.h"
+#include "platform/atomic_write.h"
 #include "platform/dos_find.h"
 #include "reorder/analysis_data.h"
 #include "reorder/level_numbering.h"
@@ -38,6 +39,8 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
     }
     s.model_file_name = *chosen;
     SplitPath(s.data_directory, s.model_file_name);
+    // The data file and map a killed run left half renamed are settled first.
+    FinishUnfinishedCommit(DosJoinPath(s.data_directory, s.model_file_name));
     const RunLock lock(DosJoinPath(s.data_directory, s.model_file_name));
     WriteDriveSettings(s.data_directory, s.reserved_setting, drive_settings_path);
 

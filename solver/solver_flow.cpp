@@ -7,6 +7,7 @@
 #include "model/model_data.h"
 #include "model/model_file.h"
 #include "model/number_text.h"
+#include "platform/atomic_write.h"
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/influence.h"
@@ -164,6 +165,8 @@ void Run(SolverState& s, SolverIo& io) {
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);
     io.OpenProgressWindow();
+    // Before the lock: settling a commit the last run left may change the file's inode.
+    FinishUnfinishedCommit(DosDataPath(s.data_directory, s.file_name));
     s.lock = std::make_unique<RunLock>(DosDataPath(s.data_directory, s.file_name));
     WriteDriveSettings(s.data_directory, s.reserved_setting,
                        DosDataPath("", kDriveSettingsFileName));

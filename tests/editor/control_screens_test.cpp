@@ -53,6 +53,31 @@ TEST(ControlDataScreenTest, TheCursorGoesToTheFirstCountOutOfRange) {
     }
 }
 
+// In influence-line mode the load control screen allows at most 50 nodes; raising the node
+// count later on the control data screen is held to the same limit.
+TEST(ControlDataScreenTest, InfluenceModeHoldsTheNodeCountToFifty) {
+    const struct {
+        int influence;
+        const char* keys; // node count typed over 12, then a repair if refused
+        int nodes;
+    } kCases[] = {
+        {1, "{DOWN}51{ESC}50{ESC}", 50},
+        {1, "{DOWN}200{ESC}3{ESC}", 3},
+        {1, "{DOWN}50{ESC}", 50},
+        {0, "{DOWN}200{ESC}", 200},
+    };
+    for (const auto& c : kCases) {
+        KitRig rig(c.keys);
+        ModelData m;
+        m.node_count = 12, m.material_count = m.section_count = m.member_count = 1;
+        m.influence_line = c.influence;
+        ControlDataScreen(rig.kit, m);
+        EXPECT_EQ(m.node_count, c.nodes) << c.keys;
+        EXPECT_EQ(rig.keys().keys_left(), 0u) << c.keys;
+        EXPECT_EQ(ControlDataFieldToFix(m), 0) << c.keys;
+    }
+}
+
 TEST(ControlDataScreenTest, ReturnOnTheLastFieldLeavesWithTheValuesTyped) {
     KitRig rig("Frame A{RET}12.6{RET}2{RET}3{RET}4{RET}x{RET}{RET}");
     ModelData m;

@@ -97,6 +97,27 @@ TEST(LoadCaseHeaderFormTest, ACountAboveTheTableCapacityKeepsTheCursorOnIt) {
     EXPECT_EQ(rig.Work(1), expected);
 }
 
+TEST(LoadCaseHeaderFormTest, ACountBelowZeroIsRefusedWhereItIsTyped) {
+    const struct {
+        const char* keys; // to a count field, a count typed, ESC
+        int& (*count)(LoadCase&);
+    } kCases[] = {
+        {"{DOWN}-5{ESC}", [](LoadCase& lc) -> int& { return lc.node_load_count; }},
+        {"{DOWN}{DOWN}{DOWN}-1{ESC}", [](LoadCase& lc) -> int& { return lc.member_load_count; }},
+        {"{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}-32768{TAB}",
+         [](LoadCase& lc) -> int& { return lc.prestress_load_count; }},
+    };
+    for (const auto& c : kCases) {
+        SelectorRig rig(1);
+        // ESC (or TAB) is refused while the count is below 0; the 2 typed next lands there.
+        rig.Run({"{RET}", c.keys, "2{ESC}", "{ESC}"});
+        LoadCase& lc = rig.state.model.current_load_case;
+        EXPECT_EQ(c.count(lc), 2) << c.keys;
+        EXPECT_EQ(lc.node_load_count + lc.member_load_count + lc.prestress_load_count, 2) << c.keys;
+        EXPECT_EQ(rig.keys().keys_left(), 0u) << c.keys;
+    }
+}
+
 TEST(LoadCaseSelectorTest, ACaseWhoseWorkFileCannotBeWrittenStaysInMemory) {
     SelectorRig rig(3);
     const std::string gone = rig.dir.File("gone");

@@ -149,9 +149,9 @@ TEST(LoadTablesTest, TheTemperatureWindowIsFiftyWideBesideTheCursor) {
     EXPECT_EQ(s[0].Row(1), U8(u8"        入力番号      作用部材            温度"));
 }
 
-// A record's range pair and values pass a page turn unchanged; values with more decimals
-// than their picture are stored rounded.
-TEST(LoadTablesTest, RangePairsAndValuesAreStoredAsShown) {
+// A record's range pair and values pass a page turn unchanged, those with more decimals
+// than their picture too.
+TEST(LoadTablesTest, RangePairsAndValuesPassAPageTurnUnchanged) {
     ScreenDriver d;
     LoadCase lc;
     lc.node_load_count = 1;
@@ -170,10 +170,10 @@ TEST(LoadTablesTest, RangePairsAndValuesAreStoredAsShown) {
         d.Run([&] { table(d.kit(), lc, 1, kName); }, {"{PGDN}", "{ESC}"});
     EXPECT_EQ(lc.node_loads(1).a, 3);
     EXPECT_EQ(lc.node_loads(1).b, -12);
-    EXPECT_EQ(lc.node_loads(1).p[0], 1.235f);
+    EXPECT_EQ(lc.node_loads(1).p[0], 1.2345f);
     EXPECT_EQ(lc.prescribed_displacements(1).node, 5);
     EXPECT_EQ(lc.prescribed_displacements(1).d[0], 0.001f);
-    EXPECT_EQ(lc.prescribed_displacements(1).d[1], 1.235f);
+    EXPECT_EQ(lc.prescribed_displacements(1).d[1], 1.2345f);
     EXPECT_EQ(lc.member_loads(1).m1, 3);
     EXPECT_EQ(lc.member_loads(1).m2, 7);
     EXPECT_EQ(lc.member_loads(1).type, 22);

@@ -1,5 +1,6 @@
 // The paged table: page count and turning with wrap-around, number reading on the way back,
-// values stored as shown, values a picture cannot show kept, counts beyond the arrays.
+// values not typed into kept exactly, values a picture cannot show kept, counts beyond the
+// arrays.
 // Driven through the node, section and node load tables, whose columns are plain data.
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 namespace kvx {
 namespace {
 
-using editor::FieldText;
 using editor::PageCount;
 using test::ScreenDriver;
 using test::Snapshot;
@@ -38,50 +38,6 @@ TEST(PageCountTest, FifteenRowsAPageAndOneEmptyPage) {
                                                     {30, 2}, {31, 3}, {200, 14}};
     for (auto [rows, pages] : cases)
         EXPECT_EQ(PageCount(rows), pages) << rows;
-}
-
-TEST(FieldTextTest, PictureTextsAndFittingFormsOfWhatThePictureCannotShow) {
-    struct Case {
-        double value;
-        const char* picture;
-        int width;
-        int zero_padded;
-        const char* text;
-        bool kept;
-    };
-    const std::vector<Case> cases = {
-        {12.3456, "#####.###", 10, 0, "   12.346", false},
-        {-0.5, "####.###", 9, 0, "  -0.500", false},
-        {7, "####", 6, 0, "   7", false},
-        {101, "######", 6, 6, "000101", false},
-        {0, "######", 6, 6, "000000", false},
-        {111111, "######", 6, 6, "111111", false},
-        {11, "####", 4, 4, "0011", false},
-        {1111, "####", 4, 4, "1111", false},
-        {2.05e8, "##########", 11, 0, " 205000000", false},
-        {1.2e-5, "##.#######", 11, 0, " 0.0000120", false},
-        // Shown as zero though not zero: the value's own digits.
-        {1.6e-5, "#####.####", 10, 0, "   .000016", true},
-        {0.0004, "#####.###", 10, 0, "    .0004", true},
-        {-0.0004, "#####.###", 10, 0, "   -.0004", true},
-        {3.0e-9, "#####.####", 10, 0, "     3E-09", true},
-        // A whole part that would lose digits or its sign.
-        {123456, "#####.###", 10, 0, "   123456", true},
-        {-1234.5, "####.###", 9, 0, " -1234.5", true},
-        {12345, "####", 6, 0, "12345", true},
-        {2.1e10, "##########", 11, 0, "   2.1E+10", true},
-        {1234567.0, "######", 6, 6, " 1E+06", true},
-        {-1, "######", 6, 6, "    -1", true},
-        // Nothing fits: the picture's text, still kept.
-        {12345, "####", 4, 4, "2345", true},
-    };
-    for (const Case& c : cases) {
-        bool kept = !c.kept;
-        const float v = static_cast<float>(c.value);
-        EXPECT_EQ(FieldText(v, c.picture, c.width, c.zero_padded, kept), c.text)
-            << c.value << " " << c.picture;
-        EXPECT_EQ(kept, c.kept) << c.value << " " << c.picture;
-    }
 }
 
 // Rows shown on a page: the row numbers in the row-number column, top to bottom.
@@ -200,16 +156,22 @@ TEST_F(PagedTableTest, FieldsAreReadAsNumbersRoundedToTheirKind) {
     }
 }
 
-TEST_F(PagedTableTest, ShownValuesAreStoredRoundedToTheirPictures) {
+TEST_F(PagedTableTest, ValuesNotTypedIntoAreKeptExactlyAndShownWithTheirDigits) {
     m_.node_count = 1;
     m_.nodes(1).x = 1.23456f;
-    m_.nodes(1).y = -0.0004f; // shown as zero: kept, not a value the user typed
+    m_.nodes(1).y = -0.0004f;
+    m_.nodes(1).z = 2.5f;
     m_.nodes(1).restraint = 101.4f;
-    auto s = Nodes({"{PGDN}", "{ESC}"});
-    EXPECT_EQ(s[0].Cells(kNodeXCol, kFirstDataRow, 10), "    1.235 ");
-    EXPECT_EQ(m_.nodes(1).x, 1.235f);
+    // Stepped through with TAB, the page turned and left: nothing typed, nothing changed.
+    auto s = Nodes({"{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{PGDN}", "{ESC}"});
+    EXPECT_EQ(s[0].Cells(kNodeXCol, kFirstDataRow, 10), "  1.23456 ");
+    EXPECT_EQ(s[0].Cells(kNodeXCol + 12, kFirstDataRow, 10), "   -.0004 ");
+    EXPECT_EQ(s[0].Cells(kNodeXCol + 24, kFirstDataRow, 10), "    2.500 ");
+    EXPECT_EQ(s[0].Cells(60, kFirstDataRow, 6), " 101.4");
+    EXPECT_EQ(m_.nodes(1).x, 1.23456f);
     EXPECT_EQ(m_.nodes(1).y, -0.0004f);
-    EXPECT_EQ(m_.nodes(1).restraint, 101.0f);
+    EXPECT_EQ(m_.nodes(1).z, 2.5f);
+    EXPECT_EQ(m_.nodes(1).restraint, 101.4f);
 }
 
 TEST_F(PagedTableTest, AValueThePictureCannotShowIsKeptUntilItsFieldIsEdited) {
@@ -221,7 +183,7 @@ TEST_F(PagedTableTest, AValueThePictureCannotShowIsKeptUntilItsFieldIsEdited) {
     auto s = d_.Run([&] { editor::SectionTable(d_.kit(), m_); },
                     {"{PGDN}", "{PGDN}", "{TAB}{TAB}{TAB}{TAB}{TAB}2{PGDN}", "{ESC}"});
     EXPECT_EQ(s[0].Cells(55, kFirstDataRow, 10), "   .000016");
-    EXPECT_EQ(s[0].Cells(67, kFirstDataRow, 10), "1.2346E+07");
+    EXPECT_EQ(s[0].Cells(67, kFirstDataRow, 10), "  12345678");
     EXPECT_EQ(m_.sections(1).iy, 2.0f);
     EXPECT_EQ(m_.sections(1).iz, 12345678.0f);
 }

@@ -88,6 +88,25 @@ TEST(SkeletonView, PicturesMatchTheirFixtures) {
     }
 }
 
+// Each drawing pass places its number labels afresh: a picture drawn again from the same
+// view equals the first, in both kinds of projection, also when labels crowd together.
+TEST(SkeletonView, ARedrawnPictureEqualsTheFirst) {
+    const std::vector<std::string> forms[] = {
+        {"400", "300", "250", "50", "50", "50", "1.5", "1", "1", "I", "1"},
+        {"250", "200", "180", "50", "50", "50", "1.5", "1", "1", "B", "1"},
+        {"400", "300", "250", "50", "50", "50", ".4", "1", "1", "I", "1"},
+    };
+    for (const auto& form : forms) {
+        ViewRun run;
+        run.Cube();
+        run.Run({FormKeys(form), "{RET}", "{RET}", "{ESC}"});
+        ASSERT_EQ(run.shown.size(), 4u);
+        EXPECT_NE(run.shown[2].version, run.shown[1].version) << "drawn again";
+        EXPECT_TRUE(run.shown[2].page == run.shown[1].page) << form[6] << form[9];
+        EXPECT_TRUE(run.shown[3].page == run.shown[1].page) << form[6] << form[9];
+    }
+}
+
 TEST(SkeletonView, EyeInsideTheCubeDrawsOnlyTheFaceBeforeIt) {
     ViewRun run;
     run.Cube();
@@ -199,7 +218,8 @@ TEST(SkeletonView, SettingsComeBackAtTheNextCall) {
 }
 
 // The form shows reals in the number text of the files: no 0 before the point, a capital
-// E, at most 7 significant digits.
+// E, at most 7 significant digits; one that does not fit with the blank before it drops the
+// blank, never a digit.
 TEST(SkeletonView, FormShowsRealsInTheirShortestNumberText) {
     ViewRun run;
     run.Cube();
@@ -212,7 +232,8 @@ TEST(SkeletonView, FormShowsRealsInTheirShortestNumberText) {
     EXPECT_TRUE(ScreenHas(form, "EYE  POINT X,Y,Z     :  .5       -.25       1E+10"))
         << Row(form, 1);
     EXPECT_TRUE(ScreenHas(form, "VIEW POINT X,Y,Z     :  1234.5    .001     -3")) << Row(form, 2);
-    EXPECT_TRUE(ScreenHas(form, "SCALE FACTOR         :  .666666")) << Row(form, 3); // cut to 8
+    EXPECT_TRUE(ScreenHas(form, "SCALE FACTOR         : .6666667")) << Row(form, 3);
+    EXPECT_EQ(run.settings.scale, 2.0f / 3.0f);
 }
 
 // A typed number beyond the 4-byte range is refused, as in the tables: the old value stays.

@@ -244,19 +244,19 @@ TEST(StructureTablesTest, NoElasticSupportsOpenNoWindow) {
     EXPECT_EQ(m.elastic_supports(1).node, 5);
 }
 
-TEST(StructureTablesTest, MaterialPagesStoreModuliWholeAndExpansionToSevenDecimals) {
+TEST(StructureTablesTest, MaterialPagesStoreModuliAndExpansionAsTyped) {
     ScreenDriver d;
     ModelData m;
     m.material_count = 1;
     d.Run([&] { editor::MaterialTable(d.kit(), m); },
-          {"{TAB}205000.7{TAB}80000.4{TAB}0.0000123456{PGDN}", "{ESC}"});
-    EXPECT_EQ(m.materials(1).e, 205001.0f);
-    EXPECT_EQ(m.materials(1).g, 80000.0f);
-    EXPECT_EQ(m.materials(1).alpha, 0.0000123f);
+          {"{TAB}205000.7{TAB}80000.4{TAB}0.000012346{PGDN}", "{ESC}"});
+    EXPECT_EQ(m.materials(1).e, 205000.7f);
+    EXPECT_EQ(m.materials(1).g, 80000.4f);
+    EXPECT_EQ(m.materials(1).alpha, 0.000012346f);
 }
 
-// A steel section in metres: the area and the shear areas fit the picture and are stored
-// as shown; the second moments and the torsion constant would show as 0.0000 and are kept.
+// A steel section in metres: every value passes a page turn unchanged, shown with its own
+// digits where the picture's four decimals would round it.
 TEST(StructureTablesTest, ASteelSectionInMetresKeepsItsSmallValues) {
     ScreenDriver d;
     ModelData m;
@@ -264,14 +264,15 @@ TEST(StructureTablesTest, ASteelSectionInMetresKeepsItsSmallValues) {
     m.sections(1) = {1, 2.848e-3f, 1.4e-3f, 1.0e-3f, 6.98e-8f, 1.943e-5f, 1.42e-6f};
     const SectionRecord before = m.sections(1);
     auto s = d.Run([&] { editor::SectionTable(d.kit(), m); }, {"{PGDN}", "{ESC}"});
-    EXPECT_EQ(s[0].Cells(7, kRow1, 10), "    0.0028");
+    EXPECT_EQ(s[0].Cells(7, kRow1, 10), "   .002848");
+    EXPECT_EQ(s[0].Cells(19, kRow1, 10), "    0.0014");
     EXPECT_EQ(s[0].Cells(43, kRow1, 10), "  6.98E-08");
     EXPECT_EQ(s[0].Cells(55, kRow1, 10), " 1.943E-05");
     EXPECT_EQ(s[0].Cells(67, kRow1, 10), "  1.42E-06");
     const SectionRecord& after = m.sections(1);
-    EXPECT_EQ(after.a, 0.0028f);
-    EXPECT_EQ(after.asy, 0.0014f);
-    EXPECT_EQ(after.asz, 0.001f);
+    EXPECT_EQ(after.a, before.a);
+    EXPECT_EQ(after.asy, before.asy);
+    EXPECT_EQ(after.asz, before.asz);
     EXPECT_EQ(after.ix, before.ix);
     EXPECT_EQ(after.iy, before.iy);
     EXPECT_EQ(after.iz, before.iz);

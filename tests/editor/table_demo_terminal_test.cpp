@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "common/tmux.h"
 #include "kit/support/form_fixture.h"
 #include "model/model_file.h"
-#include "common/temp_dir.h"
 #include "model/text_file.h"
 #include "support/pane_cells.h"
 

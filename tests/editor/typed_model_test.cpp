@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "common/temp_dir.h"
 #include "editor/combination_tables.h"
 #include "editor/load_tables.h"
 #include "editor/structure_tables.h"
 #include "model/model_file.h"
-#include "common/temp_dir.h"
 #include "support/table_driver.h"
 
 namespace kvx {

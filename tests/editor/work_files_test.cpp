@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "common/temp_dir.h"
 #include "editor/work_files.h"
 #include "model/model_data.h"
-#include "common/temp_dir.h"
 #include "model/text_file.h"
 
 namespace kvx::editor {

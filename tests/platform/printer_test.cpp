@@ -6,8 +6,11 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/png_writer.h"
 #include "platform/printer.h"
 
 namespace kvx {
@@ -85,6 +88,86 @@ TEST_F(PrinterDir, AJobThatCannotBeWrittenLeavesNoFile) {
     EXPECT_EQ(PrinterJobNote(full), "PRINTER: nothing written (disk full)");
     EXPECT_TRUE(Names().empty());
     EXPECT_FALSE(printer_.job_pending());
+}
+
+// Past the highest number 9999 a job takes the first number free for all its files.
+TEST_F(PrinterDir, BeyondTheLastNumberAJobTakesTheFirstFreeOne) {
+    struct Case {
+        std::vector<std::string> there;
+        PrinterJobKind kind;
+        const char* want;
+    };
+    const Case cases[] = {
+        {{"PLOT9999.plt"}, PrinterJobKind::kPenPlotter, "PLOT0001.plt"},
+        {{"PLOT0001.plt", "plot0002.PLT", "PLOT9999.plt"},
+         PrinterJobKind::kPenPlotter,
+         "PLOT0003.plt"},
+        {{"COPY0001.png", "COPY0002.prn", "COPY9999.prn"},
+         PrinterJobKind::kHardCopy,
+         "COPY0003.prn"},
+        {{"PLOT0001.plt", "COPY9999.png"}, PrinterJobKind::kPenPlotter, "PLOT0002.plt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        for (const std::string& name : Names())
+            fs::remove(dir_ / name);
+        for (const std::string& name : c.there)
+            Write(name, "old");
+        const PrinterJobResult r = Job(c.kind, "IN\r\n");
+        ASSERT_TRUE(r.written) << r.error;
+        EXPECT_EQ(r.file, c.want);
+        for (const std::string& name : c.there)
+            EXPECT_EQ(Read(name), "old") << name;
+    }
+}
+
+// A hard copy's stream and page are one set. Killed before each rename (0: the journal's),
+// the job is found by the next one: finished once its journal is placed (both files whole),
+// else gone; a failing rename at any position leaves neither file. Either way nothing is
+// left beside the jobs' files.
+TEST_F(PrinterDir, HardCopyKilledOrFailingAtEachRenameIsWrittenWholeOrNotAtAll) {
+    const std::string stream = "\r\n\x1bS0002\x01\x80";
+    RgbImage page;
+    RenderDotPage(stream, page);
+    std::string png;
+    EncodePng(page, png);
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("killed before rename " + std::to_string(k));
+        for (const std::string& name : Names())
+            fs::remove(dir_ / name);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("KVX_COMMIT_FAULT", ("kill:" + std::to_string(k)).c_str(), 1);
+            ::_exit(Job(PrinterJobKind::kHardCopy, stream).written ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const PrinterJobResult next = Job(PrinterJobKind::kHardCopy, "next");
+        ASSERT_TRUE(next.written) << next.error;
+        if (k == 0) {
+            EXPECT_EQ(next.file, "COPY0001.prn");
+            EXPECT_EQ(Names(), (std::set<std::string>{"COPY0001.png", "COPY0001.prn"}));
+        } else {
+            EXPECT_EQ(next.file, "COPY0002.prn");
+            EXPECT_EQ(Read("COPY0001.prn"), stream);
+            EXPECT_EQ(Read("COPY0001.png"), png);
+            EXPECT_EQ(Names(), (std::set<std::string>{"COPY0001.png", "COPY0001.prn",
+                                                      "COPY0002.png", "COPY0002.prn"}));
+        }
+    }
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("failing rename " + std::to_string(k));
+        for (const std::string& name : Names())
+            fs::remove(dir_ / name);
+        ::setenv("KVX_COMMIT_FAULT", ("fail:" + std::to_string(k)).c_str(), 1);
+        const PrinterJobResult r = Job(PrinterJobKind::kHardCopy, stream);
+        ::unsetenv("KVX_COMMIT_FAULT");
+        EXPECT_EQ(PrinterJobNote(r), "PRINTER: nothing written (write-protected)");
+        EXPECT_TRUE(Names().empty());
+        EXPECT_TRUE(Job(PrinterJobKind::kHardCopy, stream).written);
+        EXPECT_EQ(Read("COPY0001.png"), png);
+    }
 }
 
 TEST(DotPage, BitImageBytesAreColumnsOfDotsWithBitZeroOnTop) {

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <tuple>
 #include <vector>
 
+#include "model/result_records.h"
 #include "plotter/case_menus.h"
 #include "plotter/dialogs.h"
+#include "plotter/number_fields.h"
 #include "plotter/plot_data.h"
+#include "plotter/settings_windows.h"
 #include "plotter/support/plotter_fixture.h"
 
 namespace kvx::plotter {
@@ -94,6 +99,102 @@ TEST_F(CaseMenus, ALongMessageIsCutBeforeADoubleByteCharacterThatDoesNotFit) {
     EXPECT_NE(shown.find(std::string(75, 'A')), std::string::npos) << shown;
     EXPECT_EQ(shown.find(test::U("範")), std::string::npos) << shown;
     EXPECT_NE(shown.find(test::U("何かキ－を押して下さい")), std::string::npos) << shown;
+}
+
+// A combination is summed from zero, term by term with each term's own factor, over every
+// row and column of the span: load case c gives c x 100 + row x 10 + column.
+TEST(CombineCases, TheFactoredSumOfItsTermsFromZero) {
+    PlotModel m;
+    m.load_case_count = 3;
+    m.term_count(1) = 2;
+    m.term_case(1, 1) = 2, m.term_factor(1, 1) = 0.5f;
+    m.term_case(1, 2) = 3, m.term_factor(1, 2) = -2;
+    m.term_count(2) = 0;
+    std::vector<int> read;
+    const CaseReader reader = [&](int c, Table2<double>& v) {
+        read.push_back(c);
+        for (int r = 0; r <= 2; ++r)
+            for (int col = 0; col <= 3; ++col)
+                v(r, col) = 100.0 * c + 10 * r + col;
+        return c != 7;
+    };
+    Table2<double> term(0, 2, 0, 3), sum(0, 2, 0, 3);
+    for (double& x : const_cast<std::vector<double>&>(sum.values()))
+        x = 999; // what the table held before
+    ASSERT_TRUE(CombineCases(m, 1, {1, 2, 1, 3}, reader, term, sum));
+    EXPECT_EQ(read, (std::vector<int>{2, 3}));
+    for (int r = 1; r <= 2; ++r)
+        for (int col = 1; col <= 3; ++col)
+            EXPECT_EQ(sum(r, col), (200.0 + 10 * r + col) * 0.5 + (300.0 + 10 * r + col) * -2)
+                << r << "," << col;
+    EXPECT_EQ(sum(0, 0), 999) << "outside the span";
+    // No terms: zeros. A case that cannot be read: false.
+    ASSERT_TRUE(CombineCases(m, 2, {1, 2, 1, 3}, reader, term, sum));
+    EXPECT_EQ(sum(2, 3), 0);
+    m.term_case(1, 2) = 7;
+    EXPECT_FALSE(CombineCases(m, 1, {1, 2, 1, 3}, reader, term, sum));
+}
+
+// Two load cases and the combination MIX = 2 x ONE - 0.5 x TWO on one bar 1-2.
+constexpr const char* kMix = "COMBO\n2,1,1,1,0,0\n1,0,0,0,111111,0\n2,4,0,0,0,0\n"
+                             "1,2.05E+08,7.9E+07,1.2E-05\n1,.01,0,0,2E-05,1E-05,1E-05\n"
+                             "1,1,2,1,1,0,0\n2,1,0\nONE\n0,0,0,0,0\nTWO\n0,0,0,0,0\n"
+                             "MIX\n2\n1,2\n2,-.5\n";
+
+TEST_F(CaseMenus, AForceCombinationTakesEachFactorAtBothEnds) {
+    WriteCrLf("MIX.CDT", kMix);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "MIX.CDT"));
+    // Fx of the bar: ONE 10 at end i and 20 at end j, TWO 100 and 60. MIX: 2 x 10 - 0.5 x
+    // 100 = -30 at end i, 2 x 20 - 0.5 x 60 = 10 at end j.
+    WriteRecords("MIX.FRC", kMemberForceRecords, 1);
+    for (const auto& [k, c, v] :
+         {std::tuple{1, 1, 10.0f}, {1, 2, 100.0f}, {7, 1, 20.0f}, {7, 2, 60.0f}})
+        PutResult("MIX.FRC", kMemberForceRecords, 1, k, c, v);
+    // Case 3, Fx, the eye as it is; plotted at once with the values.
+    Run([&] { ForceMenu(*s_, "MIX.CDT"); },
+        {"{DOWN}{DOWN}{RET}", "{RET}", "{RET}", "50{TAB}10{TAB}100{TAB}1{TAB}Y{TAB}Y{RET}", "{RET}",
+         "{ESC}", "{ESC}"});
+    const std::string plt = ReadBytes("PLOT0001.plt");
+    EXPECT_NE(plt.find("LBComb Case No.  1     MIX"), std::string::npos) << plt;
+    EXPECT_NE(plt.find("LB-30.0 \x03"), std::string::npos) << plt;
+    EXPECT_NE(plt.find("LB10.0 \x03"), std::string::npos) << plt;
+}
+
+TEST_F(CaseMenus, ADisplacementCombinationStartsFromZeroAndTheLargestIsATranslation) {
+    WriteCrLf("MIX.CDT", kMix);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "MIX.CDT"));
+    // Node 2 moves 0.3 along x in ONE and 0.1 in TWO, and turns by 5 in ONE: the largest
+    // value of ONE is 0.3, of MIX 2 x 0.3 - 0.5 x 0.1 = 0.55.
+    WriteRecords("MIX.DSP", kDisplacementRecords, 2);
+    for (const auto& [k, c, v] : {std::tuple{1, 1, 0.3f}, {1, 2, 0.1f}, {6, 1, 5.0f}})
+        PutResult("MIX.DSP", kDisplacementRecords, 2, k, c, v);
+    // The value scale each settings window suggests, and the one it should.
+    std::vector<std::string> shown;
+    std::vector<float> want;
+    const auto suggestion = [&](double largest) {
+        return [&, largest](Machine& m, int) {
+            shown.push_back(ScreenDump(m.text()));
+            want.push_back(SuggestSettings(s_->view, largest).value_scale);
+        };
+    };
+    const std::vector<std::function<void(Machine&, int)>> at = {
+        nullptr, nullptr, suggestion(0.3), nullptr, nullptr, nullptr, nullptr, suggestion(0.55)};
+    TypeAtWaits({"{RET}", "{RET}", "50{TAB}1{TAB}100{TAB}1{TAB}{TAB}{RET}", "{ESC}", "n", "3{RET}",
+                 "{RET}", "{ESC}"},
+                false, [&](Machine& m, int wait) {
+                    if (wait < static_cast<int>(at.size()) && at[wait]) at[wait](m, wait);
+                });
+    DisplacementMenu(*s_, "MIX.CDT");
+    ASSERT_EQ(screens_.size(), 8u);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("DISPLACEMENT"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("COMB CASE NO.  1   MIX"), std::string::npos) << shown[1];
+    for (std::size_t k = 0; k < 2; ++k) {
+        ASSERT_GT(want[k], 0);
+        EXPECT_NE(shown[k].find("[" + ShortText(want[k]) + "]"), std::string::npos)
+            << want[k] << "\n"
+            << shown[k];
+    }
 }
 
 } // namespace

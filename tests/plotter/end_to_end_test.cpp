@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,10 @@
 #include "platform/graphic_compose.h"
 #include "platform/png_writer.h"
 #include "plotter/case_menus.h"
+#include "plotter/number_fields.h"
 #include "plotter/plot_data.h"
 #include "plotter/plotter_program.h"
+#include "plotter/settings_windows.h"
 #include "plotter/support/plotter_fixture.h"
 
 namespace kvx::plotter {
@@ -112,7 +115,14 @@ TEST_F(EndToEnd, ForceDiagramOfCase2Mz) {
          kForceSettings, "{RET}", "{ESC}", "n", "{ESC}", "{ESC}", "Q{RET}"},
         8);
     ASSERT_EQ(screens_.size(), 13u);
-    EXPECT_NE(screens_[6].find("[ .2046]"), std::string::npos) << screens_[6];
+    // The value scale suggested for the largest Mz of case 2 (the eye as the window left it).
+    double largest = 0;
+    for (int m = 1; m <= 3; ++m)
+        largest =
+            std::max({largest, std::fabs(1.0 * Force(m, 6, 2)), std::fabs(1.0 * Force(m, 12, 2))});
+    const float vscale = SuggestSettings(s_->view, largest).value_scale;
+    ASSERT_GT(vscale, 0);
+    EXPECT_NE(screens_[6].find("[" + ShortText(vscale) + "]"), std::string::npos) << screens_[6];
     EXPECT_NE(screens_[8].find("INCLINED PORTAL"), std::string::npos) << screens_[8];
     EXPECT_NE(screens_[8].find("Load Case No.  2     HORIZONTAL                Mz"),
               std::string::npos)
@@ -232,6 +242,18 @@ TEST_F(Executable, APlotOfASolvedModelGoesToANewFileAndTheRunEndsNormally) {
     EXPECT_EQ(plt.rfind("LW4,1\r\n", 0), 0u);
     EXPECT_NE(plt.find("LBFRAME SCALE = 1 : 100\x03"), std::string::npos);
     EXPECT_FALSE(fs::exists("PLOT0002.plt"));
+}
+
+// A number beyond the 4-byte range typed into the eye point window is refused: the window
+// opens again on the old values, and the run ends normally.
+TEST_F(Executable, ANumberBeyondTheFourByteRangeTypedIntoTheEyeWindowIsRefused) {
+    ASSERT_TRUE(SolvePortal());
+    // H, case 1, Mz; 7E51 typed over the eye's x, ESC; Mz again, the window left with ESC.
+    EXPECT_EQ(Run("R{RET}H{RET}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}7E51{ESC}"
+                  "{RET}{ESC}{ESC}{ESC}Q{RET}"),
+              0)
+        << ReadBytes("err.txt");
+    EXPECT_EQ(ReadBytes("err.txt").find("ERR="), std::string::npos) << ReadBytes("err.txt");
 }
 
 TEST_F(Executable, ATruncatedFileEndsInTheErrorStopWithAFailureStatus) {

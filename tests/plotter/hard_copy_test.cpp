@@ -113,5 +113,29 @@ TEST_F(HardCopyTest, PlanesAndHalfSize) {
     EXPECT_EQ(half[74 * kColumnBytes + 16], 2);
 }
 
+// Half size: each pair of pixels, from the left, is one dot when either pixel is set. Byte
+// column 75 (x = 600-607) of raster lines 0-13 holds the patterns; nothing else is there.
+TEST_F(HardCopyTest, HalfSizeJoinsEachPixelPairIntoOneDot) {
+    struct Case {
+        uint8_t pixels, dots;
+    };
+    const Case cases[] = {{0x80, 8},  {0x40, 8},  {0xC0, 8},  {0x20, 4}, {0x10, 4},
+                          {0x08, 2},  {0x04, 2},  {0x02, 1},  {0x01, 1}, {0x81, 9},
+                          {0x55, 15}, {0xAA, 15}, {0xFF, 15}, {0x00, 0}};
+    graphics_.SetDrawPage(1);
+    graphics_.ResetWindow();
+    for (int y = 0; y < static_cast<int>(std::size(cases)); ++y)
+        for (int bit = 0; bit < 8; ++bit)
+            if (cases[y].pixels & (0x80 >> bit)) {
+                graphics_.Point(600 + bit, y, 1);
+                ASSERT_EQ(graphics_.Pixel(1, 600 + bit, y), 1);
+            }
+    HardCopy(machine_.text(), graphics_, font_, printer_, 1, 1);
+    const std::string& half = printer_.job();
+    for (int y = 0; y < static_cast<int>(std::size(cases)); ++y)
+        EXPECT_EQ(static_cast<uint8_t>(half[(79 - 75) * kColumnBytes + 16 + y]), cases[y].dots)
+            << std::hex << int{cases[y].pixels};
+}
+
 } // namespace
 } // namespace kvx::plotter

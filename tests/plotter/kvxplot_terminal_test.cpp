@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "common/tmux.h"
+#include "model/result_records.h"
 #include "plotter/support/plotter_fixture.h"
 
 namespace kvx::plotter {
@@ -43,6 +45,102 @@ TEST_F(KvxplotTerminal, ReadsAModelListsItsCasesAndEnds) {
     pane.Keys("Enter");
     ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
     EXPECT_EQ(ReadBytes("DRIVE"), "\"\",\"\"\r\n");
+}
+
+// A one-member model; member_number above the member count (1) makes the reader refuse it.
+std::string OneBar(const std::string& name, int member_number) {
+    return name +
+           "\n2,1,1,1,0,0\n1,0,0,0,111111,0\n2,4,0,0,0,0\n1,2.05E+08,7.9E+07,1.2E-05\n"
+           "1,.01,0,0,2E-05,1E-05,1E-05\n" +
+           std::to_string(member_number) + ",1,2,1,1,0,0\n1,0,0\n" + name + " CASE\n0,0,0,0,0\n";
+}
+
+class KvxplotRefusal : public test::PlotterTest {
+  protected:
+    void SetUp() override {
+        if (!kvx::test::TmuxPane::Available()) GTEST_SKIP() << "tmux not installed";
+        PlotterTest::SetUp();
+    }
+};
+
+// R on a good file, then R on one the reader refuses (member 2 of 1): the message names it,
+// H still shows the first model with its own member forces, and DRIVE keeps its directory.
+TEST_F(KvxplotRefusal, ARefusedFileLeavesTheFirstModelInPlace) {
+    fs::create_directory("a");
+    fs::create_directory("b");
+    WriteCrLf("a/A.CDT", OneBar("FIRST", 1));
+    WriteCrLf("b/B.CDT", OneBar("SECOND", 2));
+    for (const auto& [file, value] : {std::pair{"a/A.FRC", -25.8f}, {"b/B.FRC", -55.8f}}) {
+        WriteRecords(file, kMemberForceRecords, 1);
+        PutResult(file, kMemberForceRecords, 1, 1, 1, value); // Fx at end i, case 1
+    }
+    WriteCrLf("DRIVE", "\"a\",\"\"\n");
+    kvx::test::TmuxPane pane("kvxplot_refusal");
+    pane.Start("cd " + kvx::test::ShellQuote(dir_.string()) +
+               " && env -u DISPLAY -u WAYLAND_DISPLAY KVX_FRONTEND=terminal " +
+               (fs::path(KVX_BIN_DIR) / "plotter" / "kvxplot").string() +
+               "; echo EXIT=$?; sleep 60");
+    ASSERT_TRUE(pane.WaitFor(test::U("メイン　メニュ－"))) << pane.Screen();
+    pane.Type("R");
+    ASSERT_TRUE(pane.WaitFor("A       .CDT")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("FIRST")) << pane.Screen();
+    pane.Type("R");
+    ASSERT_TRUE(pane.WaitFor("A       .CDT")) << pane.Screen();
+    pane.Type("pb");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("B       .CDT")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor(test::U("B.CDT：部材番号が範囲外です"))) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor(test::U("H:断面力図"))) << pane.Screen();
+    EXPECT_NE(pane.Screen().find("FIRST"), std::string::npos) << pane.Screen();
+    EXPECT_EQ(pane.Screen().find("SECOND"), std::string::npos) << pane.Screen();
+    // H: case 1, Fx, the eye as it is, values on.
+    pane.Type("H");
+    ASSERT_TRUE(pane.WaitFor("FIRST CASE")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("SECTIONAL FORCE")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("Eye point")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("For Plot")) << pane.Screen();
+    pane.Type("50");
+    pane.Keys("Tab");
+    pane.Type("10");
+    pane.Keys("Tab");
+    pane.Type("100");
+    pane.Keys("Tab");
+    pane.Type("1");
+    pane.Keys("Tab Tab");
+    pane.Type("Y");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("Drawing Range")) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("AHEAD:f1/2")) << pane.Screen();
+    // The picture's headings: the first model's frame name and case.
+    const std::string picture = pane.Screen();
+    EXPECT_EQ(picture.rfind("FIRST", 0), 0u) << picture;
+    EXPECT_NE(picture.find("Load Case No.  1     FIRST CASE Fx"), std::string::npos) << picture;
+    pane.Keys("Escape");
+    ASSERT_TRUE(pane.WaitFor("HARD COPY (Y/N)")) << pane.Screen();
+    pane.Type("P");
+    ASSERT_TRUE(pane.WaitFor("PRINTER: PLOT0001.plt")) << pane.Screen();
+    pane.Keys("Escape");
+    ASSERT_TRUE(pane.WaitFor("Case No.  name")) << pane.Screen();
+    pane.Keys("Escape");
+    ASSERT_TRUE(pane.WaitFor(test::U("H:断面力図"))) << pane.Screen();
+    pane.Type("Q");
+    ASSERT_TRUE(pane.WaitFor(test::U("終了します"))) << pane.Screen();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+    // The sheet carries the first model's values: -25.8 at end i (not -55.8 of b).
+    const std::string plt = ReadBytes("a/PLOT0001.plt");
+    EXPECT_NE(plt.find("LBFIRST\x03"), std::string::npos) << plt;
+    EXPECT_NE(plt.find("LB-25.8 \x03"), std::string::npos) << plt;
+    EXPECT_EQ(plt.find("55.8"), std::string::npos);
+    EXPECT_FALSE(fs::exists("b/PLOT0001.plt"));
+    EXPECT_EQ(ReadBytes("DRIVE"), "\"a\",\"\"\r\n");
 }
 
 } // namespace

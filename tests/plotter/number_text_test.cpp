@@ -76,11 +76,11 @@ TEST(SplitPathTrim, SplitsAtTheLastSeparatorAndTrimsBothParts) {
         const char* name;
     };
     const Case cases[] = {
-        {"/FRAME1.CDT", "", "FRAME1.CDT"},
+        {"/FRAME1.CDT", "/", "FRAME1.CDT"}, // the root, not the current directory
         {"A:/DATA/FRAME1.CDT", "A:/DATA", "FRAME1.CDT"},
         {" data/sub /  frame.cdt ", "data/sub", "frame.cdt"},
         {"FRAME.CDT", "", "FRAME.CDT"},
-        {"/", "", ""}, // the root alone: no name
+        {"/", "/", ""}, // the root alone: no name
     };
     for (const Case& c : cases) {
         std::string dir = "old", path = c.path;

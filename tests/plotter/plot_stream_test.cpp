@@ -296,6 +296,158 @@ TEST(PlotFrameBody, MemberNumbersRunAlongTheirMembers) {
     }
 }
 
+// A sent label: its pen, direction and position.
+struct SentLabel {
+    int pen = 0;
+    double c = 0, s = 0, x = 0, y = 0;
+    std::string text;
+};
+// The value and number labels of a stream (those after a character size line), with the
+// pen and direction set before each.
+std::vector<SentLabel> SentLabels(const std::string& job) {
+    const auto lines = Lines(job);
+    std::vector<SentLabel> out;
+    for (std::size_t k = 5; k < lines.size(); ++k) {
+        if (lines[k].rfind("LB", 0) != 0) continue;
+        SentLabel l;
+        bool sized = false;
+        for (std::size_t b = k - 1; b + 6 > k; --b) {
+            const std::string op = lines[b].substr(0, 2);
+            const auto v = Numbers(lines[b]);
+            if (op == "PU" && b == k - 1) l.x = v.at(0), l.y = v.at(1);
+            if (op == "DI" && v.size() == 2) l.c = v[0], l.s = v[1];
+            if (op == "SI") sized = true;
+            if (op == "SP") {
+                l.pen = static_cast<int>(v.at(0));
+                break;
+            }
+        }
+        l.text = lines[k].substr(2, lines[k].size() - 3);
+        if (sized && lines[k - 1].rfind("PU", 0) == 0) out.push_back(l);
+    }
+    return out;
+}
+
+// One member from (100, 100) to (100 + length, 100), both ordinates 10 mm down. The end-i
+// label starts a chain; the end-j label (pen 5, direction (0, -0.999) down its ordinate) is
+// moved back along it by sA + sB from T2 = (100 + length, 90): sA = 1.2 n + 3 for a value
+// above 0, -4.2 else (n the text's length with its blank). sB grows when the label follows
+// one at most g0 + 1.56 = 3.06 mm away with a value of the same sign: by 1.2 n + 6 (n and the
+// 6 negative for a negative value) when that is larger than the value's own step
+// (value - w0) / V, else by that step.
+TEST(PlotForceBody, EndJLabelsMoveAlongAChainByTheGrowthRule) {
+    struct Case {
+        double length, f1, f2;
+        float value_scale;
+        double back; // sA + sB of the end-j label
+    };
+    const Case cases[] = {
+        {2, 10, 12, 1, 9 + 12},        // "12.0 ": 12 > (12 - 10) / 1
+        {2, 10, 40, 1, 9 + 30},        // the values' step 30 > 12
+        {2, 10, 12, 0.1f, 9 + 20},     // (12 - 10) / 0.1 = 20 > 12
+        {2.5, 10, 12, 1, 9 + 12},      // beyond 1.56 but within g0 + 1.56
+        {3.2, 10, 12, 1, 9},           // beyond 3.06: sB starts again
+        {2, -10, -12, 1, -4.2 - 13.2}, // "-12.0 ": -(1.2 x 6 + 6), larger than -2
+        {2, 10, -12, 1, -4.2},         // the sign changes: sB starts again
+    };
+    for (const Case& c : cases) {
+        Printer printer;
+        PlotStream out(printer);
+        const std::vector<ForcePlotMember> members = {{1,
+                                                       1,
+                                                       2,
+                                                       true,
+                                                       {100, 100},
+                                                       {100 + c.length, 100},
+                                                       {100, 90},
+                                                       {100 + c.length, 90},
+                                                       c.f1,
+                                                       c.f2}};
+        PlotForceBody(
+            out, members, [](int) { return 1; }, true, c.value_scale);
+        const auto labels = SentLabels(printer.job());
+        ASSERT_EQ(labels.size(), 2u) << c.length << " " << c.f2;
+        const SentLabel& j = labels[1];
+        EXPECT_EQ(j.pen, 5);
+        EXPECT_NEAR(j.c, 0, 1e-12);
+        EXPECT_NEAR(j.s, -0.999, 1e-12);
+        // The stream writes 8 decimals.
+        EXPECT_NEAR(j.x, 100 + c.length, 1e-6) << c.length << " " << c.f2;
+        EXPECT_NEAR(j.y, 90 + 0.999 * c.back, 1e-6) << c.length << " " << c.f2;
+    }
+}
+
+// The end-j label's direction: s = 0.999 dy / L, c = 0.999 sgn(dx) sqrt(1 - s^2) for the
+// ordinate (dx, dy) from P2 to T2; negated when c < 0, then again when c s < 0, so that it
+// never runs left.
+TEST(PlotForceBody, EndJLabelsTurnToReadFromTheLeft) {
+    struct Case {
+        double dx, dy, c, s;
+    };
+    const double c3 = 0.600464122625;
+    const Case cases[] = {{0, -10, 0, -0.999},  {3, -4, -c3, 0.7992}, {-3, 4, -c3, 0.7992},
+                          {-3, -4, c3, 0.7992}, {3, 4, c3, 0.7992},   {-10, 0, 0.999, 0}};
+    for (const Case& k : cases) {
+        Printer printer;
+        PlotStream out(printer);
+        const std::vector<ForcePlotMember> members = {
+            {1, 1, 2, true, {100, 100}, {200, 100}, {100, 90}, {200 + k.dx, 100 + k.dy}, 10, 12}};
+        PlotForceBody(
+            out, members, [](int) { return 1; }, true, 1);
+        const auto labels = SentLabels(printer.job());
+        ASSERT_EQ(labels.size(), 2u);
+        EXPECT_NEAR(labels[1].c, k.c, 1e-8) << k.dx << "," << k.dy;
+        EXPECT_NEAR(labels[1].s, k.s, 1e-8) << k.dx << "," << k.dy;
+    }
+}
+
+// Sheet 1 writes each node's number ending 1 mm left of it: "7 " (w = 2 + 1) from
+// (x + 0.1 - w, y + 0.1).
+TEST(PlotFrameBody, NodeNumbersStandLeftOfTheirNodes) {
+    Printer printer;
+    PlotStream out(printer);
+    const std::vector<FramePlotNode> nodes = {
+        {7, true, {50, 60}}, {123, true, {10, 20}}, {9, false, {80, 80}}};
+    PlotFrameBody(out, 1, nodes, {});
+    const auto labels = SentLabels(printer.job());
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "7 ");
+    EXPECT_NEAR(labels[0].x, 50.1 - 3, 1e-9);
+    EXPECT_NEAR(labels[0].y, 60.1, 1e-9);
+    EXPECT_EQ(labels[1].text, "123 ");
+    EXPECT_NEAR(labels[1].x, 10.1 - 5, 1e-9);
+    EXPECT_NEAR(labels[1].y, 20.1, 1e-9);
+}
+
+// The displaced member: the member dashed P1 to P2 (pen 3), then pen 6 from P1 to Q(i),
+// pen 5 on to Q(j), pen 6 back to P2.
+TEST(PlotDisplacementBody, TheDisplacedMemberRunsFromEndIToEndJ) {
+    Printer printer;
+    PlotStream out(printer);
+    const std::vector<DisplacementPlotMember> members = {
+        {true, {10, 20}, {30, 20}, {11, 25}, {32, 18}}, {false, {0, 0}, {1, 1}, {2, 2}, {3, 3}}};
+    PlotDisplacementBody(out, members);
+    struct Move {
+        int pen;
+        std::string op;
+        double x, y;
+        bool operator==(const Move&) const = default;
+    };
+    std::vector<Move> moves;
+    int pen = 0;
+    for (const std::string& line : Lines(printer.job())) {
+        const std::string op = line.substr(0, 2);
+        if (op == "SP") pen = static_cast<int>(Numbers(line).at(0));
+        if (op == "PU" || op == "PD") {
+            const auto v = Numbers(line);
+            moves.push_back({pen, op, v.at(0), v.at(1)});
+        }
+    }
+    const std::vector<Move> want = {{3, "PU", 10, 20}, {3, "PD", 30, 20}, {6, "PU", 10, 20},
+                                    {6, "PD", 11, 25}, {5, "PD", 32, 18}, {6, "PD", 30, 20}};
+    EXPECT_TRUE(moves == want);
+}
+
 TEST(PlotSheet, AWholeForceSheetRendersWithoutWarning) {
     if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
     test::TempDir dir;

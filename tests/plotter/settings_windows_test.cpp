@@ -10,6 +10,11 @@
 namespace kvx::plotter {
 namespace {
 
+// The frame fits the screen (639 x 399 pixels) and the sheet (the frame is centred on
+// (190, 130) mm: 380 x 260 mm around it); the magnification is cut to three decimals, the
+// plot scale raised to the next ten. The largest value is drawn 50 pixels long at the
+// suggested magnification and 20 mm long at the suggested plot scale, no longer (value
+// scales raised to four significant digits).
 TEST(SuggestSettings, FromTheProjectedExtentAndTheLargestValue) {
     struct Case {
         float lx, gx, ly, gy;
@@ -17,12 +22,18 @@ TEST(SuggestSettings, FromTheProjectedExtentAndTheLargestValue) {
         float mag, vscale, pscale, pvscale;
     };
     const Case cases[] = {
-        // 640 x 200: the width decides, 639 / 640; the sheet takes 640 / 380.55 per mm.
-        {0, 640, 0, 200, 123.456, 0.9984375f, 2.4691f, 1000 * 640 / 380.55f, 6.1728f},
-        // 100 x 400: the height decides on both.
-        {-50, 50, 0, 400, 0, 399 / 400.0f, 0, 1000 * 400 / 263.55f, 0},
-        // Seen along its only line: no extent at all.
-        {3, 3, -2, -2, 1, 1E+09f, 0.02f, 0.01f, 0.05f},
+        // 640 x 200: the width decides, 639 / 640 = 0.9984 and 1000 x 640 / 380 = 1684.2;
+        // 123.456 x 0.998 / 50 = 2.46418 and 123.456 x 1000 / 20 / 1690 = 3.65254.
+        {0, 640, 0, 200, 123.456, 0.998f, 2.465f, 1690, 3.653f},
+        // A small largest value keeps its digits: 0.0012345 x 0.998 / 50 = 2.464E-05 and
+        // 0.0012345 x 50 / 1690 = 3.6524E-05.
+        {0, 640, 0, 200, 0.0012345, 0.998f, 2.465E-05f, 1690, 3.653E-05f},
+        // 100 x 400: the height decides on both, 399 / 400 and 1000 x 400 / 260 = 1538.5.
+        {-50, 50, 0, 400, 0, 0.997f, 0, 1540, 0},
+        // 380 wide: exactly 1 : 1000 fits and stays.
+        {0, 380, 0, 100, 0, 1.681f, 0, 1000, 0},
+        // Seen along its only line: no extent at all; 1000 x 0.00001 goes up to 10.
+        {3, 3, -2, -2, 1, 1E+09f, 2E+07f, 10, 5},
     };
     for (const Case& c : cases) {
         ViewState v;
@@ -63,12 +74,12 @@ class SettingsWindows : public test::PlotterTest {
     }
 };
 
-TEST_F(SettingsWindows, NoExtentSuggestsTheFarMagnificationAndAPlotScaleOfZero) {
+TEST_F(SettingsWindows, NoExtentSuggestsTheFarMagnificationAndTheLeastPlotScale) {
     int16_t result = 0;
     const std::string screen = Run("{RET}", "{ESC}", result);
     EXPECT_EQ(result, 2);
     EXPECT_NE(screen.find("[ 1E+09]"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("[ 0]"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[ 10]"), std::string::npos) << screen;
 }
 
 TEST_F(SettingsWindows, FieldsKeepWhatWasNotEditedAndWhatWasTypedBeforeEsc) {
@@ -85,13 +96,13 @@ TEST_F(SettingsWindows, FieldsKeepWhatWasNotEditedAndWhatWasTypedBeforeEsc) {
     EXPECT_EQ(st.magnification, 12345.5f);
     EXPECT_EQ(st.plot_scale, 12500);
     EXPECT_EQ(st.plot_value_scale, 0.0001234f);
-    EXPECT_EQ(st.plot_flag, 0);
+    EXPECT_FALSE(st.plot_flag);
 
     // Typed before ESC: kept, with the plot switch.
     screen = Run("{RET}", "7{TAB}{TAB}{TAB}{TAB}y{ESC}", result);
     EXPECT_EQ(result, 2);
     EXPECT_EQ(st.magnification, 7);
-    EXPECT_EQ(st.plot_flag, -1);
+    EXPECT_TRUE(st.plot_flag);
     EXPECT_EQ(st.plot_scale, 12500);
 
     // ESC in the eye point window changes nothing.

@@ -9,6 +9,7 @@
 
 #include "platform/headless_front_end.h"
 #include "plotter/diagrams.h"
+#include "plotter/number_fields.h"
 #include "plotter/plot_data.h"
 #include "plotter/plotter_program.h"
 #include "plotter/settings_windows.h"
@@ -43,6 +44,11 @@ int PaperAdvance(const std::string& s) {
 // the printer line of the column (the rightmost first), the raster lines of the row.
 std::string CopiedCell(const std::string& prn, int row, int col) {
     return prn.substr((80 - col) * 416 + 16 + 16 * (row - 1), 16);
+}
+
+// A suggestion as the settings window shows it.
+std::string Bracketed(float v) {
+    return "[" + ShortText(v) + "]";
 }
 
 // Row (from 1) of a screen dump.
@@ -89,7 +95,7 @@ class Viewers : public test::PlotterTest {
     // Every step was reached, and no wait came after the last.
     bool AllStepsTaken() const { return screens_.size() == checks_.size(); }
     // Settings that leave the settings window at once with RETURN.
-    static ViewerSettings Ready(float plot_flag = 0) {
+    static ViewerSettings Ready(bool plot_flag = false) {
         ViewerSettings st;
         st.magnification = 20;
         st.value_scale = 5;
@@ -113,9 +119,14 @@ TEST_F(Viewers, SettingsWindowSuggestsAndKeepsRefusingNonPositiveScales) {
     forces_(1, 2) = -123.456; // the largest value
     ViewerSettings& st = s_->force_settings;
     std::string first, refused, range;
+    SettingsSuggestions want;
     Steps({
         {nullptr, "{RET}"}, // the eye point window
-        {[&](const std::string& sc) { first = sc; }, "{RET}"},
+        {[&](const std::string& sc) {
+             first = sc;
+             want = SuggestSettings(s_->view, 123.456);
+         },
+         "{RET}"},
         {[&](const std::string& sc) { refused = sc; }, "2{TAB}5{TAB}12500{RET}"},
         {nullptr, "{RET}"}, // the plot value scale is still 0
         {[&](const std::string&) {
@@ -137,9 +148,11 @@ TEST_F(Viewers, SettingsWindowSuggestsAndKeepsRefusingNonPositiveScales) {
     });
     ForceViewer(*s_, "Load Case No.  1 Mz", forces_, 6);
     EXPECT_TRUE(AllStepsTaken());
-    // 123.456 suggests 2.4691 and 6.1728 for the value scales; all fields start at 0 / N.
-    EXPECT_NE(first.find("[ 2.4691]"), std::string::npos) << first;
-    EXPECT_NE(first.find("[ 6.1728]"), std::string::npos) << first;
+    // The value scales are suggested for the largest value, 123.456; all fields start at
+    // 0 / N.
+    ASSERT_GT(want.value_scale, 0);
+    EXPECT_NE(first.find(Bracketed(want.value_scale)), std::string::npos) << first;
+    EXPECT_NE(first.find(Bracketed(want.plot_value_scale)), std::string::npos) << first;
     EXPECT_NE(first.find("Mag    /Scale     0"), std::string::npos) << first;
     EXPECT_NE(first.find("Plot(Y/N) Value(Y/N)"), std::string::npos) << first;
     EXPECT_NE(refused.find("For CRT"), std::string::npos) << refused;
@@ -212,6 +225,64 @@ TEST_F(Viewers, KeysMoveTheEyeRedrawOrOnlyChangeTheStatusLine) {
     EXPECT_TRUE(AllStepsTaken());
 }
 
+// Each setting key alone, from magnification 20, value scale 5 and step 10.
+TEST_F(Viewers, SettingKeysStepTheirSettingTheRightWay) {
+    struct Case {
+        const char* key;
+        float magnification, value_scale, step;
+    };
+    const Case cases[] = {
+        {"{F7}", 10, 5, 10},   {"{F8}", 30, 5, 10}, {"{F9}", 20, -5, 10},
+        {"{F10}", 20, 15, 10}, {"{DEL}", 20, 5, 9}, {"{BS}", 20, 5, 11},
+    };
+    for (const Case& c : cases) {
+        s_->frame_settings = Ready();
+        s_->frame_settings.step = 10;
+        Steps({{nullptr, "{RET}"},
+               {nullptr, "{RET}"},
+               {nullptr, c.key},
+               {nullptr, "{ESC}"},
+               {nullptr, "n"}});
+        FrameMenu(*s_, "PORTAL.CDT");
+        EXPECT_TRUE(AllStepsTaken()) << c.key;
+        const ViewerSettings& st = s_->frame_settings;
+        EXPECT_EQ(st.magnification, c.magnification) << c.key;
+        // The frame view starts its value scale at 1.
+        EXPECT_EQ(st.value_scale, c.value_scale - 4) << c.key;
+        EXPECT_EQ(st.step, c.step) << c.key;
+        s_->force_settings = Ready();
+        s_->force_settings.step = 10;
+        Steps({{nullptr, "{RET}"},
+               {nullptr, "{RET}"},
+               {nullptr, "{RET}"},
+               {nullptr, c.key},
+               {nullptr, "{ESC}"},
+               {nullptr, "n"}});
+        ForceViewer(*s_, "Mz", forces_, 6);
+        EXPECT_TRUE(AllStepsTaken()) << c.key;
+        EXPECT_EQ(s_->force_settings.magnification, c.magnification) << c.key;
+        EXPECT_EQ(s_->force_settings.value_scale, c.value_scale) << c.key;
+        EXPECT_EQ(s_->force_settings.step, c.step) << c.key;
+    }
+}
+
+// The frame view beeps once for each picture; its keys do not beep on their own (the
+// viewers beep for the key too).
+TEST_F(Viewers, TheFrameViewsKeysGiveOneBeepAPicture) {
+    s_->frame_settings = Ready();
+    GraphicScreen& g = s_->graphics;
+    int beeps = 0;
+    Steps({{nullptr, "{RET}"},
+           {nullptr, "{RET}"},
+           {[&](const std::string&) { beeps = g.beep_count(); }, "{RIGHT}"},
+           {[&](const std::string&) { EXPECT_EQ(g.beep_count(), beeps + 1); }, "{F7}"},
+           {[&](const std::string&) { EXPECT_EQ(g.beep_count(), beeps + 1); }, "{RET}"},
+           {[&](const std::string&) { EXPECT_EQ(g.beep_count(), beeps + 2); }, "{ESC}"},
+           {nullptr, "n"}});
+    FrameMenu(*s_, "PORTAL.CDT");
+    EXPECT_TRUE(AllStepsTaken());
+}
+
 TEST_F(Viewers, KeysTypedAheadCountAsOne) {
     s_->frame_settings = Ready();
     front_->set_type_ahead(true);
@@ -255,8 +326,8 @@ TEST_F(Viewers, TheLineOfSightMoveIsRefusedWithTheEyeOnTheViewPoint) {
 
 TEST_F(Viewers, PlotFlagDrawsOncePlotsAndNamesTheFile) {
     if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
-    s_->force_settings = Ready(-1);
-    s_->value_flag = -1;
+    s_->force_settings = Ready(true);
+    s_->value_flag = true;
     Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{RET}"}});
     ForceViewer(*s_, "Mz CASE 1", forces_, 6);
     EXPECT_TRUE(AllStepsTaken());
@@ -317,7 +388,7 @@ TEST_F(Viewers, HardCopyAnswerWritesTheStreamAndItsPage) {
 }
 
 TEST_F(Viewers, AJobThatCannotBeWrittenIsNamedAndTheViewGoesOn) {
-    s_->force_settings = Ready(-1);
+    s_->force_settings = Ready(true);
     s_->data_directory = (dir_ / "no such dir").string();
     Steps({{nullptr, "{RET}"}, {nullptr, "{RET}"}, {nullptr, "{RET}"}});
     ForceViewer(*s_, "Mz", forces_, 6);
@@ -425,6 +496,92 @@ TEST_F(FrameView, MembersBehindTheEyeAreLeftOutOnTheScreenAndOnBothSheets) {
     }
 }
 
+// One bay of a space frame: four columns 3.5 high on a 6 x 4 plan and four beams.
+constexpr const char* kOneBay =
+    "ONE BAY\n8,1,1,8,0,0\n1,0,0,0,111111,0\n2,6,0,0,111111,0\n3,6,0,4,111111,0\n"
+    "4,0,0,4,111111,0\n5,0,3.5,0,0,0\n6,6,3.5,0,0,0\n7,6,3.5,4,0,0\n8,0,3.5,4,0,0\n"
+    "1,2.05E+08,7.9E+07,1.2E-05\n1,.01,0,0,2E-05,1E-05,1E-05\n1,1,5,1,1,0,0\n2,2,6,1,1,0,0\n"
+    "3,3,7,1,1,0,0\n4,4,8,1,1,0,0\n5,5,6,1,1,0,0\n6,6,7,1,1,0,0\n7,7,8,1,1,0,0\n"
+    "8,8,5,1,1,0,0\n1,0,0\nCASE\n0,0,0,0,0\n";
+
+// The frame view's two sheets plotted at the scale the settings window suggests lie inside
+// their border: every point the stream moves to, and every dot hp2xx draws.
+class SuggestedScale : public test::PlotterTest {
+  protected:
+    // Reads model (default eye), opens the frame view with the eye as it is and types the
+    // suggested plot scale with the plot switch on; returns the plotted sheets.
+    std::string PlotAtTheSuggestion(const std::string& model) {
+        [&] { ASSERT_TRUE(ReadAnalysisData(*s_, model)); }();
+        std::string suggestion;
+        TypeAtWaits({"{RET}", ""}, false, [&](Machine&, int wait) {
+            if (wait != 1) return;
+            const std::string screen = test::Screen(*s_);
+            const std::size_t at = screen.find("Mag    /Scale");
+            const std::string row = screen.substr(at, screen.find('\n', at) - at);
+            const std::size_t open = row.find('[', 30), close = row.find(']', 30);
+            suggestion = row.substr(open + 1, close - open - 1);
+            front_->AddKeys("20{TAB}{TAB}" + suggestion + "{TAB}{TAB}Y{TAB}{RET}");
+        });
+        FrameMenu(*s_, model);
+        EXPECT_FALSE(suggestion.empty());
+        suggestion_ = std::stof(suggestion);
+        return ReadBytes("PLOT0001.plt");
+    }
+    float suggestion_ = 0;
+};
+
+void ExpectInsideTheBorder(const std::string& plt, const std::string& what) {
+    // The stream's own points: every PU and PD after each sheet's border.
+    const std::string border_end = "0             263.55        0             0 \r\n";
+    int sheets = 0, points = 0;
+    for (std::size_t at = plt.find(border_end); at != std::string::npos;
+         at = plt.find(border_end, at + 1)) {
+        ++sheets;
+        std::istringstream body(
+            plt.substr(at + border_end.size(), plt.find("AF\r\n", at) - at - border_end.size()));
+        std::string line;
+        while (std::getline(body, line)) {
+            if (line.rfind("PU", 0) != 0 && line.rfind("PD", 0) != 0) continue;
+            std::istringstream in(line.substr(2));
+            double x, y;
+            while (in >> x >> y) {
+                ++points;
+                EXPECT_TRUE(0 <= x && x <= 380.55 && 0 <= y && y <= 263.55) << what << ": " << line;
+            }
+        }
+    }
+    EXPECT_EQ(sheets, 2) << what;
+    EXPECT_GT(points, 20) << what;
+    if (!test::Hp2xxInstalled()) GTEST_SKIP() << "hp2xx is not installed";
+    test::TempDir render;
+    const test::Hp2xxResult r = test::RenderHpgl(plt, render.path());
+    ASSERT_EQ(r.status, 0) << r.log;
+    const int left = r.Col(0) - 2, right = r.Col(380.55) + 2;
+    const int top = r.Row(263.55) - 2, bottom = r.Row(0) + 2;
+    int outside = 0, inside = 0;
+    for (int row = 0; row < r.picture.height; ++row)
+        for (int col = 0; col < r.picture.width; ++col) {
+            if (!r.picture.Dark(col, row)) continue;
+            (col < left || col > right || row < top || row > bottom ? outside : inside)++;
+        }
+    EXPECT_EQ(outside, 0) << what;
+    EXPECT_GT(inside, 1000) << what;
+}
+
+TEST_F(SuggestedScale, TheBundledSampleFitsItsSheets) {
+    fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data" / "samples" / "PORTAL.CDT", "PORTAL.CDT");
+    const std::string plt = PlotAtTheSuggestion("PORTAL.CDT");
+    EXPECT_NE(
+        plt.find("LBFRAME SCALE = 1 : " + std::to_string(static_cast<int>(suggestion_)) + "\x03"),
+        std::string::npos);
+    ExpectInsideTheBorder(plt, "the bundled sample");
+}
+
+TEST_F(SuggestedScale, AOneBaySpaceFrameFitsItsSheets) {
+    WriteCrLf("BAY.CDT", kOneBay);
+    ExpectInsideTheBorder(PlotAtTheSuggestion("BAY.CDT"), "one bay");
+}
+
 } // namespace
 } // namespace kvx::plotter
 
@@ -496,8 +653,7 @@ namespace {
 // The force viewer through the main menu on a frame the solver solved: the column 1-2
 // (x = 0, y = 0 to 3, fixed at 1) and the beam 2-3 (y = 3, x = 0 to 4), pulled along x at
 // node 3 by 123.456. The beam carries N = 123.456 at both ends and the column none, so the
-// largest value of component Fx is 123.456: suggestions INT(123.456 * 10000 / 50) / 10000 =
-// 2.4691 and INT(123.456 * 10000 / 20) / 10000 = 6.1728.
+// largest value of component Fx is 123.456, which the value scales are suggested for.
 class ForceViewerRun : public test::PlotterTest {
   protected:
     void SetUp() override {
@@ -527,9 +683,10 @@ TEST_F(ForceViewerRun, SettingsKeysAndThePlotSwitchThroughTheMainMenu) {
         {nullptr, "{RET}"}, // load case 1
         {nullptr, "{RET}"}, // Fx
         {nullptr, "{RET}"}, // the eye point as it is
-        {[](const std::string& sc) {
-             EXPECT_NE(sc.find("[ 2.4691]"), std::string::npos) << sc;
-             EXPECT_NE(sc.find("[ 6.1728]"), std::string::npos) << sc;
+        {[&](const std::string& sc) {
+             const SettingsSuggestions want = SuggestSettings(s_->view, 123.456);
+             EXPECT_NE(sc.find(Bracketed(want.value_scale)), std::string::npos) << sc;
+             EXPECT_NE(sc.find(Bracketed(want.plot_value_scale)), std::string::npos) << sc;
              EXPECT_NE(sc.find("Mag    /Scale     0"), std::string::npos) << sc;
          },
          "20{TAB}5{TAB}100{RET}{RET}"}, // the plot value scale still 0: refused

@@ -103,8 +103,9 @@ TEST_F(Faults, FullDiskAtEachWriteLeavesTheOldFiles) {
     struct Model {
         int levels, cases, min_writes;
     };
-    // DRIVE, then the listing and the four result files; pieces of the large listing first.
-    for (const Model& model : {Model{3, 4, 6}, Model{10, 40, 8}}) {
+    // DRIVE, then the listing, the four result files and the journal of their commit;
+    // pieces of the large listing first.
+    for (const Model& model : {Model{3, 4, 7}, Model{10, 40, 9}}) {
         SCOPED_TRACE(std::to_string(model.cases) + " cases");
         WriteCrLf("FRAME.CDT", Tower(model.levels, model.cases));
         ASSERT_EQ(Korvex(), 0) << Log();
@@ -124,8 +125,8 @@ TEST_F(Faults, FullDiskAtEachWriteLeavesTheOldFiles) {
             EXPECT_TRUE(Outputs() == old);
             EXPECT_EQ(ReadBytes("DRIVE"), old_drive);
         }
-        if (model.min_writes == 6)
-            EXPECT_EQ(failures, 6);
+        if (model.min_writes == 7)
+            EXPECT_EQ(failures, 7);
         else
             EXPECT_GE(failures, model.min_writes);
         EXPECT_FALSE(Outputs() == old);
@@ -196,6 +197,75 @@ TEST_F(Faults, ReorderingWritesBothFilesOrNeither) {
     EXPECT_EQ(ReadBytes("FRAME.CDT"), "old data");
     EXPECT_EQ(ReadBytes("FRAME.RNM"), "old map");
     EXPECT_FALSE(TempsLeft());
+}
+
+// The data file and the map as one pair: the reordering program killed before each rename
+// (0: the journal's) leaves the solver, which reads both, the whole new pair once the
+// journal is placed, else the whole old one; a rename failing at any position ends the run
+// with the write-protect stop and leaves the whole old pair, nothing beside it.
+TEST_F(Faults, ReorderingKilledOrFailingAtEachRenameLeavesAWholePair) {
+    auto krvxrnm = [&](const std::string& fault) {
+        return RunProgram("reorder/krvxrnm", here(),
+                          fault.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"KVX_COMMIT_FAULT=" + fault},
+                          "{RET}", "log");
+    };
+    auto pair = [&] { return ReadBytes("FRAME.CDT") + "|" + ReadBytes("FRAME.RNM"); };
+    // Two models whose node numbering differs: a new data file with an old map is another
+    // model (or none).
+    WriteCrLf("FRAME.KMD", Tower(3, 2));
+    ASSERT_EQ(krvxrnm(""), 0) << Log();
+    const std::string old_pair = pair();
+    ASSERT_EQ(Korvex(), 0) << Log();
+    const std::string old_listing = ReadBytes("FRAME.RST");
+    WriteCrLf("FRAME.KMD", Tower(4, 2));
+    ASSERT_EQ(krvxrnm(""), 0) << Log();
+    const std::string new_pair = pair();
+    ASSERT_EQ(Korvex(), 0) << Log();
+    const std::string new_listing = ReadBytes("FRAME.RST");
+    ASSERT_NE(ReadBytes("FRAME.RNM"), old_pair.substr(old_pair.find('|') + 1));
+    auto put_old = [&] {
+        WriteCrLf("FRAME.KMD", Tower(3, 2));
+        ASSERT_EQ(krvxrnm(""), 0) << Log();
+        WriteCrLf("FRAME.KMD", Tower(4, 2));
+    };
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("killed before rename " + std::to_string(k));
+        put_old();
+        EXPECT_EQ(krvxrnm("kill:" + std::to_string(k)), -1);
+        ASSERT_EQ(Korvex(), 0) << Log();
+        EXPECT_TRUE(pair() == (k == 0 ? old_pair : new_pair));
+        EXPECT_TRUE(ReadBytes("FRAME.RST") == (k == 0 ? old_listing : new_listing));
+        EXPECT_FALSE(fs::exists("FRAME.kvxcommit"));
+    }
+    for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE("failing rename " + std::to_string(k));
+        put_old();
+        EXPECT_EQ(krvxrnm("fail:" + std::to_string(k)), 1);
+        EXPECT_NE(Log().find("(ERR=70)"), std::string::npos) << Log();
+        EXPECT_TRUE(pair() == old_pair);
+        EXPECT_FALSE(TempsLeft());
+        EXPECT_FALSE(fs::exists("FRAME.kvxcommit"));
+        ASSERT_EQ(krvxrnm(""), 0) << Log();
+        EXPECT_TRUE(pair() == new_pair);
+    }
+}
+
+// Model names up to the name limit are reordered and solved: the temporary names of their
+// files stay within the limit.
+TEST_F(Faults, ModelNamesUpToTheLimitAreReorderedAndSolved) {
+    for (std::size_t length : {239u, 247u, 255u}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        const std::string stem(length - 4, 'm');
+        WriteCrLf(stem + ".KMD", Tower(3, 2));
+        ASSERT_EQ(RunProgram("reorder/krvxrnm", here(), {}, "{RET}", "log"), 0) << Log();
+        ASSERT_EQ(Korvex(), 0) << Log();
+        for (const char* ext : {".CDT", ".RNM", ".RST", ".DSP", ".FRC", ".RAC", ".DSS"})
+            EXPECT_TRUE(fs::exists(stem + ext)) << ext;
+        EXPECT_FALSE(TempsLeft());
+        for (const char* ext : {".KMD", ".CDT", ".RNM", ".RST", ".DSP", ".FRC", ".RAC", ".DSS"})
+            fs::remove(stem + ext);
+    }
 }
 
 // A FIFO or a device at an input name ends the run at once with a message.
@@ -270,7 +340,8 @@ TEST_F(Faults, StaleTemporaryFilesAreRemoved) {
     EXPECT_TRUE(fs::exists(live));
 }
 
-// A kill at any moment of a 50-case run leaves each output file old or new, whole.
+// A kill at any moment of a 50-case run leaves, to the next program that looks at the model,
+// the whole old set of output files or the whole new one.
 TEST_F(Faults, KillAtAnyMomentLeavesOldOrNewFiles) {
     WriteCrLf("FRAME.CDT", Tower(12, 50, 2));
     ASSERT_EQ(Korvex(), 0) << Log();
@@ -298,10 +369,9 @@ TEST_F(Faults, KillAtAnyMomentLeavesOldOrNewFiles) {
         nanosleep(&d, nullptr);
         kill(p.pid, SIGKILL);
         test::WaitProgram(p);
+        FinishUnfinishedCommit("FRAME.CDT"); // as every reader of the model does first
         const auto now = Outputs();
-        for (const char* f : kOutputs)
-            EXPECT_TRUE(now.at(f) == old.at(f) || now.at(f) == want.at(f))
-                << f << " after a kill at " << delay_us << " us";
+        EXPECT_TRUE(now == old || now == want) << "after a kill at " << delay_us << " us";
         old = now;
     }
 }
