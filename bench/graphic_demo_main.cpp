@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "kit/colours.h"
 #include "kit/kit.h"
 #include "model/glyph.h"
 #include "platform/front_end.h"
@@ -25,8 +26,7 @@ void Draw(kvx::GraphicScreen& g, kvx::GlyphTables& t, kvx::Machine& m) {
     g.ClearPage();
     const float xs[6] = {80, 80, 300, 300, 520, 520}, ys[6] = {40, 280, 280, 40, 280, 40};
     const int mi[5] = {0, 1, 2, 2, 4}, mj[5] = {1, 2, 3, 4, 5};
-    float rx = 0, ry = 0;
-    PlaceNumberLabel(g, t, h, rx, ry, 0, 1, 0, -999);
+    h.Reset();
     for (int k = 0; k < 5; ++k) {
         const int i = mi[k], j = mj[k];
         g.Line(xs[i], ys[i], xs[j], ys[j], 7);
@@ -42,10 +42,10 @@ void Draw(kvx::GraphicScreen& g, kvx::GlyphTables& t, kvx::Machine& m) {
     Kit kit(m);
     kit.WinInit(0, 32);
     kit.WinOpen(46, 2, 77, 8, kWinSave | kWinClear, 0x105); // heavy cyan frame
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     kit.WinPrint("骨組図  (graphic demo)");
     kit.WinLocate(0, 2);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     kit.WinPrint("NODE 6  MEMBER 5");
     kit.WinLocate(0, 4);
     kit.WinColor(7 + 32);

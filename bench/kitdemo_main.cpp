@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kit/colours.h"
 #include "kit/kit.h"
 #include "platform/error_stop.h"
 #include "platform/outside_program.h"
@@ -22,7 +23,7 @@ std::string Hex4(int v) {
 }
 
 void Background(kvx::Kit& kit) {
-    kit.WinColor(7);
+    kit.WinColor(kvx::colour::kWhite);
     kit.WinCls();
     for (int r = 0; r < 23; ++r) {
         std::string line;
@@ -32,12 +33,12 @@ void Background(kvx::Kit& kit) {
         kit.WinPrint(line);
     }
     kit.WinLocate(0, 23);
-    kit.WinColor(6);
+    kit.WinColor(kvx::colour::kYellow);
     kit.WinPrint("画面の下地 RETURN:開く ESC:閉じる");
 }
 
 void ShowLine(kvx::Kit& kit, const std::string& text) {
-    kit.WinColor(5);
+    kit.WinColor(kvx::colour::kCyan);
     kit.WinPrint(text + "\r");
 }
 
@@ -72,7 +73,7 @@ int main() {
                 const int x0 = 6 + 12 * level, y0 = 2 + 4 * level;
                 kit.WinOpen(x0, y0, x0 + 40, y0 + 9, 3, kFrames[level]);
                 ++level;
-                kit.WinColor(7);
+                kit.WinColor(kvx::colour::kWhite);
                 kit.WinPrint("ウィンドウ" + std::to_string(level) + " 日本語の表示\r");
                 continue;
             }

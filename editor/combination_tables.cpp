@@ -7,6 +7,7 @@
 #include "editor/dialogs.h"
 #include "editor/editor_state.h"
 #include "editor/paged_table.h"
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/format_field.h"
@@ -53,9 +54,9 @@ void DefineHeaderFields(Kit& kit, const Combination& combination) {
 void CombinationList(Kit& kit, ModelData& m) {
     OpenFramedPopup(kit, 80, kTableHeight);
     PrintAt(kit, 1, 0, MenuCaption(10));
-    kit.WinColor(4);
+    kit.WinColor(colour::kGreen);
     PrintAt(kit, 1, 2, "組合せケ－ス番号 (MAX) =" + IntegerWithBlank(m.combination_count));
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 62, 22, "   QUIT : [ESC]");
     // The load control screen keeps the count within the tables; never list beyond them.
     const int count = std::clamp(m.combination_count, 0, kMaxCombinations);
@@ -76,10 +77,10 @@ void CombinationList(Kit& kit, ModelData& m) {
 
 void CombinationHeaderForm(Kit& kit, Combination& combination, int c) {
     OpenFramedPopup(kit, kHeaderWidth, kHeaderHeight);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     PrintAt(kit, 0, 0, MenuCaption(1));
     PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + IntegerWithBlank(c));
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 0, 4, "１．組合せケ－ス名称      :");
     PrintAt(kit, 0, 6, "２．組合せる荷重数        :");
     PrintAt(kit, 0, 10, "   DATA: [TAB]    QUIT : [ESC]");

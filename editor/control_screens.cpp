@@ -5,6 +5,7 @@
 
 #include "editor/dialogs.h"
 #include "editor/editor_state.h"
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/format_field.h"
@@ -61,15 +62,15 @@ int ControlDataFieldToFix(const ModelData& m) {
 
 void ControlDataScreen(Kit& kit, ModelData& model) {
     PopupAtCursor(kit, 70, 18, kPopupFlags, kPopupFrame);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     PrintAt(kit, 0, 0, MenuCaption(1));
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 0, 2, "１．架構名称                      :");
     for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
         PrintAt(kit, 0, kStructureRow0 + 2 * static_cast<int>(i), kStructureCounts[i].label);
-    kit.WinColor(4);
+    kit.WinColor(colour::kGreen);
     PrintAt(kit, 0, 16, "                           QUIT : [ESC]");
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
         PrintAt(kit, 22, kStructureRow0 + 2 * static_cast<int>(i),
                 IntegerWithBlank(kStructureCounts[i].high));
@@ -108,15 +109,15 @@ int LoadControlFieldToFix(const ModelData& m) {
 
 void LoadControlScreen(Kit& kit, ModelData& model) {
     PopupAtCursor(kit, 70, 10, kPopupFlags, kPopupFrame);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     PrintAt(kit, 0, 0, MenuCaption(8));
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 0, 2, "１．荷重ケ－ス数    (MAX=      )    :");
     PrintAt(kit, 0, 4, "２．組合せ荷重数    (MAX=      )    :");
     PrintAt(kit, 0, 6, "３．影響線解析　    (MAX=      )    :");
-    kit.WinColor(4);
+    kit.WinColor(colour::kGreen);
     PrintAt(kit, 0, 8, "                           QUIT : [ESC]");
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 26, 2, IntegerWithBlank(kMaxLoadCases));
     PrintAt(kit, 26, 4, IntegerWithBlank(kMaxCombinations));
     PrintAt(kit, 26, 6, IntegerWithBlank(kInfluenceMax));

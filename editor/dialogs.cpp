@@ -4,47 +4,19 @@
 #include <array>
 
 #include "editor/editor_state.h"
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "kit/long_field.h"
 #include "platform/cp932.h"
 #include "platform/error_stop.h"
+#include "platform/names.h"
 
 namespace kvx::editor {
 
 namespace {
 
-struct MenuEntry {
-    std::string_view text;
-    int row;
-};
-
-// Entries 1 to 11 are the menu captions; row 14 stays empty between data and tools.
-constexpr std::array<MenuEntry, kMenuEntryCount> kMenuEntries = {{
-    {kMenuCaptions[0], 2},
-    {kMenuCaptions[1], 3},
-    {kMenuCaptions[2], 4},
-    {kMenuCaptions[3], 5},
-    {kMenuCaptions[4], 6},
-    {kMenuCaptions[5], 7},
-    {kMenuCaptions[6], 8},
-    {kMenuCaptions[7], 9},
-    {kMenuCaptions[8], 10},
-    {kMenuCaptions[9], 11},
-    {kMenuCaptions[10], 12},
-    {"Draw Skeleton", 13},
-    {"MS-DOS (COMMAND.COM)", 15},
-    {"Editor (MIFES)", 16},
-    {"Quit", 17},
-}};
 constexpr int kMenuFieldWidth = 40;
-
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 // The last max bytes of text, starting on a character (a Shift-JIS pair is not split).
 std::string KeepEnd(std::string_view text, std::size_t max) {
@@ -56,15 +28,19 @@ std::string KeepEnd(std::string_view text, std::size_t max) {
     return std::string(text.substr(start));
 }
 
+// The first max bytes of text, ending on a character.
+std::string KeepStart(std::string_view text, std::size_t max) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const auto b = static_cast<uint8_t>(text[end]);
+        const std::size_t next = end + (SjisIsLead(b) && end + 1 < text.size() ? 2 : 1);
+        if (next > max) break;
+        end = next;
+    }
+    return std::string(text.substr(0, end));
+}
+
 } // namespace
-
-std::string_view MenuEntryText(int n) {
-    return kMenuEntries.at(static_cast<std::size_t>(n - 1)).text;
-}
-
-int MenuEntryRow(int n) {
-    return kMenuEntries.at(static_cast<std::size_t>(n - 1)).row;
-}
 
 void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code) {
     int16_t key = 0, scan = 0;
@@ -76,14 +52,14 @@ void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code) {
 void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
     if (remembered == 0) remembered = 1;
     PopupAtCursor(kit, 41, 19, kPopupFlags, kPopupFrame);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     PrintAt(kit, 10, 0, "入力 / 修正デ－タ");
     FldClear(kit);
-    for (const MenuEntry& e : kMenuEntries)
+    for (const MenuEntry& e : kMenu)
         FldDefine(kit, 0, e.row, kMenuFieldWidth);
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     for (int n = 1; n <= kMenuEntryCount; ++n)
-        FldSet(kit, n, MenuEntryText(n));
+        FldSet(kit, n, MenuCaption(n));
     int16_t code = 0, key = 0, scan = 0;
     do {
         FldEdit(kit, kFldMenu, remembered, code, key, scan);
@@ -94,10 +70,10 @@ void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
 
 void WaitMessage(Kit& kit, std::string_view message) {
     PopupAtCursor(kit, static_cast<int>(message.size()) + 2, 4, kPopupFlags, kPopupFrame);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     kit.WinCls();
     kit.WinPrint(std::string(message) + "\r");
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     kit.WinPrint(" Just a moment!");
 }
 
@@ -142,7 +118,7 @@ void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string
 }
 
 void SplitExtension(std::string& name, std::string& extension) {
-    const std::size_t p = name.rfind('.');
+    const std::size_t p = ExtensionDot(name);
     if (p == std::string::npos) {
         extension = "KMD";
         return;
@@ -159,16 +135,17 @@ std::string NormaliseDirectory(std::string_view typed) {
 
 void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause) {
     constexpr std::size_t kWidest = 76;
+    // A path keeps its end (the file's name), a message its start (what went wrong).
     const std::string line1 = KeepEnd(HostToScreen(what), kWidest);
-    const std::string line2 = KeepEnd(cause, kWidest);
+    const std::string line2 = KeepStart(cause, kWidest);
     const std::string prompt = "何かキ－を押して下さい";
     const std::size_t widest = std::max({line1.size(), line2.size(), prompt.size()});
     PopupAtCursor(kit, static_cast<int>(widest) + 2, 4, kPopupFlags, kPopupFrame);
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 0, 0, line1);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     PrintAt(kit, 0, 1, line2);
-    kit.WinColor(4);
+    kit.WinColor(colour::kGreen);
     PrintAt(kit, 0, 2, prompt);
     int16_t key = 0, scan = 0;
     kit.KeyWait(key, scan);

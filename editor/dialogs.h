@@ -17,13 +17,6 @@ namespace kvx::editor {
 inline constexpr int kPopupFlags = kWinSave | kWinClear;
 inline constexpr int kPopupFrame = 37; // thick line, reverse cyan
 
-// Menu entries 1 to 15.
-inline constexpr int kMenuEntryCount = 15;
-inline constexpr int kMenuQuit = 15;
-// Text and screen row of menu entry n.
-std::string_view MenuEntryText(int n);
-int MenuEntryRow(int n);
-
 // Repeats form steps in mode until one ends with RETURN or ESC (code 1 or 2); field is the
 // current field after the last step.
 void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code);

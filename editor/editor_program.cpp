@@ -1,7 +1,6 @@
 #include "editor/editor_program.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -12,6 +11,7 @@
 #include "editor/model_io.h"
 #include "editor/structure_tables.h"
 #include "editor/work_files.h"
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "kit/long_field.h"
@@ -29,8 +29,6 @@ namespace kvx::editor {
 namespace {
 
 constexpr int kStoreKbytes = 48;
-
-using MenuAction = void (*)(EditorRun&);
 
 void ControlDataAction(EditorRun& r) {
     ControlDataScreen(r.kit, r.state.model);
@@ -66,30 +64,12 @@ void CombinationAction(EditorRun& r) {
     CombinationList(r.kit, r.state.model);
 }
 
-// Entry n of the menu runs action n - 1; a screen not built yet is nullptr and returns to
-// the menu at once. Entry 15 (Quit) leaves the loop.
-constexpr std::array<MenuAction, kMenuEntryCount> kMenuActions = {
-    ControlDataAction,    // 1
-    NodeAction,           // 2
-    MaterialAction,       // 3
-    SectionAction,        // 4
-    MemberAction,         // 5
-    ElasticSupportAction, // 6, only with elastic supports
-    InclinedNodeAction,   // 7, only with inclined nodes
-    LoadControlAction,    // 8
-    LoadCaseAction,       // 9
-    CombinationAction,    // 10
-    LinearDataHandler,    // 11
-    SkeletonAction,       // 12
-    CommandInterpreter,   // 13
-    TextEditor,           // 14
-    nullptr,              // 15 quit
-};
-
 void TitleWindow(Kit& kit) {
     PopupAtCursor(kit, 80, 20, kPopupFlags, kPopupFrame);
     kit.WinCls();
-    kit.WinColor(7);
+    // Output outside the window kit (the skeleton view's lines) in cyan.
+    kit.machine().ConsoleColour(colour::kCyan);
+    kit.WinColor(colour::kWhite);
     static constexpr struct {
         int col, row;
         const char* text;
@@ -116,7 +96,8 @@ void TitleWindow(Kit& kit) {
 // closed and the screen cleared.
 void CloseTitle(Kit& kit) {
     kit.WinClose();
-    kit.WinColor(7);
+    kit.machine().ConsoleColour(colour::kWhite);
+    kit.WinColor(colour::kWhite);
     kit.WinCls();
 }
 
@@ -128,6 +109,25 @@ void RunOutside(EditorRun& run, const std::vector<std::string>& argv) {
 }
 
 } // namespace
+
+// Row 14 stays empty between the data and the tools.
+constinit const std::array<MenuEntry, kMenuEntryCount> kMenu = {{
+    {"1 コントロ－ル  デ－タ", 2, ControlDataAction},
+    {"2 節点  デ－タ", 3, NodeAction},
+    {"3 材料  デ－タ", 4, MaterialAction},
+    {"4 断面  デ－タ", 5, SectionAction},
+    {"5 部材  デ－タ", 6, MemberAction},
+    {"6 弾性支承  デ－タ", 7, ElasticSupportAction}, // only with elastic supports
+    {"7 傾斜節点　データ", 8, InclinedNodeAction},   // only with inclined nodes
+    {"8 荷重コントロ－ル  デ－タ", 9, LoadControlAction},
+    {"9 荷重デ－タ", 10, LoadCaseAction},
+    {"A 組合せ荷重デ－タ", 11, CombinationAction},
+    {"B 線形データ", 12, LinearDataHandler},
+    {"Draw Skeleton", 13, SkeletonAction},
+    {"MS-DOS (COMMAND.COM)", 15, CommandInterpreter},
+    {"Editor (MIFES)", 16, TextEditor},
+    {"Quit", 17, nullptr},
+}};
 
 void LinearDataHandler(EditorRun&) {}
 
@@ -174,8 +174,10 @@ void DriveForm(Kit& kit, EditorState& state) {
 }
 
 int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
+    // The closing line after the screen is given back: what was written, or why not.
     auto fail = [&](int status, const std::string& why) {
         if (end_message) *end_message = why;
+        machine.SetEnd(status, Cp932ToUtf8(why));
         return status;
     };
     auto busy = [&] {
@@ -185,8 +187,7 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
     ProgramShell shell(machine);
     Kit& kit = shell.kit();
     GraphicScreen& graphic = machine.graphics();
-    kit.WinCls();
-    kit.WinInit(1, kStoreKbytes);
+    shell.StartScreen(kStoreKbytes);
     graphic.SelectMode();
     graphic.ClearPage();
     LoadGlyphCache(graphic, state.glyphs);
@@ -218,20 +219,22 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
 
     EditorRun run{kit, graphic, state};
     std::string written_to;
+    std::optional<std::string> written;
     for (;;) {
         int16_t item = 0;
         EditorMenu(kit, state.menu_item, item);
         // A model that cannot be written whole brings the menu back.
-        if (item == kMenuQuit && WriteModelFile(kit, state, written_to)) break;
-        if (MenuAction action = kMenuActions.at(static_cast<std::size_t>(item - 1))) action(run);
+        if (item == kMenuQuit && (written = WriteModelFile(kit, state, written_to))) break;
+        if (const auto action = kMenu.at(static_cast<std::size_t>(item - 1)).action) action(run);
     }
 
     int status = kEditorDone;
+    machine.SetEnd(status, *written + " written in " + ShownDirectory(written_to));
     try {
         WriteDriveSettings(written_to, state.reserved_setting);
     } catch (const ErrorStop& e) {
         FileErrorWindow(kit, kDriveSettingsFileName, e);
-        status = fail(kEditorFailed, std::string(kDriveSettingsFileName) + ": " + e.message());
+        status = fail(kEditorFailed, std::string(kDriveSettingsFileName) + ": " + e.closing_line());
     }
     RemoveWorkFiles(state.data_directory);
     state.work_lock.Release();
@@ -241,14 +244,10 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
 
 int KvxinpProgram(std::unique_ptr<FrontEnd> front_end) {
     int status = kEditorDone;
-    std::string end_message;
     auto state = std::make_unique<EditorState>();
-    const auto body = [&](Machine& m) { status = EditorMain(m, *state, &end_message); };
+    const auto body = [&](Machine& m) { status = EditorMain(m, *state); };
     const int rc =
         front_end ? RunProgram(std::move(front_end), body) : RunProgram(body, Display::kGraphics);
-    // Said once the screen is given back, so that it stays readable.
-    if (!end_message.empty())
-        std::fprintf(stderr, "kvxinp: %s\n", Cp932ToUtf8(end_message).c_str());
     return rc != 0 ? rc : status;
 }
 

@@ -18,12 +18,13 @@ inline constexpr int kEditorFailed = 1; // the model file did not read, or DRIVE
 inline constexpr int kEditorBusy = 2;   // ended early: another editor has the data directory
 
 // One run on a machine (drawing on its graphic screen); returns the exit status and, for a
-// status other than 0, what went wrong (CP932) in end_message.
+// status other than 0, what went wrong (CP932) in end_message. The machine's end line
+// (Machine::SetEnd) says the same, or after a Quit the model file written and where.
 int EditorMain(Machine& machine, EditorState& state, std::string* end_message = nullptr);
 
 // The program: a fresh state, the run on the given front end (the one the platform
 // chooses for a program that draws when none is given); after the screen is given back,
-// an end message goes to the standard error. Returns the exit status.
+// the closing line follows. Returns the exit status.
 int KvxinpProgram(std::unique_ptr<FrontEnd> front_end = nullptr);
 
 // Menu items 13 and 14: the user's command interpreter ($SHELL, else /bin/sh) and text

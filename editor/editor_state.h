@@ -19,25 +19,6 @@ class Kit;
 
 namespace kvx::editor {
 
-// Menu captions 1 to 11 (data groups 1-9, A, B); screens print theirs as a title.
-inline constexpr int kMenuCaptionCount = 11;
-inline constexpr std::array<const char*, kMenuCaptionCount> kMenuCaptions = {
-    "1 コントロ－ル  デ－タ",
-    "2 節点  デ－タ",
-    "3 材料  デ－タ",
-    "4 断面  デ－タ",
-    "5 部材  デ－タ",
-    "6 弾性支承  デ－タ",
-    "7 傾斜節点　データ",
-    "8 荷重コントロ－ル  デ－タ",
-    "9 荷重デ－タ",
-    "A 組合せ荷重デ－タ",
-    "B 線形データ"};
-// Caption n (1-based) of the table above.
-inline const char* MenuCaption(int n) {
-    return kMenuCaptions.at(static_cast<std::size_t>(n - 1));
-}
-
 inline constexpr int kInputKeyboard = 0;
 inline constexpr int kInputFile = 1;
 
@@ -67,5 +48,22 @@ struct EditorRun {
     GraphicScreen& graphic;
     EditorState& state;
 };
+
+// The menu, one entry a row: its text (entries 1 to 11 are also the titles of their
+// screens), its row in the menu window and what it runs (nullptr: Quit, which leaves the
+// menu loop).
+struct MenuEntry {
+    const char* text;
+    int row;
+    void (*action)(EditorRun&);
+};
+inline constexpr int kMenuEntryCount = 15;
+inline constexpr int kMenuQuit = 15;
+extern const std::array<MenuEntry, kMenuEntryCount> kMenu;
+
+// Entry n's text (1-based), the title its screen prints.
+inline const char* MenuCaption(int n) {
+    return kMenu.at(static_cast<std::size_t>(n - 1)).text;
+}
 
 } // namespace kvx::editor

@@ -7,6 +7,7 @@
 #include "editor/dialogs.h"
 #include "editor/load_tables.h"
 #include "editor/work_files.h"
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/format_field.h"
@@ -97,9 +98,9 @@ void LoadCaseSelector(Kit& kit, EditorState& state) {
     ModelData& model = state.model;
     PopupAtCursor(kit, 80, 25, kPopupFlags, kPopupFrame);
     PrintAt(kit, 1, 0, MenuCaption(9));
-    kit.WinColor(4);
+    kit.WinColor(colour::kGreen);
     PrintAt(kit, 1, 1, "荷重ケ－ス番号 (MAX) =" + IntegerWithBlank(model.load_case_count));
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 62, 22, "   QUIT : [ESC]");
     int16_t entry = 1;
     for (;;) {
@@ -130,16 +131,16 @@ void LoadCaseHeaderForm(Kit& kit, EditorState& state, int c) {
     ModelData& model = state.model;
     LoadCase& lc = model.current_load_case;
     PopupAtCursor(kit, 50, 18, kPopupFlags, kPopupFrame);
-    kit.WinColor(6);
+    kit.WinColor(colour::kYellow);
     PrintAt(kit, 0, 0, MenuCaption(1));
     PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + IntegerWithBlank(c));
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
     PrintAt(kit, 0, 4, "1. 荷重ケ－ス名称        :");
     for (int k = 0; k < kLoadKinds; ++k)
         PrintAt(kit, 0, 6 + 2 * k, kCountLabels[k]);
-    kit.WinColor(4);
+    kit.WinColor(colour::kGreen);
     PrintAt(kit, 0, 16, "   DATA: [TAB]    QUIT : [ESC]");
-    kit.WinColor(7);
+    kit.WinColor(colour::kWhite);
 
     for (;;) {
         FldClear(kit);

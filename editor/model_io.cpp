@@ -156,7 +156,7 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
         kit.WinClose();
         RemoveWorkFiles(state.data_directory);
         state.written_cases.reset();
-        if (failure) *failure = HostToScreen(failed_file) + ": " + e.message();
+        if (failure) *failure = HostToScreen(failed_file) + ": " + e.closing_line();
         FileErrorWindow(kit, failed_file, e);
         return ReadResult::kFailed;
     }
@@ -164,13 +164,13 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
     return ReadResult::kRead;
 }
 
-bool WriteModelFile(Kit& kit, EditorState& state, std::string& directory) {
+std::optional<std::string> WriteModelFile(Kit& kit, EditorState& state, std::string& directory) {
     auto whole = std::make_unique<WholeModel>();
     whole->data = state.model;
     const std::vector<int> lost = GatherLoadCases(kit, state, *whole);
     if (!lost.empty()) {
         TellLostCases(kit, state, lost);
-        return false;
+        return std::nullopt;
     }
 
     std::string name;
@@ -218,7 +218,7 @@ bool WriteModelFile(Kit& kit, EditorState& state, std::string& directory) {
     // Names as written, the last case current.
     state.model.load_case_names = whole->data.load_case_names;
     if (!whole->load_cases.empty()) state.model.current_load_case = whole->load_cases.back();
-    return true;
+    return name;
 }
 
 } // namespace kvx::editor

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "kit/eye_viewer.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/format_field.h"
 #include "model/picture.h"
 #include "platform/graphic_console.h"
-#include "platform/key_script.h"
+#include "platform/keys.h"
+#include "platform/names.h"
 
 namespace kvx {
 
@@ -49,34 +51,6 @@ constexpr std::array<FieldPlace, 11> kFormFields = {{
     {24, 7, 3}, // node marks
 }};
 
-// The console's key: a special key is 100h + its PC code, any other its first byte.
-constexpr int kSpecial = 0x100;
-// f1 .. f10 are the PC codes 59 .. 68.
-constexpr int KeyF(int n) {
-    return kSpecial + 58 + n;
-}
-enum Key : int {
-    kKeyBs = 0x08,
-    kKeyReturn = 0x0D,
-    kKeyEsc = 0x1B,
-    kKeyUp = kSpecial + 72,
-    kKeyRollDown = kSpecial + 73,
-    kKeyLeft = kSpecial + 75,
-    kKeyRight = kSpecial + 77,
-    kKeyDown = kSpecial + 80,
-    kKeyRollUp = kSpecial + 81,
-    kKeyDel = kSpecial + 83,
-};
-
-int KeyCode(const std::string& bytes) {
-    if (bytes.empty()) return -1;
-    if (bytes[0] == '\0') return bytes.size() > 1 ? kSpecial + static_cast<uint8_t>(bytes[1]) : -1;
-    return static_cast<uint8_t>(bytes[0]);
-}
-
-// What comes after a key.
-enum class Then { kDraw, kKeys, kLeave };
-
 // One call of the view: M, the pages and the nodes' screen positions.
 struct ViewCall {
     SkeletonSettings& s;
@@ -84,67 +58,6 @@ struct ViewCall {
     int a = 0, b = 1; // drawing and shown page
     Table<int16_t> sx{1, kMaxNodes}, sy{1, kMaxNodes};
 };
-
-// Both points move INC along the line of sight; refused when E and V coincide.
-Then MoveAhead(ViewCall& c, float step) {
-    SkeletonSettings& s = c.s;
-    const float dx = s.view.x - s.eye.x, dy = s.view.y - s.eye.y, dz = s.view.z - s.eye.z;
-    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (d == 0) return Then::kKeys;
-    const float kx = step * dx / d, ky = step * dy / d, kz = step * dz / d;
-    s.eye = {s.eye.x + kx, s.eye.y + ky, s.eye.z + kz};
-    s.view = {s.view.x + kx, s.view.y + ky, s.view.z + kz};
-    return Then::kDraw;
-}
-
-// What a key changes, by INC (INC itself by 1), and what comes after it.
-enum class Change { kNothing, kAhead, kScale, kM, kInc, kEyeX, kEyeY, kEyeZ };
-struct KeyAction {
-    int key;
-    Change change;
-    float sign;
-    Then then;
-};
-
-constexpr KeyAction kKeyActions[] = {
-    {KeyF(1), Change::kAhead, 1, Then::kDraw},      {KeyF(2), Change::kAhead, -1, Then::kDraw},
-    {KeyF(7), Change::kScale, -1, Then::kKeys},     {KeyF(8), Change::kScale, 1, Then::kKeys},
-    {KeyF(9), Change::kM, -1, Then::kKeys},         {KeyF(10), Change::kM, 1, Then::kKeys},
-    {kKeyBs, Change::kInc, 1, Then::kKeys},         {kKeyDel, Change::kInc, -1, Then::kKeys},
-    {kKeyLeft, Change::kEyeX, -1, Then::kDraw},     {kKeyRight, Change::kEyeX, 1, Then::kDraw},
-    {kKeyRollUp, Change::kEyeY, 1, Then::kDraw},    {kKeyRollDown, Change::kEyeY, -1, Then::kDraw},
-    {kKeyUp, Change::kEyeZ, 1, Then::kDraw},        {kKeyDown, Change::kEyeZ, -1, Then::kDraw},
-    {kKeyReturn, Change::kNothing, 0, Then::kDraw}, {kKeyEsc, Change::kNothing, 0, Then::kLeave},
-};
-
-float& Target(ViewCall& c, Change change) {
-    switch (change) {
-    case Change::kScale:
-        return c.s.scale;
-    case Change::kM:
-        return c.m;
-    case Change::kInc:
-        return c.s.inc;
-    case Change::kEyeX:
-        return c.s.eye.x;
-    case Change::kEyeY:
-        return c.s.eye.y;
-    default:
-        return c.s.eye.z;
-    }
-}
-
-// Acts on a key; what comes after it (another key for a key the view does not use).
-Then ActOnKey(ViewCall& c, int key) {
-    for (const KeyAction& k : kKeyActions) {
-        if (k.key != key) continue;
-        const float step = k.change == Change::kInc ? 1.0f : c.s.inc;
-        if (k.change == Change::kAhead) return MoveAhead(c, k.sign * step);
-        if (k.change != Change::kNothing) Target(c, k.change) += k.sign * step;
-        return k.then;
-    }
-    return Then::kKeys;
-}
 
 void ApplyDefaults(SkeletonSettings& s) {
     if (s.inc == 0) s.inc = 10;
@@ -166,11 +79,7 @@ NumberField FlagField(int n) {
 
 // The kind as typed: its first two characters, trimmed, in upper case, padded to two.
 std::string KindOf(const std::string& field) {
-    std::string k = field.substr(0, 2);
-    const auto first = k.find_first_not_of(' ');
-    k = first == std::string::npos ? "" : k.substr(first, k.find_last_not_of(' ') - first + 1);
-    for (char& ch : k)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    std::string k = TrimUpper(field.substr(0, 2));
     k.resize(2, ' ');
     return k;
 }
@@ -256,8 +165,7 @@ void DrawingPass(Kit& kit, GraphicScreen& g, const GlyphTables& glyphs, const Mo
     g.ClearPage();
     ProjectNodes(model, c);
     g.ClearPage();
-    float rx = 0, ry = 0;
-    PlaceNumberLabel(g, glyphs, s.labels, rx, ry, 0, 1, 0, -999);
+    s.labels.Reset();
     std::array<int16_t, 6> px{}, py{};
     auto label = [&](float x, float y, int value) {
         PlaceNumberLabel(g, glyphs, s.labels, x, y, value, 1, 0, kColour);
@@ -288,26 +196,6 @@ void DrawingPass(Kit& kit, GraphicScreen& g, const GlyphTables& glyphs, const Mo
     g.SetShownPage(c.b);
     LocateCell(kit.machine(), 0, 0);
     kit.machine().ConsoleWrite("HIT KEY TO MENU");
-}
-
-// Waits for a key, then drops every key typed after it.
-int ReadKey(Machine& m) {
-    std::string key;
-    while ((key = m.Inkey()).empty())
-        m.WaitForKey();
-    while (!m.Inkey().empty()) {
-    }
-    return KeyCode(key);
-}
-
-// The key loop; returns after a key that asks for a new picture, or ESC.
-Then KeyLoop(Machine& machine, ViewCall& c) {
-    for (;;) {
-        ConsolePrintAt(machine, 23, 1, SkeletonStatusLine(c.s, c.m));
-        ConsolePrintAt(machine, 24, 1, kKeyLine);
-        const Then then = ActOnKey(c, ReadKey(machine));
-        if (then != Then::kKeys) return then;
-    }
 }
 
 } // namespace
@@ -342,10 +230,19 @@ void DrawSkeletonView(Kit& kit, const GlyphTables& glyphs, const ModelData& mode
 
     g.ClearBothPages();
     if (ParameterForm(kit, settings)) {
-        while (true) {
+        EyeViewer v;
+        v.values = {&settings.scale, &c.m,           &settings.inc, &settings.eye.x,
+                    &settings.eye.y, &settings.eye.z};
+        v.ahead = [&](float step) {
+            return MoveAlongSight<float>(settings.eye, settings.view, step);
+        };
+        v.draw = [&](bool) {
             DrawingPass(kit, g, glyphs, model, c);
-            if (KeyLoop(kit.machine(), c) == Then::kLeave) break;
-        }
+            return true;
+        };
+        v.status = [&] { return SkeletonStatusLine(settings, c.m); };
+        v.key_line = kKeyLine;
+        RunEyeViewer(kit.machine(), v);
     }
     g.ClearPage();
     kit.WinClose();

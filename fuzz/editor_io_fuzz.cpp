@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,9 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // "No" to keeping the file read: it is rewritten. A lost work file is told instead.
     steps = {lost ? "{SPACE}" : "{RIGHT}{RET}"};
     std::string directory;
-    const bool written = kvx::editor::WriteModelFile(kit, *state, directory);
+    const std::optional<std::string> written = kvx::editor::WriteModelFile(kit, *state, directory);
     Check(steps.empty());
-    Check(written == !lost);
+    Check(written.has_value() == !lost);
+    Check(!written || *written == "M.KMD");
     if (cut_reads) {
         // The case as cut: the model file still reads.
         auto again = std::make_unique<kvx::WholeModel>();

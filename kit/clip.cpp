@@ -29,29 +29,25 @@ void ClipToScreen(float x1, float y1, float x2, float y2, std::span<int16_t> X,
     if (inside(x1, y1)) append(x1, y1);
     if (inside(x2, y2)) append(x2, y2);
     if (n == 2) return;
+    // Where the segment crosses the edge at e of the other axis: a2 moved by the run along
+    // a, each step in single precision in the order written.
+    auto cross = [](float a1, float a2, float b1, float b2, float e) {
+        float t = (a2 - a1) * (e - b2);
+        t = t / (b2 - b1);
+        return a2 + t;
+    };
     if (y1 != y2) {
         const float xmin = x1 < x2 ? x1 : x2, xmax = x1 < x2 ? x2 : x1;
-        // Each crossing in single precision, in the order written.
-        float d = x2 - x1;
-        float t = d * (0.0f - y2);
-        t = t / (y2 - y1);
-        const float xt = x2 + t;
+        const float xt = cross(x1, x2, y1, y2, 0.0f);
         if (xmin < xt && xt < xmax && 0 < xt && xt < 639) append(xt, 0);
-        t = d * (399.0f - y2);
-        t = t / (y2 - y1);
-        const float xb = x2 + t;
+        const float xb = cross(x1, x2, y1, y2, 399.0f);
         if (xmin < xb && xb < xmax && 0 < xb && xb < 639) append(xb, 399);
     }
     if (x1 != x2) {
         const float ymin = y1 < y2 ? y1 : y2, ymax = y1 < y2 ? y2 : y1;
-        float d = y2 - y1;
-        float t = d * (639.0f - x2);
-        t = t / (x2 - x1);
-        const float yr = y2 + t;
+        const float yr = cross(y1, y2, x1, x2, 639.0f);
         if (ymin < yr && yr < ymax && 0 < yr && yr < 399) append(639, yr);
-        t = d * (0.0f - x2);
-        t = t / (x2 - x1);
-        const float yl = y2 + t;
+        const float yl = cross(y1, y2, x1, x2, 0.0f);
         if (ymin < yl && yl < ymax && 0 < yl && yl < 399) append(0, yl);
     }
 }

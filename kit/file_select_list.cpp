@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "platform/names.h"
 
 namespace kvx {
 namespace {
@@ -43,7 +44,7 @@ void DirLineFormat(const DosFindEntry& entry, std::span<std::uint8_t, kDirLineLe
     // Host names are UTF-8, the screen Shift-JIS.
     const std::string shown = HostToScreen(entry.name);
     std::string_view name = shown;
-    std::size_t dot = name.rfind('.');
+    const std::size_t dot = ExtensionDot(name);
     std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
     std::string_view ext =
         dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);

@@ -5,10 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
+#include "kit/colours.h"
+#include "kit/field_typing.h"
 #include "kit/form_text.h"
-#include "platform/key_script.h"
+#include "platform/keys.h"
 
 namespace kvx {
 namespace {
@@ -231,25 +234,29 @@ int FieldHotLetter(Kit& kit, int current, uint16_t key_pair, bool& found) {
     return result;
 }
 
-void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, int16_t& scan) {
-    const WindowRecord& w = kit.current_window();
-    kit.WinOpen(0, 0, w.last_col, w.last_row, kWinRelative, 0);
+namespace {
 
-    kit.StoreAccess();
-    const int count = kit.store().field_count;
-    kit.StoreRelease();
-    int cur = field;
-    if (count == 0)
-        cur = 0;
-    else if (cur < 1)
-        cur = count;
-    else if (cur > count)
-        cur = 1;
-    int pos = 0; // typing position; 0 while not typing
-    int exit = kFldOther;
-    const ModeAttrs attrs = AttrsFor(mode);
-    const FieldAttrs typing{ColourToAttr(68), ColourToAttr(68)};
+// A form field's slot as typing sees it: its bytes, blank-padded, one position a character.
+class SlotText : public FieldText {
+  public:
+    explicit SlotText(std::vector<uint8_t>& bytes) : b_(bytes) {}
+    int LastPos() const override { return std::max(0, TextCharCount(b_) - 1); }
+    bool Put(int pos, uint16_t ch, bool insert) override {
+        const int at = TextCharOffset(b_, pos + 1);
+        const std::size_t room = at == 0 ? 0 : b_.size() - static_cast<std::size_t>(at - 1);
+        if (room < (SjisIsLead(static_cast<uint8_t>(ch & 0xFF)) ? 2u : 1u)) return false;
+        TextEditChar(b_, pos + 1, insert ? TextEditOp::kInsert : TextEditOp::kReplace, ch);
+        return true;
+    }
+    void Erase(int pos) override { TextEditChar(b_, pos + 1, TextEditOp::kDelete, 0); }
+    void Clear() override { std::fill(b_.begin(), b_.end(), uint8_t{' '}); }
 
+  private:
+    std::vector<uint8_t>& b_;
+};
+
+// Draws the current field and every other field marked for redrawing.
+void DrawFields(Kit& kit, int count, int cur, const ModeAttrs& attrs) {
     for (int n = 1; n <= count; ++n) {
         StoreView s = kit.StoreAccess();
         FieldRecord r = FieldRecordRead(s, n);
@@ -264,116 +271,86 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
         else if (marked)
             FieldDraw(kit, n, attrs.other, 0);
     }
+}
 
+// One typing step on field cur's slot, then the slot shown with the typing cursor.
+StepEnd TypeIntoSlot(Kit& kit, int cur, Typing& t, const FieldKeyPress& k) {
+    StoreView s = kit.StoreAccess();
+    const FieldRecord r = FieldRecordRead(s, cur);
+    std::vector<uint8_t> b = FieldBytes(s, r);
+    SlotText text(b);
+    const StepEnd end = TypingStep(kit, t, text, k);
+    PutFieldBytes(s, r, b);
+    kit.StoreRelease();
+    const FieldAttrs typing{ColourToAttr(colour::kUnderline | colour::kGreen),
+                            ColourToAttr(colour::kUnderline | colour::kGreen)};
+    FieldDraw(kit, cur, typing, t.pos + 1);
+    return end;
+}
+
+} // namespace
+
+int FormStepEnd(Kit& kit, int& cur, int count, const FieldKeyPress& k, bool typing) {
+    const bool arrow = k.scan >= scan::kUp && k.scan <= scan::kDown;
+    // RETURN while typing goes on to the next field, but on the last one ends the form.
+    const bool as_tab = typing && k.scan == scan::kReturn && cur != count;
+    if (arrow)
+        cur = FieldNearest(kit, cur, k.scan - scan::kUp);
+    else if (k.scan == scan::kTab || as_tab)
+        cur += (k.shift && !as_tab) ? -1 : 1;
+    else if (k.scan == scan::kReturn)
+        return kFldReturn;
+    else if (k.scan == scan::kEsc)
+        return kFldEsc;
+    return kFldOther;
+}
+
+void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, int16_t& scan) {
+    const WindowRecord& w = kit.current_window();
+    kit.WinOpen(0, 0, w.last_col, w.last_row, kWinRelative, 0);
+
+    kit.StoreAccess();
+    const int count = kit.store().field_count;
+    kit.StoreRelease();
+    int cur = field;
+    if (count == 0)
+        cur = 0;
+    else if (cur < 1)
+        cur = count;
+    else if (cur > count)
+        cur = 1;
+    int exit = kFldOther;
+    const ModeAttrs attrs = AttrsFor(mode);
+    DrawFields(kit, count, cur, attrs);
+
+    Typing typing;
     int last_current = cur;
     for (;;) {
         kit.KeyWait(key, scan);
         last_current = cur;
-        const uint16_t pair = CompactToSjis(key);
-        const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
-        const bool shift = (scan & scan::kShiftWord) != 0;
-        const bool ctrl = (scan & scan::kCtrlWord) != 0;
+        const FieldKeyPress k = ReadFieldKey(key, scan);
         if (count == 0) {
-            exit = sc == scan::kEsc ? kFldEsc : kFldOther;
+            exit = k.scan == scan::kEsc ? kFldEsc : kFldOther;
             break;
         }
-        const bool text_key = pair >= 0x1C && pair != 0xFFFF;
-        const bool start_key = sc == scan::kF1 ||
-                               (sc >= scan::kUp && sc <= scan::kDown && shift && !ctrl) ||
-                               (sc == scan::kReturn && shift);
-        bool typing_step = false;
-        if (text_key || start_key) {
-            if (mode & kFldEditMode) {
-                if (start_key) {
-                    pos = 1;
-                } else {
-                    StoreView s = kit.StoreAccess();
-                    FieldRecord r = FieldRecordRead(s, cur);
-                    std::vector<uint8_t> b = FieldBytes(s, r);
-                    if (pos == 0) {
-                        std::fill(b.begin(), b.end(), uint8_t{' '});
-                        pos = 1;
-                    }
-                    TextEditChar(
-                        b, pos, kit.insert_mode ? TextEditOp::kInsert : TextEditOp::kReplace, pair);
-                    PutFieldBytes(s, r, b);
-                    kit.StoreRelease();
-                    ++pos;
-                    exit |= kFldTyped;
-                }
-                typing_step = true;
-            } else if (mode & kFldMenu) {
-                bool found = false;
-                int hit = FieldHotLetter(kit, cur, pair, found);
-                if (found) {
-                    cur = hit;
-                    exit = kFldReturn;
-                }
-                break;
-            } else {
-                break;
+        const bool text_key = k.key == FieldKey::kText || k.key == FieldKey::kStart;
+        if (text_key && (mode & kFldMenu) && !(mode & kFldEditMode)) {
+            bool found = false;
+            const int hit = FieldHotLetter(kit, cur, k.ch, found);
+            if (found) {
+                cur = hit;
+                exit = kFldReturn;
             }
-        } else {
-            bool as_tab = false;
-            if (pos > 0) {
-                switch (sc) {
-                case scan::kLeft:
-                    --pos;
-                    typing_step = true;
-                    break;
-                case scan::kRight:
-                    ++pos;
-                    typing_step = true;
-                    break;
-                case scan::kIns:
-                    kit.insert_mode = kit.insert_mode ? 0 : 1;
-                    typing_step = true;
-                    break;
-                case scan::kBs:
-                case scan::kDel: {
-                    if (sc == scan::kBs) --pos;
-                    StoreView s = kit.StoreAccess();
-                    FieldRecord r = FieldRecordRead(s, cur);
-                    std::vector<uint8_t> b = FieldBytes(s, r);
-                    TextEditChar(b, pos, TextEditOp::kDelete, 0);
-                    PutFieldBytes(s, r, b);
-                    kit.StoreRelease();
-                    typing_step = true;
-                    break;
-                }
-                case scan::kReturn:
-                    as_tab = cur != count;
-                    pos = 0;
-                    break;
-                default:
-                    pos = 0;
-                    break;
-                }
-            }
-            if (!typing_step) {
-                if (sc >= scan::kUp && sc <= scan::kDown) {
-                    static constexpr int kDirection[] = {0, 1, 2, 3};
-                    cur = FieldNearest(kit, cur, kDirection[sc - scan::kUp]);
-                } else if (sc == scan::kTab || as_tab) {
-                    cur += (shift && !as_tab) ? -1 : 1;
-                } else if (sc == scan::kReturn) {
-                    exit = kFldReturn;
-                } else if (sc == scan::kEsc) {
-                    exit = kFldEsc;
-                }
-                break;
-            }
+            break;
         }
-        // Typing step: keep the position on a character of the field and show it.
-        StoreView s = kit.StoreAccess();
-        FieldRecord r = FieldRecordRead(s, cur);
-        std::vector<uint8_t> b = FieldBytes(s, r);
-        int chars = TextCharCount(b);
-        PutFieldBytes(s, r, b);
-        kit.StoreRelease();
-        if (pos > chars) pos = chars;
-        if (pos < 1) pos = 1;
-        FieldDraw(kit, cur, typing, pos);
+        if (text_key && !(mode & kFldEditMode)) break;
+        if ((mode & kFldEditMode) && TypingTakes(typing, k)) {
+            if (TypeIntoSlot(kit, cur, typing, k) == StepEnd::kTyped) exit |= kFldTyped;
+            continue;
+        }
+        if (const int end = FormStepEnd(kit, cur, count, k, typing.on); end != kFldOther)
+            exit = end;
+        break;
     }
 
     if (count > 0) {
@@ -405,7 +382,17 @@ double ReadFieldNumber(std::string_view text) {
     double v = 0;
     const char* b = text.data() + i;
     auto res = std::from_chars(b, text.data() + text.size(), v, std::chars_format::general);
-    if (res.ec != std::errc()) return 0;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Beyond the 8-byte range: too large reads as infinity, so that the field refuses
+        // it; too small is the nearest real, 0.
+        const std::string_view read(b, static_cast<std::size_t>(res.ptr - b));
+        const std::size_t e = read.find_first_of("Ee");
+        const bool large =
+            e == std::string_view::npos || e + 1 >= read.size() || read[e + 1] != '-';
+        v = large ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (res.ec != std::errc()) {
+        return 0;
+    }
     return negative ? -v : v;
 }
 

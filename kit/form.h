@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/field_typing.h"
 #include "kit/kit.h"
 
 namespace kvx {
@@ -47,6 +48,11 @@ void FldSet(Kit& kit, int n, std::string_view text);
 void FldGet(Kit& kit, int n, std::string& text);
 void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, int16_t& scan);
 
+// A key that ends a form step: arrows move to the nearest field that way, TAB (SHIFT + TAB)
+// to the next (previous) one, RETURN while typing to the next one; RETURN otherwise, or on
+// the last field, ends the form (kFldReturn), ESC too (kFldEsc); else kFldOther.
+int FormStepEnd(Kit& kit, int& cur, int count, const FieldKeyPress& k, bool typing);
+
 // Attributes a field is drawn with: the text's and its first cell's.
 struct FieldAttrs {
     uint8_t text = 0;
@@ -65,7 +71,8 @@ int FieldHotLetter(Kit& kit, int current, uint16_t key_pair, bool& found);
 
 // The number a field's text holds: a decimal number (optional sign, digits with or without
 // a point, optional exponent) after leading blanks, characters after it ignored; 0 when
-// the text holds none.
+// the text holds none; infinity for a number beyond the 8-byte range, so that the field
+// refuses it.
 double ReadFieldNumber(std::string_view text);
 
 // Companion routines on fields (numbers as the old runtime wrote and read them).

@@ -1,4 +1,5 @@
 #include "kit/helpers_path.h"
+#include "platform/names.h"
 
 namespace kvx {
 
@@ -13,12 +14,8 @@ void SplitPath(std::string& dir, std::string& path) {
 }
 
 std::string SetExtension(const std::string& name, const std::string& ext) {
-    // Only a "." in the last component starts an extension ("a.d/frame" has none), and
-    // the last one counts, so "a.1.kmd" and "a.2.kmd" stay apart.
-    std::size_t slash = name.rfind('/');
-    std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot >= start) return name.substr(0, dot + 1) + ext;
+    const std::size_t dot = ExtensionDot(name);
+    if (dot != std::string::npos) return name.substr(0, dot + 1) + ext;
     return name + "." + ext;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/colours.h"
 #include "kit/form.h"
 
 namespace kvx {
@@ -28,10 +29,10 @@ void PressAnyKey(Kit& kit, std::string_view message) {
 
 void PressAnyKeyWidth(Kit& kit, std::string_view message, int width) {
     PopupAtCursor(kit, width, 2, kWinSave | kWinClear, 0);
-    kit.WinColor(38);
+    kit.WinColor(colour::kReverse | colour::kYellow);
     kit.WinCls();
     kit.WinPrint(std::string(message) + "\r");
-    kit.WinColor(54);
+    kit.WinColor(colour::kBlink | colour::kReverse | colour::kYellow);
     kit.WinPrint("何かキ－を押して下さい");
     int16_t key, scan;
     kit.KeyWait(key, scan);
@@ -39,7 +40,7 @@ void PressAnyKeyWidth(Kit& kit, std::string_view message, int width) {
 }
 
 int16_t PickYesNo(Kit& kit, std::string_view question, int answer_colour) {
-    kit.WinColor(38);
+    kit.WinColor(colour::kReverse | colour::kYellow);
     PrintAt(kit, 0, 0, question);
     FldClear(kit);
     FldDefine(kit, 0, 1, 6);

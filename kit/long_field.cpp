@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/form.h"
-#include "platform/key_script.h"
+#include "platform/keys.h"
 
 namespace kvx {
 namespace {
@@ -81,29 +81,59 @@ std::string LongFieldView(std::string_view text, int first, int cells, int curso
 
 namespace {
 
+// A long field's text as typing sees it: its characters, up to max_bytes bytes of them.
+class CharsText : public FieldText {
+  public:
+    CharsText(std::vector<std::string>& chars, std::size_t max_bytes)
+        : chars_(chars), max_bytes_(max_bytes) {}
+    int LastPos() const override { return static_cast<int>(chars_.size()); }
+    bool Put(int pos, uint16_t ch, bool insert) override {
+        std::string c(1, static_cast<char>(ch & 0xFF));
+        if (ch > 0xFF) c += static_cast<char>(ch >> 8);
+        const auto at = static_cast<std::size_t>(pos);
+        const bool replace = !insert && at < chars_.size();
+        const std::size_t bytes = Joined(chars_).size() - (replace ? chars_[at].size() : 0);
+        if (bytes + c.size() > max_bytes_) return false;
+        if (replace)
+            chars_[at] = c;
+        else
+            chars_.insert(chars_.begin() + pos, c);
+        return true;
+    }
+    void Erase(int pos) override {
+        if (pos < LastPos()) chars_.erase(chars_.begin() + pos);
+    }
+    void Clear() override { chars_.clear(); }
+
+  private:
+    std::vector<std::string>& chars_;
+    std::size_t max_bytes_;
+};
+
 // The field's keys; in a form (in_form) a key that is no typing step ends the step as the
 // form editor's does, handed back in key and scan, and RETURN while typing is such a key.
 int EditField(Kit& kit, int col, int row, int cells, std::string& text, std::size_t max_bytes,
               bool in_form, int16_t& key, int16_t& scan) {
     std::vector<std::string> chars = Characters(text);
-    bool typing = false;
-    int pos = 0, first = 0;
+    CharsText typed(chars, max_bytes);
+    Typing t;
+    int first = 0;
     const WindowRecord& w = kit.current_window();
     const long at = 160L * (row + w.origin_row) + 2L * (col + w.origin_col);
     auto draw = [&] {
         int cursor_cell = -1;
-        if (pos < first) first = pos;
-        std::string view = Layout(chars, first, cells, typing ? pos : -1, cursor_cell);
-        while (typing && cursor_cell < 0 && first < pos)
-            view = Layout(chars, ++first, cells, pos, cursor_cell);
-        kit.VramWriteText(at, view, ColourToAttr(typing ? kTypingColour : kEditColour));
-        const bool shown = typing && cursor_cell >= 0;
+        if (t.pos < first) first = t.pos;
+        std::string view = Layout(chars, first, cells, t.on ? t.pos : -1, cursor_cell);
+        while (t.on && cursor_cell < 0 && first < t.pos)
+            view = Layout(chars, ++first, cells, t.pos, cursor_cell);
+        kit.VramWriteText(at, view, ColourToAttr(t.on ? kTypingColour : kEditColour));
+        const bool shown = t.on && cursor_cell >= 0;
         kit.machine().CsrForm(static_cast<uint8_t>(0x0F | (shown ? 0x80 : 0)),
                               kit.insert_mode ? 9 : 0, 0x7A);
         kit.machine().Csrw(static_cast<uint16_t>((at + 2L * (shown ? cursor_cell : 0)) / 2));
     };
     auto finish = [&](int code) {
-        typing = false;
+        t.on = false;
         first = 0;
         draw();
         text = Joined(chars);
@@ -112,55 +142,16 @@ int EditField(Kit& kit, int col, int row, int cells, std::string& text, std::siz
     draw();
     for (;;) {
         kit.KeyWait(key, scan);
-        const uint16_t pair = CompactToSjis(key);
-        const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
-        const bool shift = (scan & scan::kShiftWord) != 0;
-        const bool ctrl = (scan & scan::kCtrlWord) != 0;
-        const bool text_key = pair >= 0x1C && pair != 0xFFFF;
-        const bool start_key = sc == scan::kF1 ||
-                               (sc >= scan::kUp && sc <= scan::kDown && shift && !ctrl) ||
-                               (sc == scan::kReturn && shift);
-        const int n = static_cast<int>(chars.size());
-        if (text_key) {
-            if (!typing) {
-                chars.clear();
-                typing = true;
-                pos = 0;
-            }
-            std::string ch(1, static_cast<char>(pair & 0xFF));
-            if (pair > 0xFF) ch += static_cast<char>(pair >> 8);
-            const bool replace = !kit.insert_mode && pos < static_cast<int>(chars.size());
-            const std::size_t bytes =
-                Joined(chars).size() - (replace ? chars[static_cast<std::size_t>(pos)].size() : 0);
-            if (bytes + ch.size() <= max_bytes) {
-                if (replace)
-                    chars[static_cast<std::size_t>(pos)] = ch;
-                else
-                    chars.insert(chars.begin() + pos, ch);
-                ++pos;
-            }
-        } else if (start_key) {
-            typing = true;
-            pos = 0;
-        } else if (typing && sc == scan::kLeft) {
-            pos = std::max(0, pos - 1);
-        } else if (typing && sc == scan::kRight) {
-            pos = std::min(n, pos + 1);
-        } else if (typing && sc == scan::kIns) {
-            kit.insert_mode = kit.insert_mode ? 0 : 1;
-        } else if (typing && sc == scan::kBs) {
-            if (pos > 0) chars.erase(chars.begin() + --pos);
-        } else if (typing && sc == scan::kDel) {
-            if (pos < n) chars.erase(chars.begin() + pos);
-        } else if (in_form && sc != scan::kEsc && (typing || sc != scan::kReturn)) {
-            return finish(kFldOther);
-        } else if (sc == scan::kReturn) {
-            return finish(kFldReturn);
-        } else if (sc == scan::kEsc) {
-            return finish(kFldEsc);
-        } else {
-            typing = false;
+        const FieldKeyPress k = ReadFieldKey(key, scan);
+        if (TypingStep(kit, t, typed, k) != StepEnd::kNotTyping) {
+            draw();
+            continue;
         }
+        if (in_form && k.scan != scan::kEsc && (t.on || k.scan != scan::kReturn))
+            return finish(kFldOther);
+        if (k.scan == scan::kReturn) return finish(kFldReturn);
+        if (k.scan == scan::kEsc) return finish(kFldEsc);
+        t.on = false;
         draw();
     }
 }
@@ -218,16 +209,8 @@ void LongFormEdit(Kit& kit, int16_t& field, int16_t& code, std::span<const LongF
     FieldDraw(kit, cur, other, 0);
     kit.SendCursorPositionAndForm();
     if (code == kFldOther) {
-        const uint8_t sc = static_cast<uint8_t>(scan & 0xFF);
-        const bool shift = (scan & scan::kShiftWord) != 0;
-        if (sc >= scan::kUp && sc <= scan::kDown)
-            cur = FieldNearest(kit, cur, sc - scan::kUp);
-        else if (sc == scan::kTab)
-            cur += shift ? -1 : 1;
-        else if (sc == scan::kReturn && cur == count)
-            code = kFldReturn;
-        else if (sc == scan::kReturn)
-            ++cur;
+        // Only a RETURN typed while typing comes back here.
+        code = static_cast<int16_t>(FormStepEnd(kit, cur, count, ReadFieldKey(key, scan), true));
         if (code == kFldOther && *it->text != before) code |= kFldTyped;
     }
     field = static_cast<int16_t>(cur);

@@ -12,14 +12,18 @@ constexpr const char* kFunctionKeyLineOff = "\x1b[>1h";
 constexpr const char* kFunctionKeyLineOn = "\x1b[>1l";
 } // namespace
 
-ProgramShell::ProgramShell(Machine& machine) : kit_(machine) {
+void TakeWholeScreen(Machine& machine) {
     machine.ConsoleWrite(kFunctionKeyLineOff);
     machine.AddExitRoutine([&machine] { machine.ConsoleWrite(kFunctionKeyLineOn); });
 }
 
-void ProgramShell::StartScreen() {
+ProgramShell::ProgramShell(Machine& machine) : kit_(machine) {
+    TakeWholeScreen(machine);
+}
+
+void ProgramShell::StartScreen(int kbytes) {
     kit_.WinCls();
-    kit_.WinInit(1, 32);
+    kit_.WinInit(1, kbytes);
     kit_.WinCls();
 }
 

@@ -1,7 +1,8 @@
 // What every program's screen does on the window kit: the function-key line off for the
 // run, the kit set up, the full-screen window, the file selector, the progress window and
-// the program's end (exit status and closing line). The reordering program and the solver
-// show their screens through it; the editor and the plotter start the same way.
+// the program's end (exit status and closing line, Machine::SetEnd). The reordering
+// program, the solver and the editor show their screens through it; the plotter, whose
+// state holds its own kit, starts with TakeWholeScreen.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,10 @@ inline constexpr int kShellScreenHeight = 25;
 inline constexpr int kShellPopupFlags = kWinSave | kWinClear;
 inline constexpr int kShellPopupFrame = 37;
 
+// The function-key line off: all 25 rows are the program's; on again when the program
+// ends, also after a failure stop. Every program's first step.
+void TakeWholeScreen(Machine& machine);
+
 class ProgramShell {
   public:
     // The function-key line off (all 25 rows are the program's; on again when the program
@@ -31,9 +36,9 @@ class ProgramShell {
     Kit& kit() { return kit_; }
     Machine& machine() { return kit_.machine(); }
 
-    // The screen cleared, the kit set up with the 32 KB save store (expanded memory
+    // The screen cleared, the kit set up with a save store of kbytes (expanded memory
     // first), cleared again.
-    void StartScreen();
+    void StartScreen(int kbytes = 32);
     // The full-screen window, cleared.
     void OpenMainWindow();
     // Closes the program's last window at its end: the screen as it was before stays as

@@ -16,7 +16,9 @@ std::string NextItem(const std::string& b, std::size_t& pos, const std::string& 
     const std::size_t n = b.size();
     while (pos < n && (b[pos] == ' ' || b[pos] == '\r' || b[pos] == '\n'))
         ++pos;
-    if (pos >= n) RaiseErrorStop(kErrInputPastEnd, path);
+    if (pos >= n)
+        RaiseErrorStop(kErrInputPastEnd,
+                       path + ": fewer than its two items (data directory, setting)");
     std::string item;
     if (b[pos] == '"') {
         ++pos;

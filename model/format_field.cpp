@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/number_text.h"
+#include "platform/names.h"
 
 namespace kvx {
 
@@ -31,12 +32,6 @@ bool ReadText(std::string_view text, double& v) {
     const std::size_t e = text.find_last_not_of(' ') + 1;
     const auto r = std::from_chars(text.data() + b, text.data() + e, v);
     return r.ec == std::errc() && r.ptr == text.data() + e;
-}
-
-std::string Trimmed(std::string_view t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
 }
 
 // v with decimals places, trailing zeros and a zero before the point dropped ("-.25").
@@ -147,7 +142,7 @@ std::string NumberField::PictureText(double value) const {
     const float v = static_cast<float>(value);
     if (zero_padded_digits_ == 0) return FormatField(v, picture_);
     const std::size_t n = static_cast<std::size_t>(zero_padded_digits_);
-    std::string t = Trimmed(FormatField(v, FieldPicture{zero_padded_digits_, 0, false}));
+    std::string t = Trim(FormatField(v, FieldPicture{zero_padded_digits_, 0, false}));
     t = std::string(n, '0') + t;
     return t.substr(t.size() - n);
 }
@@ -199,7 +194,7 @@ std::string NumberField::Text(double value) const {
 
 double NumberField::Stored(std::string_view text, std::string_view shown, double typed,
                            double value) const {
-    if (Trimmed(text) == Trimmed(shown)) return value;
+    if (Trim(text) == Trim(shown)) return value;
     if (slot_ == FieldSlot::kInteger) {
         const double r = std::nearbyint(typed); // halves to the even neighbour
         return r >= -32768.0 && r <= 32767.0 ? r : value;

@@ -9,6 +9,7 @@
 #include "model/format_field.h"
 #include "model/text_file.h"
 #include "platform/error_stop.h"
+#include "platform/names.h"
 
 namespace kvx {
 
@@ -135,10 +136,7 @@ void RenderGlyphs(GraphicScreen& screen, GlyphTables& tables) {
 
 // The label text: FormatField with "########" without leading and trailing blanks.
 std::string LabelText(float value) {
-    const std::string text = FormatField(value, "########");
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return Trim(FormatField(value, "########"));
 }
 
 } // namespace
@@ -236,10 +234,6 @@ void PlaceLabelText(GraphicScreen& screen, const GlyphTables& tables, LabelHisto
                     float& x, float& y, double value, std::string_view label, float c, float s,
                     float colour, GlyphForm form) {
     const int n = static_cast<int>(label.size());
-    if (colour == -999) {
-        history.Reset();
-        return;
-    }
     float shift = 0;
     for (const auto& e : history.entry) {
         const float q = (x - e.x) * s + (e.y - y) * c;

@@ -66,7 +66,7 @@ void PlaceLabelText(GraphicScreen& screen, const GlyphTables& tables, LabelHisto
                     float colour, GlyphForm form = GlyphForm::kEditor);
 
 // Writes value as an integer label beside (x, y), moved clear of the two labels placed
-// before it; x and y may move. Colour -999 resets the label history and draws nothing.
+// before it; x and y may move.
 void PlaceNumberLabel(GraphicScreen& screen, const GlyphTables& tables, LabelHistory& history,
                       float& x, float& y, double value, float c, float s, float colour);
 

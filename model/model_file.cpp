@@ -19,9 +19,11 @@ std::string R(float v) {
 } // namespace
 
 void CheckCount(const ValueStream& in, int count, int capacity) {
+    // A count is checked at its own line, before records are read by it.
     if (count > capacity)
-        RaiseErrorStop(kErrSubscriptOutOfRange, in.name() + ": count " + std::to_string(count) +
-                                                    " above " + std::to_string(capacity));
+        in.FailLastItem(kErrSubscriptOutOfRange,
+                        "count " + std::to_string(count) + " above " + std::to_string(capacity));
+    if (count < 0) in.FailLastItem(kErrSubscriptOutOfRange, "count " + std::to_string(count));
 }
 
 int ReadCount(ValueStream& in, int capacity) {

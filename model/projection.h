@@ -3,6 +3,8 @@
 // across the line of sight, in model units.
 #pragma once
 
+#include <cmath>
+
 namespace kvx {
 
 struct Point3f {
@@ -33,5 +35,19 @@ constexpr float kPictureBehindEye = 10000.0f;
 // Projects (x, y, z). Parallel: picture (s2, t). Perspective: k = R / (R + d) when R + d > 0,
 // else the point is behind the eye and gets the picture point (10000, 10000).
 PicturePoint ProjectEyePoint(const EyeView& view, float x, float y, float z, bool perspective);
+
+// Eye and view point moved together by step along the line of sight, computed in Real (the
+// skeleton view's 4-byte reals, the plotter's 8-byte ones); false, and nothing moved, when
+// the eye is on the view point (no line of sight).
+template <class Real> bool MoveAlongSight(Point3f& eye, Point3f& view, float step) {
+    const Real dx = Real(view.x) - eye.x, dy = Real(view.y) - eye.y, dz = Real(view.z) - eye.z;
+    const Real d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (d == 0) return false;
+    const Real kx = step * dx / d, ky = step * dy / d, kz = step * dz / d;
+    for (Point3f* p : {&eye, &view})
+        *p = {static_cast<float>(p->x + kx), static_cast<float>(p->y + ky),
+              static_cast<float>(p->z + kz)};
+    return true;
+}
 
 } // namespace kvx

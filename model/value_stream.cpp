@@ -160,7 +160,11 @@ int ValueStream::line_number() const {
     return LineAt(pos_);
 }
 
-void ValueStream::Fail(int number, std::size_t at) const {
+void ValueStream::FailLastItem(int number, std::string_view found) const {
+    Fail(number, last_item_, found);
+}
+
+std::string ValueStream::Place(std::size_t at) const {
     const std::size_t slash = name_.rfind('/');
     std::string where = slash == std::string::npos ? name_ : name_.substr(slash + 1);
     if (!where.empty()) where += ' ';
@@ -179,11 +183,18 @@ void ValueStream::Fail(int number, std::size_t at) const {
         cut = std::min(cut, end);
         where += ": \"" + bytes_.substr(begin, cut - begin) + (cut < end ? "..." : "") + "\"";
     }
+    return where;
+}
+
+void ValueStream::Fail(int number, std::size_t at, std::string_view found) const {
+    std::string where = Place(at);
+    if (!found.empty()) where += ": " + std::string(found);
     RaiseErrorStopAt(number, std::move(where));
 }
 
 std::string ValueStream::ReadLine() {
     if (AtEnd()) Fail(kErrInputPastEnd, pos_);
+    last_item_ = pos_;
     const std::size_t lf = bytes_.find('\n', pos_);
     std::size_t end = lf == std::string::npos ? bytes_.size() : lf;
     std::string line = bytes_.substr(pos_, end - pos_);
@@ -228,7 +239,7 @@ template <class T> T ValueStream::ReadNumber(std::size_t& at) {
     T v;
     const char* const begin = bytes_.data();
     const char* const end = begin + bytes_.size();
-    at = ItemStart();
+    at = last_item_ = ItemStart();
     if (const char* p = ScanPlain(begin + at, end, v); p && (p == end || IsItemEnd(*p))) {
         pos_ = AfterSeparator(static_cast<std::size_t>(p - begin));
         return v;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/text_file.h"
+#include "platform/error_stop.h"
 
 namespace kvx {
 
@@ -32,6 +33,12 @@ class ValueStream {
     bool AtEnd() const { return pos_ >= bytes_.size(); }
 
     const std::string& name() const { return name_; }
+    // The error stop of a check on the item read last (a count beyond its table): the
+    // location of that item's line, then what the check found.
+    [[noreturn]] void FailLastItem(int number, std::string_view found) const;
+    // Where the item read last stands, as the error stop names it ("M.CDT line 7: "...""),
+    // for a check that ends the run its own way.
+    std::string LastItemPlace() const { return Place(last_item_); }
     // 1-based line number of the read position, for messages.
     int line_number() const;
 
@@ -45,15 +52,28 @@ class ValueStream {
     template <class T> T ReadNumber(std::size_t& at);
     // The error stop with the location of the line that holds byte at: the file's name
     // (without its directory), the line number and, unless at end of file, the line's text.
-    [[noreturn]] void Fail(int number, std::size_t at) const;
+    [[noreturn]] void Fail(int number, std::size_t at, std::string_view found = {}) const;
+    std::string Place(std::size_t at) const;
     int LineAt(std::size_t at) const;
 
     std::string bytes_;
     std::string name_;
     std::size_t pos_ = 0;
+    std::size_t last_item_ = 0; // first byte of the item or line read last
     // Lines are counted only for a message, onwards from where the last count ended.
     mutable std::size_t counted_to_ = 0;
     mutable int counted_lines_ = 1;
 };
+
+// Runs read on in: a general error stop it raises that names no place (a record's number
+// beyond its table) is raised again at the line of the item read last.
+template <class F> void ReadAtLine(const ValueStream& in, F&& read) {
+    try {
+        read();
+    } catch (const ErrorStop& e) {
+        if (!e.location().empty()) throw;
+        in.FailLastItem(e.number(), e.detail());
+    }
+}
 
 } // namespace kvx

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/error_stop.h"
+#include "platform/names.h"
 
 namespace kvx {
 
@@ -102,7 +103,7 @@ std::string FitName(std::string_view name, std::size_t room) {
 
 // The model a file belongs to: its name up to the last ".".
 std::string_view Stem(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
+    const std::size_t dot = ExtensionDot(name);
     return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 

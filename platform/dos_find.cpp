@@ -1,4 +1,5 @@
 #include "platform/dos_find.h"
+#include "platform/names.h"
 
 #include <algorithm>
 #include <ctime>
@@ -14,7 +15,7 @@ char Upper(char c) {
 }
 
 void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view& ext) {
-    std::size_t dot = s.rfind('.');
+    const std::size_t dot = ExtensionDot(s);
     if (dot == std::string_view::npos) {
         base = s;
         ext = {};

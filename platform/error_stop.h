@@ -45,6 +45,12 @@ class ProgramStop : public std::runtime_error {
     ProgramStop(int exit_status, std::string message, const std::string& what);
     int exit_status() const { return exit_status_; }
     const std::string& message() const { return message_; }
+    // The program's closing line after the stop (CP932): the message, and for the general
+    // error stop what it found and where, and what its number means.
+    const std::string& closing_line() const { return closing_line_; }
+
+  protected:
+    std::string closing_line_;
 
   private:
     int exit_status_;
@@ -52,7 +58,8 @@ class ProgramStop : public std::runtime_error {
 };
 
 // The general error stop: exit status 1, the message ending in "(ERR=n)", followed by
-// ": " and the location where a reader knows the file and line.
+// ": " and the location where a reader knows the file and line. Its closing line adds the
+// detail where no location says more, and the meaning of the number in English.
 class ErrorStop : public ProgramStop {
   public:
     ErrorStop(int number, std::string detail, std::string location = {});
@@ -70,6 +77,8 @@ class ErrorStop : public ProgramStop {
 
 // The Japanese text for an error number, ending in "(ERR=n)" (CP932).
 std::string ErrorStopMessage(int number);
+// What an error number means, in English.
+std::string ErrorStopMeaning(int number);
 
 [[noreturn]] void RaiseErrorStop(int number, std::string_view detail = {});
 // The error stop of a reader that knows the file and line (the location is its detail too).

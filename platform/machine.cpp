@@ -6,7 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
-#include "platform/key_script.h"
+#include "platform/keys.h"
 
 namespace kvx {
 
@@ -245,10 +245,7 @@ std::string Machine::Inkey() {
         bios_[kShiftByte - kBiosBase] = 0;
         return {};
     }
-    const int pc = PcKeyCode(key.scan);
-    if (pc != 0 && key.scan != scan::kEsc && key.scan != scan::kBs && key.scan != scan::kTab &&
-        key.scan != scan::kReturn)
-        return std::string{'\0', static_cast<char>(pc)};
+    if (std::string two = ConsoleSpecialBytes(key.scan); !two.empty()) return two;
     std::string s;
     for (int i = 0; i < std::clamp<int>(key.count, 1, 2); ++i)
         s.push_back(static_cast<char>(key.bytes[static_cast<std::size_t>(i)]));
@@ -265,7 +262,7 @@ void Machine::ConsoleWrite(std::string_view bytes) {
     console_pending_.clear();
     std::size_t i = 0;
     auto put_cell = [&](uint16_t code) {
-        text_.SetCell(TextScreen::Offset(console_col_, console_row_), code, 0xE1);
+        text_.SetCell(TextScreen::Offset(console_col_, console_row_), code, console_attribute_);
         if (++console_col_ >= TextScreen::kCols) {
             console_col_ = 0;
             if (console_row_ < TextScreen::kRows - 1) ++console_row_;
@@ -321,6 +318,12 @@ void Machine::ConsoleWrite(std::string_view bytes) {
         ++i;
     }
     front_end_->Refresh(*this);
+}
+
+void Machine::ConsoleColour(int colour) {
+    // The text attribute of a colour code: the code rotated right by 3 bits, bit 0 set.
+    const auto c = static_cast<uint8_t>(colour & 7);
+    console_attribute_ = static_cast<uint8_t>(((c >> 3) | (c << 5)) | 1);
 }
 
 void Machine::AddExitRoutine(std::function<void()> routine) {

@@ -167,8 +167,10 @@ class Machine {
     std::string Inkey();
 
     // Console output (DOS console): ESC "[>1h" switches the function-key line off, ESC
-    // "[>1l" on; other bytes are written at the console cursor in white.
+    // "[>1l" on; other bytes are written at the console cursor in the console's colour.
     void ConsoleWrite(std::string_view bytes);
+    // The screen foreground colour of console output (colour code 0-7; white at start).
+    void ConsoleColour(int colour);
     void ConsoleLocate(int col, int row);
     bool function_key_line() const { return function_key_line_; }
 
@@ -223,6 +225,7 @@ class Machine {
     long free_memory_ = kDefaultFreeMemory;
     bool function_key_line_ = true;
     int console_col_ = 0;
+    uint8_t console_attribute_ = 0xE1; // white
     int console_row_ = 0;
     std::string console_pending_;
 };

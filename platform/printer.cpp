@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/atomic_write.h"
+#include "platform/dos_find.h"
 #include "platform/png_writer.h"
 
 namespace kvx {
@@ -21,10 +22,6 @@ struct JobFile {
     const char* ext;
     std::string bytes;
 };
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    return dir.empty() ? name : dir + "/" + name;
-}
 
 std::string NumberedName(const char* prefix, int n, const char* ext) {
     char buf[32];
@@ -125,7 +122,7 @@ PrinterJobResult Printer::EndJob(const std::string& dir, PrinterJobKind kind) {
     for (int n : NumbersToTry(TakenNumbers(dir, prefix, files))) {
         std::vector<FileContents> contents;
         for (const JobFile& f : files)
-            contents.emplace_back(JoinPath(dir, NumberedName(prefix, n, f.ext)), f.bytes);
+            contents.emplace_back(DosJoinPath(dir, NumberedName(prefix, n, f.ext)), f.bytes);
         const FileFailure failure = TryReplaceFiles(contents, Placing::kOnlyFree);
         if (!failure) {
             result.written = true;

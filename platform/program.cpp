@@ -47,7 +47,7 @@ int RunProgram(Machine& machine, const std::function<void(Machine&)>& body) {
         body(machine);
         status = machine.end_status();
     } catch (const ProgramStop& e) {
-        message = e.message();
+        message = e.closing_line();
         status = e.exit_status();
     } catch (const InputEnded& e) {
         message = e.what();

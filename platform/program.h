@@ -18,8 +18,8 @@ namespace kvx {
 // (Machine::KeepLastScreen) on the terminal, then one closing line "<program>: <text>"
 // follows: the body's Machine::SetEnd line on the standard output after a normal end, on
 // the standard error after a failure; after a program stop (ProgramStop: a general error
-// stop, a fatal error, a stop by the user) the stop's message (for the general error stop
-// the Japanese one, ending in "(ERR=n)"). The exit status is the body's SetEnd status (0
+// stop, a fatal error, a stop by the user) the stop's closing line (for the general error
+// stop the Japanese message ending in "(ERR=n)", where it happened and what n means). The exit status is the body's SetEnd status (0
 // without one), the stop's status after a program stop, kExitFailed after another
 // exception, kExitStopped when no key can come any more (InputEnded).
 int RunProgram(const std::function<void(Machine&)>& body, Display display = Display::kText);

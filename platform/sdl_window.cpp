@@ -10,58 +10,30 @@ namespace kvx {
 
 namespace {
 
-const char* SpecialName(SDL_Keycode k) {
-    switch (k) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return "RET";
-    case SDLK_ESCAPE:
-        return "ESC";
-    case SDLK_TAB:
-        return "TAB";
-    case SDLK_BACKSPACE:
-        return "BS";
-    case SDLK_DELETE:
-        return "DEL";
-    case SDLK_INSERT:
-        return "INS";
-    case SDLK_UP:
-        return "UP";
-    case SDLK_DOWN:
-        return "DOWN";
-    case SDLK_LEFT:
-        return "LEFT";
-    case SDLK_RIGHT:
-        return "RIGHT";
-    case SDLK_HOME:
-        return "HOME";
-    case SDLK_PAGEDOWN:
-        return "ROLLUP";
-    case SDLK_PAGEUP:
-        return "ROLLDOWN";
-    case SDLK_F1:
-        return "F1";
-    case SDLK_F2:
-        return "F2";
-    case SDLK_F3:
-        return "F3";
-    case SDLK_F4:
-        return "F4";
-    case SDLK_F5:
-        return "F5";
-    case SDLK_F6:
-        return "F6";
-    case SDLK_F7:
-        return "F7";
-    case SDLK_F8:
-        return "F8";
-    case SDLK_F9:
-        return "F9";
-    case SDLK_F10:
-        return "F10";
-    default:
-        return nullptr;
-    }
+// The PC keys of the host's keys (PAGE DOWN rolls up, as the PC-9801's ROLL UP does).
+struct HostKey {
+    SDL_Keycode sdl;
+    SpecialKey key;
+};
+constexpr HostKey kHostKeys[] = {
+    {SDLK_RETURN, SpecialKey::kReturn},   {SDLK_KP_ENTER, SpecialKey::kReturn},
+    {SDLK_ESCAPE, SpecialKey::kEsc},      {SDLK_TAB, SpecialKey::kTab},
+    {SDLK_BACKSPACE, SpecialKey::kBs},    {SDLK_DELETE, SpecialKey::kDel},
+    {SDLK_INSERT, SpecialKey::kIns},      {SDLK_UP, SpecialKey::kUp},
+    {SDLK_DOWN, SpecialKey::kDown},       {SDLK_LEFT, SpecialKey::kLeft},
+    {SDLK_RIGHT, SpecialKey::kRight},     {SDLK_HOME, SpecialKey::kHome},
+    {SDLK_PAGEDOWN, SpecialKey::kRollUp}, {SDLK_PAGEUP, SpecialKey::kRollDown},
+    {SDLK_F1, SpecialKey::kF1},           {SDLK_F2, SpecialKey::kF2},
+    {SDLK_F3, SpecialKey::kF3},           {SDLK_F4, SpecialKey::kF4},
+    {SDLK_F5, SpecialKey::kF5},           {SDLK_F6, SpecialKey::kF6},
+    {SDLK_F7, SpecialKey::kF7},           {SDLK_F8, SpecialKey::kF8},
+    {SDLK_F9, SpecialKey::kF9},           {SDLK_F10, SpecialKey::kF10},
+};
+
+std::optional<SpecialKey> PcKeyOf(SDL_Keycode k) {
+    for (const HostKey& h : kHostKeys)
+        if (h.sdl == k) return h.key;
+    return std::nullopt;
 }
 
 int video_users = 0;
@@ -190,9 +162,9 @@ bool SdlWindow::TakeKeys(std::vector<WindowKey>& keys, int timeout_ms) {
         case SDL_KEYDOWN: {
             const SDL_Keycode k = e.key.keysym.sym;
             const Uint16 mod = e.key.keysym.mod;
-            if (const char* name = SpecialName(k)) {
+            if (const std::optional<SpecialKey> special = PcKeyOf(k)) {
                 WindowKey key;
-                key.special = name;
+                key.special = special;
                 key.shift = (mod & KMOD_SHIFT) != 0;
                 keys.push_back(key);
             } else if ((mod & KMOD_CTRL) && k >= SDLK_a && k <= SDLK_z) {

@@ -7,20 +7,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/graphic_compose.h"
+#include "platform/keys.h"
 
 namespace kvx {
 
-// A key typed into the window, by the PC key's name (as the key script names them: "RET",
-// "ESC", "TAB", "BS", "DEL", "INS", "UP", "DOWN", "LEFT", "RIGHT", "HOME", "ROLLUP",
-// "ROLLDOWN", "F1".."F10"), or as text (UTF-8), or as a control code typed with CTRL.
+// A key typed into the window: a PC special key, or text (UTF-8), or a control code typed
+// with CTRL.
 struct WindowKey {
-    std::string special; // empty for text and control codes
-    std::string text;    // UTF-8
-    uint8_t control = 0; // 1-26 for CTRL + letter
+    std::optional<SpecialKey> special; // none for text and control codes
+    std::string text;                  // UTF-8
+    uint8_t control = 0;               // 1-26 for CTRL + letter
     bool shift = false;
 };
 

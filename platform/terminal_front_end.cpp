@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/headless_front_end.h"
-#include "platform/key_script.h"
 #include "platform/monotonic_clock.h"
 #include "platform/sixel.h"
+#include "platform/terminal_keys.h"
 
 namespace kvx {
 
@@ -172,6 +172,51 @@ void Cup(std::string& out, int row, int col) {
     out += 'H';
 }
 
+// Where the terminal's cursor stands (-1: not known) and its colour while a refresh writes.
+struct WritePosition {
+    int row = -1, col = -1;
+    int sgr = -1;
+};
+
+// Writes the cells of row r that changed.
+void WriteRow(const TextScreen& t, int r, const std::array<bool, TextScreen::kCols>& changed,
+              bool over_picture, WritePosition& at, std::string& out) {
+    // A glyph depends on its neighbours (the halves of a full-width character); over a
+    // picture both halves hold ink, and a blank neighbour would cover the picture.
+    std::array<bool, TextScreen::kCols> redraw{};
+    for (int c = 0; c < TextScreen::kCols; ++c)
+        redraw[static_cast<std::size_t>(c)] =
+            changed[static_cast<std::size_t>(c)] ||
+            (!over_picture &&
+             ((c > 0 && changed[static_cast<std::size_t>(c - 1)]) ||
+              (c + 1 < TextScreen::kCols && changed[static_cast<std::size_t>(c + 1)])));
+    for (int c = 0; c < TextScreen::kCols; ++c) {
+        if (!redraw[static_cast<std::size_t>(c)]) continue;
+        CellGlyph g = CellGlyphAt(t, c, r);
+        if (g.width == 0) {
+            // Covered by the left half: draw that one.
+            if (c > 0 && !redraw[static_cast<std::size_t>(c - 1)]) {
+                g = CellGlyphAt(t, c - 1, r);
+                --c;
+            } else {
+                continue;
+            }
+        }
+        if (at.row != r || at.col != c) Cup(out, r, c);
+        const uint8_t attr = t.AttrAt(c, r);
+        if (at.sgr != attr) {
+            Sgr(out, attr);
+            at.sgr = attr;
+        }
+        out += g.utf8;
+        const bool ascii = g.utf8.size() == 1;
+        at.row = r;
+        // Widths of other glyphs differ between terminals: position explicitly.
+        at.col = ascii ? c + 1 : -1;
+        if (g.width == 2) ++c;
+    }
+}
+
 } // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
@@ -298,8 +343,7 @@ void TerminalFrontEnd::Refresh(Machine& m) {
                                       shown_attr_[static_cast<std::size_t>(i)]) &&
                            !CellHasInk(t.CodeAt(i % 80, i / 80), t.AttrAt(i % 80, i / 80));
     const bool over_picture = ShowGraphicPage(m, text_cleared, out);
-    int cur_row = -1, cur_col = -1;
-    int sgr = -1;
+    WritePosition at;
     std::array<bool, TextScreen::kCols> changed{};
     for (int r = 0; r < TextScreen::kRows; ++r) {
         bool any = false;
@@ -312,41 +356,7 @@ void TerminalFrontEnd::Refresh(Machine& m) {
                           shown_attr_[static_cast<std::size_t>(i)] != t.AttrAt(c, r);
             any = any || changed[static_cast<std::size_t>(c)];
         }
-        if (!any) continue;
-        // A glyph depends on its neighbours (the halves of a full-width character); over a
-        // picture both halves hold ink, and a blank neighbour would cover the picture.
-        std::array<bool, TextScreen::kCols> redraw{};
-        for (int c = 0; c < TextScreen::kCols; ++c)
-            redraw[static_cast<std::size_t>(c)] =
-                changed[static_cast<std::size_t>(c)] ||
-                (!over_picture &&
-                 ((c > 0 && changed[static_cast<std::size_t>(c - 1)]) ||
-                  (c + 1 < TextScreen::kCols && changed[static_cast<std::size_t>(c + 1)])));
-        for (int c = 0; c < TextScreen::kCols; ++c) {
-            if (!redraw[static_cast<std::size_t>(c)]) continue;
-            CellGlyph g = CellGlyphAt(t, c, r);
-            if (g.width == 0) {
-                // Covered by the left half: draw that one.
-                if (c > 0 && !redraw[static_cast<std::size_t>(c - 1)]) {
-                    g = CellGlyphAt(t, c - 1, r);
-                    --c;
-                } else {
-                    continue;
-                }
-            }
-            if (cur_row != r || cur_col != c) Cup(out, r, c);
-            const uint8_t attr = t.AttrAt(c, r);
-            if (sgr != attr) {
-                Sgr(out, attr);
-                sgr = attr;
-            }
-            out += g.utf8;
-            const bool ascii = g.utf8.size() == 1;
-            cur_row = r;
-            // Widths of other glyphs differ between terminals: position explicitly.
-            cur_col = ascii ? c + 1 : -1;
-            if (g.width == 2) ++c;
-        }
+        if (any) WriteRow(t, r, changed, over_picture, at, out);
     }
     for (int i = 0; i < TextScreen::kCells; ++i) {
         shown_code_[static_cast<std::size_t>(i)] = t.CodeAt(i % 80, i / 80);
@@ -472,173 +482,11 @@ void TerminalFrontEnd::WaitForKeys(Machine& m) {
     }
 }
 
-namespace {
-
-// Terminal key sequences: ESC, an introducer ("[" CSI, "O" SS3, "[[" the Linux console's
-// function keys), optional parameters and a final byte. A "~" sequence names its key by
-// its first parameter; the second parameter of a CSI sequence is the modifier (SHIFT,
-// CTRL).
-enum class Intro { kCsi, kSs3, kLinux };
-struct Sequence {
-    Intro intro;
-    char final;
-    int number; // the first parameter of a "~" sequence, else 0
-    SpecialKey key;
-    uint8_t shift = 0; // always given with the key (Shift + Tab)
-};
-constexpr Sequence kSequences[] = {
-    {Intro::kCsi, 'A', 0, SpecialKey::kUp},
-    {Intro::kCsi, 'B', 0, SpecialKey::kDown},
-    {Intro::kCsi, 'C', 0, SpecialKey::kRight},
-    {Intro::kCsi, 'D', 0, SpecialKey::kLeft},
-    {Intro::kCsi, 'H', 0, SpecialKey::kHome},
-    {Intro::kCsi, 'P', 0, SpecialKey::kF1},
-    {Intro::kCsi, 'Q', 0, SpecialKey::kF2},
-    {Intro::kCsi, 'R', 0, SpecialKey::kF3},
-    {Intro::kCsi, 'S', 0, SpecialKey::kF4},
-    {Intro::kCsi, 'Z', 0, SpecialKey::kTab, kShiftBit},
-    {Intro::kCsi, '~', 1, SpecialKey::kHome},
-    {Intro::kCsi, '~', 7, SpecialKey::kHome},
-    {Intro::kCsi, '~', 2, SpecialKey::kIns},
-    {Intro::kCsi, '~', 3, SpecialKey::kDel},
-    {Intro::kCsi, '~', 5, SpecialKey::kRollDown},
-    {Intro::kCsi, '~', 6, SpecialKey::kRollUp},
-    {Intro::kCsi, '~', 11, SpecialKey::kF1},
-    {Intro::kCsi, '~', 12, SpecialKey::kF2},
-    {Intro::kCsi, '~', 13, SpecialKey::kF3},
-    {Intro::kCsi, '~', 14, SpecialKey::kF4},
-    {Intro::kCsi, '~', 15, SpecialKey::kF5},
-    {Intro::kCsi, '~', 17, SpecialKey::kF6},
-    {Intro::kCsi, '~', 18, SpecialKey::kF7},
-    {Intro::kCsi, '~', 19, SpecialKey::kF8},
-    {Intro::kCsi, '~', 20, SpecialKey::kF9},
-    {Intro::kCsi, '~', 21, SpecialKey::kF10},
-    {Intro::kSs3, 'A', 0, SpecialKey::kUp},
-    {Intro::kSs3, 'B', 0, SpecialKey::kDown},
-    {Intro::kSs3, 'C', 0, SpecialKey::kRight},
-    {Intro::kSs3, 'D', 0, SpecialKey::kLeft},
-    {Intro::kSs3, 'H', 0, SpecialKey::kHome},
-    {Intro::kSs3, 'M', 0, SpecialKey::kReturn},
-    {Intro::kSs3, 'P', 0, SpecialKey::kF1},
-    {Intro::kSs3, 'Q', 0, SpecialKey::kF2},
-    {Intro::kSs3, 'R', 0, SpecialKey::kF3},
-    {Intro::kSs3, 'S', 0, SpecialKey::kF4},
-    {Intro::kLinux, 'A', 0, SpecialKey::kF1},
-    {Intro::kLinux, 'B', 0, SpecialKey::kF2},
-    {Intro::kLinux, 'C', 0, SpecialKey::kF3},
-    {Intro::kLinux, 'D', 0, SpecialKey::kF4},
-    {Intro::kLinux, 'E', 0, SpecialKey::kF5},
-};
-
-// The shift state of a CSI modifier parameter (1 + bits: 1 SHIFT, 4 CTRL).
-uint8_t ModifierShift(int mod) {
-    if (mod < 2) return 0;
-    uint8_t s = 0;
-    if ((mod - 1) & 1) s |= kShiftBit;
-    if ((mod - 1) & 4) s |= kCtrlBit;
-    return s;
-}
-
-// One escape sequence at the start of in (which starts with ESC): its length, or 0 when it
-// is not finished yet; key is set when it names one of ours.
-std::size_t ParseSequence(std::string_view in, const Sequence*& key, uint8_t& shift) {
-    key = nullptr;
-    shift = 0;
-    if (in.size() < 3) return 0;
-    Intro intro = Intro::kCsi;
-    std::size_t j = 2;
-    if (in[1] == 'O') {
-        intro = Intro::kSs3;
-    } else if (in[2] == '[') {
-        intro = Intro::kLinux;
-        j = 3;
-        if (in.size() < 4) return 0;
-    }
-    int params[2] = {0, 0};
-    int n = 0;
-    if (intro == Intro::kCsi)
-        for (; j < in.size() && !(in[j] >= 0x40 && in[j] <= 0x7E); ++j) {
-            if (in[j] == ';')
-                ++n;
-            else if (std::isdigit(static_cast<unsigned char>(in[j])) && n < 2)
-                params[n] = std::min(params[n] * 10 + (in[j] - '0'), 9999);
-        }
-    if (j >= in.size()) return 0;
-    const char final = in[j];
-    const int number = final == '~' ? params[0] : 0;
-    for (const Sequence& s : kSequences)
-        if (s.intro == intro && s.final == final && s.number == number) {
-            key = &s;
-            shift = s.shift ? s.shift : ModifierShift(params[1]);
-        }
-    return j + 1;
-}
-
-} // namespace
-
 int TerminalFrontEnd::Decode(Machine& m, bool flush) {
-    std::size_t i = 0;
-    int fed = 0;
-    auto feed = [&](const KeyEvent& k) {
+    const std::vector<KeyEvent> keys = DecodeTerminalKeys(input_, flush);
+    for (const KeyEvent& k : keys)
         m.FeedKey(k);
-        ++fed;
-    };
-    while (i < input_.size()) {
-        const uint8_t b = static_cast<uint8_t>(input_[i]);
-        if (b == 0x1B) {
-            const std::string_view rest = std::string_view(input_).substr(i);
-            if (rest.size() >= 2 && rest[1] != '[' && rest[1] != 'O') {
-                // ESC followed by something else: the ESC key, then that.
-                feed(SpecialKeyEvent(SpecialKey::kEsc));
-                ++i;
-                continue;
-            }
-            const Sequence* key = nullptr;
-            uint8_t shift = 0;
-            const std::size_t n = ParseSequence(rest, key, shift);
-            if (n == 0) {
-                if (!flush) break;
-                // Cut short: a lone ESC (or ESC O) is the ESC key, other leftovers no key.
-                const bool lone = rest.size() == 1 || (rest.size() == 2 && rest[1] == 'O');
-                if (lone) feed(SpecialKeyEvent(SpecialKey::kEsc));
-                i = lone ? i + rest.size() : input_.size();
-                continue;
-            }
-            if (key) feed(SpecialKeyEvent(key->key, shift));
-            i += n;
-            continue;
-        }
-        if (b == 0x00) {
-            ++i; // NUL is no key of the console
-            continue;
-        }
-        if (b == 0x0A) {
-            feed(SpecialKeyEvent(SpecialKey::kReturn));
-            ++i;
-            continue;
-        }
-        if (b < 0x80) {
-            feed(CharKeyEvent(b));
-            ++i;
-            continue;
-        }
-        if (b < 0xC0 || b > 0xF7) {
-            ++i; // stray byte
-            continue;
-        }
-        const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        if (i + n > input_.size()) {
-            if (!flush) break;
-            i = input_.size();
-            continue;
-        }
-        std::vector<KeyEvent> keys;
-        AppendCp932Keys(Utf8ToCp932(std::string_view(input_).substr(i, n)), keys);
-        i += n;
-        for (const KeyEvent& k : keys)
-            feed(k);
-    }
-    input_.erase(0, i);
+    const int fed = static_cast<int>(keys.size());
     if (fed > 0 && notice_on_last_row_) {
         // The notice on the last row gives way to the program's text again.
         notice_on_last_row_ = false;

@@ -6,42 +6,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/key_script.h"
+#include "platform/cp932.h"
+#include "platform/keys.h"
 #include "platform/monotonic_clock.h"
 
 namespace kvx {
 
 namespace {
-
-struct Named {
-    const char* name;
-    SpecialKey key;
-};
-constexpr Named kNames[] = {
-    {"ESC", SpecialKey::kEsc},
-    {"RET", SpecialKey::kReturn},
-    {"TAB", SpecialKey::kTab},
-    {"BS", SpecialKey::kBs},
-    {"DEL", SpecialKey::kDel},
-    {"INS", SpecialKey::kIns},
-    {"UP", SpecialKey::kUp},
-    {"DOWN", SpecialKey::kDown},
-    {"LEFT", SpecialKey::kLeft},
-    {"RIGHT", SpecialKey::kRight},
-    {"HOME", SpecialKey::kHome},
-    {"ROLLUP", SpecialKey::kRollUp},
-    {"ROLLDOWN", SpecialKey::kRollDown},
-    {"F1", SpecialKey::kF1},
-    {"F2", SpecialKey::kF2},
-    {"F3", SpecialKey::kF3},
-    {"F4", SpecialKey::kF4},
-    {"F5", SpecialKey::kF5},
-    {"F6", SpecialKey::kF6},
-    {"F7", SpecialKey::kF7},
-    {"F8", SpecialKey::kF8},
-    {"F9", SpecialKey::kF9},
-    {"F10", SpecialKey::kF10},
-};
 
 double NowMs() {
     return MonotonicUs() / 1e3;
@@ -53,10 +24,8 @@ constexpr double kFrameMs = 15;
 
 std::vector<KeyEvent> WindowKeyEvents(const WindowKey& key) {
     std::vector<KeyEvent> out;
-    if (!key.special.empty()) {
-        for (const auto& n : kNames)
-            if (key.special == n.name)
-                out.push_back(SpecialKeyEvent(n.key, key.shift ? kShiftBit : 0));
+    if (key.special) {
+        out.push_back(SpecialKeyEvent(*key.special, key.shift ? kShiftBit : 0));
         return out;
     }
     if (key.control != 0) {

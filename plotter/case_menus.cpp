@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_path.h"
 #include "kit/helpers_screen.h"
@@ -33,7 +34,7 @@ std::string CaseText(const PlotModel& m, int c) {
 // The progress lines of a case window while the values are read.
 void ShowConverting(Kit& kit) {
     PrintAt(kit, 0, 2, "デ－タ変換中");
-    kit.WinColor(55);
+    kit.WinColor(colour::kBlink | colour::kReverse | colour::kWhite);
     PrintAt(kit, 0, 0, "しばらくお待ち下さい");
 }
 
@@ -160,7 +161,7 @@ void ForceMenu(PlotterState& s, const std::string& model_name) {
         const std::string heading = ForceHeading(s.model, case_cursor);
         for (;;) {
             kit.WinOpen(57, 18, 79, 24, kWinSave | kWinClear, 38);
-            kit.WinColor(7);
+            kit.WinColor(colour::kWhite);
             PrintAt(kit, 0, 0, heading);
             PrintAt(kit, 0, 2, "SECTIONAL FORCE    ");
             PrintAt(kit, 0, 3, "  Fx Fy Fz Mx My Mz");
@@ -199,7 +200,7 @@ void DisplacementMenu(PlotterState& s, const std::string& model_name) {
     const int n = CaseCount(m);
     for (int c = 1; c <= n; ++c) {
         PopupAtCursor(kit, 21, 4, kWinSave | kWinClear, 38);
-        kit.WinColor(7);
+        kit.WinColor(colour::kWhite);
         PrintAt(kit, 0, 1, "DISPLACEMENT");
         FldClear(kit);
         PrintAt(kit, 0, 2, "ケ－スNo.");

@@ -84,8 +84,7 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
     f(2, 0) = kNoPreviousValue;
     float cx, cy;
     PictureOffset(s.view, m, cx, cy);
-    float rx = 0, ry = 0;
-    DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
+    s.labels.Reset();
     PrintHeadings(s, title);
     const float factor = -1 / v;
     int previous_end = 0;
@@ -100,7 +99,7 @@ void DrawForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
             return Pt{m * d.x + cx, m * d.y + cy};
         };
         const Pt t1 = ordinate(i, f(1, mem)), t2 = ordinate(j, f(2, mem));
-        if (i != previous_end) DrawValueLabel(s, rx, ry, 0, 1, 0, -999);
+        if (i != previous_end) s.labels.Reset();
         const Pt p1{s.view.projected(i).x + cx, s.view.projected(i).y + cy};
         const Pt p2{s.view.projected(j).x + cx, s.view.projected(j).y + cy};
         if (ClipLine(g, p1, p2, kMemberColour, kDashed)) {
@@ -163,11 +162,6 @@ void DrawValueLabel(PlotterScreen& s, float& x, float& y, double value, float c,
     const std::string label = Trim(FormatFixed(v, kLabelPicture));
     PlaceLabelText(s.graphics, s.glyphs, s.labels, x, y, value, label, c, sn, colour,
                    GlyphForm::kPlotter);
-}
-
-void DrawDigits(PlotterScreen& s, float x, float y, float& offset, std::string_view text, float c,
-                float sn, float colour) {
-    DrawGlyphText(s.graphics, s.glyphs, x, y, offset, text, c, sn, colour, GlyphForm::kPlotter);
 }
 
 void LoadDigitFont(PlotterScreen& s) {

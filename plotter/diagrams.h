@@ -33,13 +33,9 @@ void DrawDisplacement(PlotterState& s, std::string_view title, const Displacemen
                       float v);
 
 // A value label beside (x, y) with the picture "#######.#", clear of the two labels placed
-// before it; x and y may move. Colour -999 resets the label history.
+// before it; x and y may move.
 void DrawValueLabel(PlotterScreen& s, float& x, float& y, double value, float c, float sn,
                     float colour);
-
-// Digit text in direction (c, sn); offset advances 6 per character.
-void DrawDigits(PlotterScreen& s, float x, float y, float& offset, std::string_view text, float c,
-                float sn, float colour);
 
 // Reads the digit glyph cache, or renders and writes it; sets the graphic mode.
 void LoadDigitFont(PlotterScreen& s);

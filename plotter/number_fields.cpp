@@ -6,12 +6,6 @@
 
 namespace kvx::plotter {
 
-std::string Trim(std::string_view t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
-}
-
 std::string ShortText(float v) {
     std::string t = NumberText(v);
     return v >= 0 ? " " + t : t;

@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "kit/kit.h"
+#include "platform/names.h"
 
 namespace kvx::plotter {
-
-// text without its leading and trailing blanks.
-std::string Trim(std::string_view text);
 
 // The shortest number text of a 4-byte real with a leading blank when it is not negative
 // (" 3", "-0.5").

@@ -74,7 +74,6 @@ void PlotForceDiagram(PlotterState& s, std::string_view title, ForceValues& f, f
     BeginResultSheet(s, out, title, p, v);
     const SheetPlacement at(s.view, p);
     const float e = EyeDistance(s);
-    f(2, 0) = -999;
     const double factor = -1.0 / v;
     std::vector<ForcePlotMember> members;
     for (int m = 1; m <= s.model.member_count; ++m) {

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "kit/colours.h"
 #include "kit/file_select.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "kit/program_shell.h"
 #include "model/drive_settings.h"
 #include "platform/program.h"
 #include "plotter/case_menus.h"
@@ -31,9 +33,7 @@ std::string FitWidth(std::string text, std::size_t width) {
 } // namespace
 
 void PlotterMain(PlotterState& s) {
-    Machine& m = s.machine();
-    m.ConsoleWrite("\x1b[>1h"); // the function-key line off: all 25 rows are ours
-    m.AddExitRoutine([&m] { m.ConsoleWrite("\x1b[>1l"); });
+    TakeWholeScreen(s.machine());
     s.frame_name = kUntitled;
     s.kit.WinInit(1, 32);
     s.kit.WinCls();
@@ -45,16 +45,18 @@ void PlotterMain(PlotterState& s) {
     }
     MainMenu(s);
     WriteDriveSettings(s.data_directory, s.reserved_setting);
+    s.machine().SetEnd(kExitDone, "ended; the data directory (plots, hard copies) is " +
+                                      ShownDirectory(s.data_directory));
 }
 
 void MainMenu(PlotterState& s) {
     Kit& kit = s.kit;
     PopupAtCursor(kit, 78, 9, kWinSave | kWinClear, 37);
-    kit.WinColor(39);
+    kit.WinColor(colour::kReverse | colour::kWhite);
     PrintAt(kit, 0, 2, std::string(31, ' ') + "メイン　メニュ－" + std::string(30, ' '));
     if (s.menu_cursor == 0) s.menu_cursor = 1;
     for (;;) {
-        kit.WinColor(7);
+        kit.WinColor(colour::kWhite);
         PrintAt(kit, 0, 0, "立体骨組モデル応力解析プログラム（従属・傾斜接点考慮）");
         PrintAt(kit, 0, 1, FitWidth(s.frame_name, kFrameNameWidth));
         FldClear(kit);

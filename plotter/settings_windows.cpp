@@ -7,6 +7,7 @@
 
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
+#include "platform/names.h"
 #include "plotter/number_fields.h"
 #include "plotter/view_projection.h"
 
@@ -23,15 +24,6 @@ constexpr double kSheetValueLength = 20;  // millimetres
 constexpr float kScreenWidth = 639, kScreenHeight = 399;
 constexpr float kNoExtentScale = 0.00001f;
 constexpr float kNoExtentMagnification = 1E+09f;
-
-std::string TrimUpper(std::string t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    t = t.substr(b, t.find_last_not_of(' ') - b + 1);
-    for (char& c : t)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
 
 bool YesFlag(Kit& kit, int field) {
     std::string text;

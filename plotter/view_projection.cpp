@@ -7,6 +7,7 @@
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/member_axes.h"
+#include "platform/names.h"
 #include "plotter/number_fields.h"
 #include "plotter/plot_data.h"
 
@@ -28,13 +29,6 @@ PicturePoint Project(ViewState& v, float x, float y, float z) {
         p.y = kFarPointFactor * p.t;
     }
     return p;
-}
-
-std::string TrimUpper(std::string_view text) {
-    std::string t = Trim(text);
-    for (char& c : t)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
 }
 
 } // namespace

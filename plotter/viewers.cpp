@@ -8,7 +8,9 @@
 #include <cmath>
 #include <functional>
 
+#include "kit/eye_viewer.h"
 #include "model/picture.h"
+#include "model/projection.h"
 #include "platform/graphic_console.h"
 #include "plotter/hard_copy.h"
 #include "plotter/plot_output.h"
@@ -19,8 +21,6 @@ namespace kvx::plotter {
 
 namespace {
 
-constexpr int kEsc = 27, kBs = 8, kReturn = 13;
-constexpr int kF1 = 59, kF2 = 60;
 constexpr float kDefaultStep = 10;
 constexpr int kMemberColour = 2;
 constexpr const char* kStatusPicture =
@@ -30,99 +30,10 @@ constexpr const char* kKeyLine =
 constexpr const char* kHardCopyQuestion = "HARD COPY (Y/N)";
 constexpr int kQuestionRow = 1, kQuestionCol = 55, kStatusRow = 23, kKeyRow = 24;
 
-// Special keys that move the eye point: PC key code, axis (0 X, 1 Y, 2 Z), direction.
-struct EyeKey {
-    int code, axis, sign;
-};
-constexpr EyeKey kEyeKeys[] = {{81, 1, +1}, {73, 1, -1}, {72, 2, +1},
-                               {80, 2, -1}, {75, 0, -1}, {77, 0, +1}};
-
-// Special keys that change a setting by the step (DEL changes the step itself by 1).
-struct SettingKey {
-    int code;
-    float ViewerSettings::*setting;
-    int sign;
-    bool by_one;
-};
-constexpr SettingKey kSettingKeys[] = {
-    {65, &ViewerSettings::magnification, -1, false},
-    {66, &ViewerSettings::magnification, +1, false},
-    {67, &ViewerSettings::value_scale, -1, false},
-    {68, &ViewerSettings::value_scale, +1, false},
-    {83, &ViewerSettings::step, -1, true},
-};
-
-enum class Then { kRedraw, kStatus, kLeave };
-
-float& Axis(Point3f& p, int axis) {
-    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-}
-
-// f1 and f2: eye and view point move together along the line of sight. Refused when the
-// eye is on the view point (no line of sight).
-bool MoveAlongSight(ViewState& v, float step, int sign) {
-    const double dx = static_cast<double>(v.view.x) - v.eye.x;
-    const double dy = static_cast<double>(v.view.y) - v.eye.y;
-    const double dz = static_cast<double>(v.view.z) - v.eye.z;
-    const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (l == 0) return false;
-    const double k = sign * static_cast<double>(step) / l;
-    for (Point3f* p : {&v.eye, &v.view}) {
-        p->x = static_cast<float>(p->x + k * dx);
-        p->y = static_cast<float>(p->y + k * dy);
-        p->z = static_cast<float>(p->z + k * dz);
-    }
-    return true;
-}
-
-// One key of the viewers' key table.
-Then ActOnKey(PlotterState& s, ViewerSettings& st, const std::string& key) {
-    if (key.empty()) return Then::kStatus;
-    if (key[0] != 0) {
-        const int c = static_cast<unsigned char>(key[0]);
-        if (c == kEsc) return Then::kLeave;
-        if (c == kReturn) return Then::kRedraw;
-        if (c == kBs) st.step += 1;
-        return Then::kStatus;
-    }
-    const int code = key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0;
-    for (const EyeKey& k : kEyeKeys)
-        if (k.code == code) {
-            Axis(s.view.eye, k.axis) += k.sign * st.step;
-            return Then::kRedraw;
-        }
-    if (code == kF1 || code == kF2) {
-        if (MoveAlongSight(s.view, st.step, code == kF1 ? +1 : -1)) return Then::kRedraw;
-        s.graphics.Beep();
-        return Then::kStatus;
-    }
-    for (const SettingKey& k : kSettingKeys)
-        if (k.code == code) {
-            st.*k.setting += k.sign * (k.by_one ? 1.0f : st.step);
-            break;
-        }
-    return Then::kStatus;
-}
-
-// Waits for a key and discards the keys typed after it.
-std::string NextKey(Machine& m) {
-    std::string key;
-    while (key.empty()) {
-        m.WaitForKey();
-        key = m.Inkey();
-    }
-    while (!m.Inkey().empty()) {
-    }
-    return key;
-}
-
-void StatusLines(PlotterState& s, const ViewerSettings& st) {
+std::string StatusLine(const PlotterState& s, const ViewerSettings& st) {
     const Point3f& e = s.view.eye;
-    ConsolePrintAt(
-        s.machine(), kStatusRow, 1,
-        FormatPicture(kStatusPicture, {Real4(e.x), Real4(e.y), Real4(e.z), Real4(st.step),
-                                       Real4(st.magnification), Real4(st.value_scale)}));
-    ConsolePrintAt(s.machine(), kKeyRow, 1, kKeyLine);
+    return FormatPicture(kStatusPicture, {Real4(e.x), Real4(e.y), Real4(e.z), Real4(st.step),
+                                          Real4(st.magnification), Real4(st.value_scale)});
 }
 
 // How one view draws and what it wants of the loop.
@@ -145,33 +56,41 @@ char ViewLoop(PlotterState& s, ViewerSettings& st, const ViewPicture& view) {
         g.SetWindow(0, 0, 639, 399);
     };
     select();
-    ProjectNodes(s.view, s.model, st.magnification);
-    bool redraw = true;
-    for (;;) {
-        if (redraw) {
-            if (view.can_draw()) {
-                g.ClearPage();
-                view.draw();
-                draw_page = 1 - draw_page;
-                shown_page = 1 - shown_page;
-                select();
-                g.Beep();
-                if (st.plot_flag) return 'P';
-            } else {
-                g.Beep();
-            }
+    bool plot = false;
+    EyeViewer v;
+    v.values = {&st.magnification, &st.value_scale, &st.step,
+                &s.view.eye.x,     &s.view.eye.y,   &s.view.eye.z};
+    // f1 / f2 in 8-byte reals; refused with a beep when there is no line of sight.
+    v.ahead = [&](float step) {
+        if (MoveAlongSight<double>(s.view.eye, s.view.view, step)) return true;
+        g.Beep();
+        return false;
+    };
+    v.draw = [&](bool first) {
+        if (!first && view.beep_on_key) g.Beep();
+        ProjectNodes(s.view, s.model, st.magnification);
+        if (!view.can_draw()) {
+            g.Beep();
+            return true;
         }
-        StatusLines(s, st);
-        const Then then = ActOnKey(s, st, NextKey(s.machine()));
-        if (then == Then::kLeave) break;
-        redraw = then == Then::kRedraw;
-        if (redraw) {
-            if (view.beep_on_key) g.Beep();
-            ProjectNodes(s.view, s.model, st.magnification);
-        }
-    }
+        g.ClearPage();
+        view.draw();
+        draw_page = 1 - draw_page;
+        shown_page = 1 - shown_page;
+        select();
+        g.Beep();
+        plot = st.plot_flag;
+        return !plot;
+    };
+    v.status = [&] { return StatusLine(s, st); };
+    v.key_line = kKeyLine;
+    v.status_row = kStatusRow;
+    v.key_row = kKeyRow;
+    RunEyeViewer(s.machine(), v);
+    if (plot) return 'P';
     ConsolePrintAt(s.machine(), kQuestionRow, kQuestionCol, kHardCopyQuestion);
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(NextKey(s.machine())[0])));
+    return static_cast<char>(
+        std::toupper(static_cast<unsigned char>(ReadViewerKey(s.machine())[0])));
 }
 
 void HardCopyScreen(PlotterState& s) {

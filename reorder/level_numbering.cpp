@@ -1,5 +1,8 @@
 #include "reorder/level_numbering.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/number_text.h"
 #include "platform/error_stop.h"
 
@@ -22,10 +25,21 @@ void CheckRunsFromOne(const Table<int>& order, int count, const char* group) {
     }
 }
 
-void CheckNodeReference(const ReorderState& s, int n, const char* what) {
-    if (n > kMaxNodes || n < 0) RaiseErrorStop(kErrSubscriptOutOfRange, what);
-    if (n < 1 || n > s.node_count)
-        Unfit(std::string(what) + " " + std::to_string(n) + " has no node");
+constexpr const char* kReferenceNode = "reference node";
+
+// A node that a record names: within the node table, else the stop names the record
+// ("member 3") and the node ("end node 12").
+void CheckNodeReference(const ReorderState& s, double n, const std::string& record,
+                        const char* what) {
+    const auto named = [&](double shown, const std::string& beyond) {
+        return record + ": " + what + " " + std::to_string(static_cast<long long>(shown)) +
+               " beyond the " + beyond;
+    };
+    if (n > kMaxNodes || n < (what == kReferenceNode ? 1 : 0))
+        RaiseErrorStop(kErrSubscriptOutOfRange,
+                       named(std::clamp(n, -1e9, 1e9), std::to_string(kMaxNodes) +
+                                                           " nodes a model holds"));
+    if (n < 1 || n > s.node_count) Unfit(named(n, std::to_string(s.node_count) + " nodes"));
 }
 
 void CheckInput(const ReorderState& s) {
@@ -34,14 +48,19 @@ void CheckInput(const ReorderState& s) {
     int links = 0;
     for (int i = 1; i <= s.member_count; ++i) {
         const MemberRecord& m = s.members(i);
-        CheckNodeReference(s, m.start, "member end");
-        CheckNodeReference(s, m.end, "member end");
-        if (m.start == m.end) Unfit("member " + std::to_string(i) + " joins a node to itself");
+        const std::string member = "member " + std::to_string(i);
+        CheckNodeReference(s, m.start, member, "start node");
+        CheckNodeReference(s, m.end, member, "end node");
+        // A negative angle names the node that fixes the member's x-y plane.
+        if (m.angle < 0)
+            CheckNodeReference(s, std::nearbyint(-static_cast<double>(m.angle)), member,
+                               kReferenceNode);
+        if (m.start == m.end) Unfit(member + " joins a node to itself");
     }
     for (int i = 1; i <= s.node_count; ++i) {
         const int master = s.nodes(i).master;
         if (master == 0) continue;
-        CheckNodeReference(s, master, "master node");
+        CheckNodeReference(s, master, "node " + std::to_string(i), "master node");
         if (master == i) Unfit("node " + std::to_string(i) + " is its own master");
         ++links;
     }

@@ -14,16 +14,6 @@
 
 namespace kvx::reorder {
 
-void SplitAtDot(std::string& name, std::string& extension) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string::npos) {
-        extension = "KMD";
-        return;
-    }
-    extension = name.substr(dot + 1);
-    name.resize(dot + 1);
-}
-
 int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_settings_path) {
     screen.OpenMainWindow();
     screen.PrintAt(1, 1, kTitle);
@@ -50,14 +40,20 @@ int RunReorder(ReorderScreen& screen, ReorderState& s, const std::string& drive_
 
     ValueStream in = ValueStream::FromFile(DosJoinPath(s.data_directory, s.model_file_name));
     TextFileWriter out(DosJoinPath(s.data_directory, s.analysis_file_name));
-    ReadStructureTables(in, s);
+    ReadAtLine(in, [&] { ReadStructureTables(in, s); });
 
     screen.PrintAt(1, 4, screen.TimeOfDay());
-    NumberNodesByLevel(s, screen);
+    try {
+        NumberNodesByLevel(s, screen);
+    } catch (const ErrorStop& e) {
+        // The checks of the whole model name the record; the file is named here.
+        if (!e.location().empty()) throw;
+        throw ErrorStop(e.number(), e.detail(), s.model_file_name + ": " + e.detail());
+    }
     screen.PrintAt(1, 5, screen.TimeOfDay());
 
     WriteStructureTables(out, s);
-    CopyRemainingRecords(in, out, s);
+    ReadAtLine(in, [&] { CopyRemainingRecords(in, out, s); });
 
     s.map_file_name = DosMatchingName(s.data_directory, SetExtension(s.model_file_name, "RNM"));
     TextFileWriter map(DosJoinPath(s.data_directory, s.map_file_name));

@@ -16,8 +16,4 @@ namespace kvx::reorder {
 int RunReorder(ReorderScreen& screen, ReorderState& s,
                const std::string& drive_settings_path = kDriveSettingsFileName);
 
-// Cuts name after its first "." (the "." stays) and gives the text after it in extension;
-// a name without "." stays and extension becomes "KMD". No step of the flow calls it.
-void SplitAtDot(std::string& name, std::string& extension);
-
 } // namespace kvx::reorder

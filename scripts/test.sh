@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-jobs=$(nproc)
+jobs=${KVX_JOBS:-$(nproc)}
 bash scripts/build.sh plain
 (cd build && ctest --output-on-failure -j "$jobs")
 bash scripts/build.sh san

@@ -9,20 +9,20 @@
 #include <iterator>
 #include <system_error>
 
+#include "kit/helpers_path.h"
 #include "platform/error_stop.h"
+#include "platform/names.h"
 
 namespace kvx::solver {
 
 namespace fs = std::filesystem;
 
 std::string ChangeExtension(std::string_view name, std::string_view ext) {
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos)
-        return std::string(name.substr(0, dot + 1)) + std::string(ext);
-    std::size_t end = name.size();
-    while (end > 0 && name[end - 1] == ' ')
-        --end;
-    return std::string(name.substr(0, end)) + "." + std::string(ext);
+    // SetExtension but for a name without extension, which loses its trailing blanks.
+    if (ExtensionDot(name) != std::string_view::npos)
+        return SetExtension(std::string(name), std::string(ext));
+    const std::size_t end = name.find_last_not_of(' ');
+    return SetExtension(std::string(name.substr(0, end + 1)), std::string(ext));
 }
 
 int DosFileExists(const std::string& name) {

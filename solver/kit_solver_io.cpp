@@ -1,5 +1,6 @@
 #include "solver/kit_solver_io.h"
 
+#include "kit/colours.h"
 #include "kit/helpers_screen.h"
 #include "model/number_text.h"
 #include "platform/cp932.h"
@@ -28,12 +29,12 @@ std::string KitSolverIo::SelectFile(std::string_view dir, std::string_view patte
 
 void KitSolverIo::ShowRunFile(std::string_view title, std::string_view dir, std::string_view file) {
     kit_.WinCls();
-    kit_.WinColor(6);
+    kit_.WinColor(colour::kYellow);
     PrintAt(kit_, 1, 1, title);
-    kit_.WinColor(4);
+    kit_.WinColor(colour::kGreen);
     PrintAt(kit_, 2, 3, "PATH = ");
     PrintAt(kit_, 2, 5, "FILE = ");
-    kit_.WinColor(7);
+    kit_.WinColor(colour::kWhite);
     // Host names are UTF-8, the screen Shift-JIS.
     PrintAt(kit_, 10, 3, HostToScreen(dir));
     PrintAt(kit_, 10, 5, HostToScreen(file));
@@ -63,8 +64,7 @@ std::string EndLine(const SolverState& s, const KitSolverIo& io, const ProgramSt
     const std::string where = " in " + ShownDirectory(s.data_directory);
     if (!stop) return listing + ", .DSP, .FRC, .RAC, .DSS written" + where;
     if (io.fatal_code() != 0)
-        return "fatal error " + std::to_string(io.fatal_code()) + "; the listing " + listing +
-               where + " ends with it";
+        return std::string(stop->what()) + "; the listing " + listing + where + " ends with it";
     return stop->message();
 }
 
@@ -72,7 +72,7 @@ std::string EndLine(const SolverState& s, const KitSolverIo& io, const ProgramSt
 
 int KorvexMain(Machine& m) {
     ProgramShell shell(m);
-    shell.kit().WinColor(7);
+    shell.kit().WinColor(colour::kWhite);
     shell.StartScreen();
     KitSolverIo io(shell);
     SolverState state;

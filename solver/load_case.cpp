@@ -33,6 +33,7 @@ PairItems RangePairItems(int a, int b) {
 
 void ReadLoadCase(SolverState& s, SolverIo& io, int c) {
     kvx::ValueStream& in = DataFile(s);
+    s.case_read = c;
     s.case_names(c) = in.ReadLine();
     for (int& n : s.load_counts)
         n = in.ReadInt();

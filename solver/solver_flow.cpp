@@ -18,6 +18,7 @@
 #include "solver/result_files.h"
 #include "solver/result_tables.h"
 
+#include "platform/names.h"
 #include "solver/assembly.h"
 #include "solver/force_recovery.h"
 #include "solver/member_axes.h"
@@ -140,11 +141,14 @@ void LoadHeader(SolverState& s) {
     }
 }
 
-std::string Trimmed(std::string t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const std::size_t e = t.find_last_not_of(' ');
-    return t.substr(b, e - b + 1);
+// Why nothing was solved; where the directory holds no analysis data file, what makes one.
+std::string NothingChosen(const std::string& directory) {
+    std::string why = "no analysis data file chosen; nothing was solved";
+    DosFind find;
+    DosFindEntry entry;
+    if (!find.FindFirst(DosJoinPath(directory, "*.CDT"), entry))
+        why += " (no .CDT here: krvxrnm makes one from a model file .KMD)";
+    return why;
 }
 
 void Run(SolverState& s, SolverIo& io) {
@@ -158,9 +162,9 @@ void Run(SolverState& s, SolverIo& io) {
         s.reserved_setting = drive.reserved_setting;
     }
     io.OpenMainWindow(FormString(s, 10, 2));
-    std::string path = Trimmed(io.SelectFile(s.data_directory, "*.CDT"));
+    std::string path = Trim(io.SelectFile(s.data_directory, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
-    if (path.empty()) StopRun(s, "no analysis data file chosen; nothing was solved");
+    if (path.empty()) StopRun(s, NothingChosen(s.data_directory));
     SplitPath(s.data_directory, path);
     s.file_name = path;
     io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);

@@ -141,6 +141,9 @@ struct SolverState {
     // Free-memory figure in bytes that the profile store is sized from (INT(free/8) - 3000
     // entries). There is no DOS memory arena here; a test lowers it to force error 301.
     long free_memory = 524288;
+    // The load case whose records the analysis data file is read in (for the message of a
+    // load naming no node or member).
+    int case_read = 0;
     // Counts of the current load case's load count line: node loads, prescribed
     // displacements, member loads, temperature loads, prestress loads.
     std::array<int, 5> load_counts{};

@@ -163,5 +163,22 @@ TEST(FileErrorWindowTest, ShowsTheEndOfALongPathAndTheCauseUntilAKey) {
     EXPECT_EQ(rig.Screen().find("cause"), std::string::npos); // closed again
 }
 
+// A cause longer than the window keeps its start, the Japanese message, cut at its end
+// between characters.
+TEST(FileErrorWindowTest, ALongCauseIsCutAtItsEnd) {
+    KitRig rig;
+    std::string screen;
+    rig.keys().SetOnWait([&](Machine& m) {
+        screen = ScreenDump(m.text());
+        rig.keys().AddKeys("{SPACE}");
+    });
+    const std::string cause =
+        ErrorStopMessage(kErrDiskWriteProtected) + ": /" + std::string(70, 'b') + "/TAIL";
+    FileErrorWindow(rig.kit, "/m/a.kmd", cause);
+    const std::u8string start = u8"ディスクが書き込み禁止です (ERR=70): /bbb";
+    EXPECT_NE(screen.find(std::string(start.begin(), start.end())), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("TAIL"), std::string::npos) << screen;
+}
+
 } // namespace
 } // namespace kvx::editor

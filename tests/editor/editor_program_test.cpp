@@ -274,6 +274,11 @@ TEST(EditorProgram, AModelFileThatDoesNotReadStopsBeforeTheMenu) {
         EXPECT_NE(r.screens.at(2).find(data + "/bad.kmd"), std::string::npos) << c.what;
         EXPECT_NE(r.screens.at(2).find(err), std::string::npos) << c.what << r.screens.at(2);
         EXPECT_NE(r.end_message.find(data + "/bad.kmd"), std::string::npos) << c.what;
+        // The closing line says, after the place, what the number means.
+        EXPECT_NE(
+            r.end_message.find("; ERR=" + std::to_string(c.err) + " is " + ErrorStopMeaning(c.err)),
+            std::string::npos)
+            << c.what << r.end_message;
         EXPECT_EQ(test::Names(data), "bad.kmd ") << c.what;
         EXPECT_EQ(ReadWholeFile(data + "/bad.kmd"), c.bytes) << c.what;
         EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"R\"\r\n");
@@ -348,10 +353,23 @@ TEST(EditorProgram, DrawSkeletonShowsTheModelReadAndKeepsItsSettingsForTheRun) {
     const std::string data = r.DataDir();
     r.WriteDrive(data);
     kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    // The lines outside the window kit (the picture's first row, status and key lines) in
+    // the console's cyan (attribute A1h), as the start-up set it.
+    std::vector<uint8_t> console_attrs;
+    r.on_step = [&](std::size_t step) {
+        if (step != 4) return;
+        for (int row : {0, 22, 23})
+            console_attrs.push_back(r.machine->text().AttrAt(1, row));
+    };
+    ::testing::internal::CaptureStdout();
     ASSERT_EQ(r.Run({"{RET}", "{RET}", "d", "{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}3{PGDN}", "{ESC}", "d",
                      "{ESC}", "q", "{RIGHT}{RET}"}),
               0)
         << r.end_message;
+    // The closing line names the model file written and its directory.
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              std::string(program_invocation_short_name) + ": full.kmd written in " + data + "\n");
+    EXPECT_EQ(console_attrs, (std::vector<uint8_t>{0xA1, 0xA1, 0xA1}));
     EXPECT_NE(r.screens.at(3).find("EYE  POINT X,Y,Z"), std::string::npos) << r.screens.at(3);
     EXPECT_NE(r.screens.at(4).find("HIT KEY TO MENU"), std::string::npos) << r.screens.at(4);
     EXPECT_TRUE(Has(r.screens.at(5), u8"入力 / 修正デ－タ")) << r.screens.at(5);

@@ -141,6 +141,11 @@ TEST_F(PagedTableTest, FieldsAreReadAsNumbersRoundedToTheirKind) {
         {"32768", 1, 9},
         {"-99999", 1, 9},
         {"1E39", 2, 4.5f},
+        {"1E400", 2, 4.5f},
+        {"-1E400", 2, 4.5f},
+        {"1E400", 1, 9},
+        // Below the smallest real: the nearest, 0.
+        {"1E-400", 2, 0},
     };
     for (const ReadCase& c : cases) {
         ModelData m;

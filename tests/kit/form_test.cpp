@@ -108,8 +108,8 @@ TEST_F(FormTest, InsertModeAndOverwriteModeAndDeletion) {
         {"{F1}{BS}{TAB}", "ABCD", 1, 0},            // BS on the first character does nothing
         {"{F1}{RIGHT}{RIGHT}{RIGHT}{DEL}{TAB}", "ABC ", 1, 0}, // deleting adds no 256
         {"{F1}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{BS}{TAB}", "ABD ", 1, 0},
-        {"{F1}{RIGHT}{RIGHT}" + a + "{TAB}", "AB\x82\xA0", 1, 256},  // two bytes left: both
-        {"{F1}{RIGHT}{RIGHT}{RIGHT}" + a + "{TAB}", "ABC ", 1, 256}, // one byte left: blank
+        {"{F1}{RIGHT}{RIGHT}" + a + "{TAB}", "AB\x82\xA0", 1, 256}, // two bytes left: both
+        {"{F1}{RIGHT}{RIGHT}{RIGHT}" + a + "{TAB}", "ABCD", 1, 0},  // one byte left: refused
     };
     for (const Case& c : cases) {
         kit().insert_mode = 1;
@@ -118,6 +118,36 @@ TEST_F(FormTest, InsertModeAndOverwriteModeAndDeletion) {
         EXPECT_EQ(Text(1), c.text) << c.keys;
         EXPECT_EQ(kit().insert_mode, c.insert_after) << c.keys;
         EXPECT_EQ(r.code, c.code) << c.keys;
+        EXPECT_EQ(r.field, 2) << c.keys;
+    }
+}
+
+TEST_F(FormTest, ACharacterThatDoesNotFitIsRefusedWithABeep) {
+    struct Case {
+        std::string keys;
+        int insert;
+        const char* text;
+        int beeps;
+    };
+    const std::string a = test::U8(u8"あ");
+    const Case cases[] = {
+        {"0.0001{TAB}", 0, "0.000", 1}, // the sixth character is not written over the fifth
+        {"0.0001{TAB}", 1, "0.000", 1},
+        {"1234567{TAB}", 0, "12345", 2},
+        {"12345{LEFT}9{TAB}", 0, "12395", 0}, // typing over a character the cursor is on
+        {"12345{LEFT}{RIGHT}9{TAB}", 0, "12349", 0},
+        {"1234" + a + "{TAB}", 0, "1234 ", 1}, // a double-byte character in one cell
+        {"123" + a + "{TAB}", 0, "123\x82\xA0", 0},
+        {"123" + a + "9{TAB}", 1, "123\x82\xA0", 1},
+    };
+    for (const Case& c : cases) {
+        kit().insert_mode = c.insert;
+        Form({{1, 1, 5, "old"}, {1, 2, 5, ""}});
+        const int before = k_.machine().graphics().beep_count();
+        const EditResult r = Edit(kFldEditMode, 1, c.keys);
+        EXPECT_EQ(Text(1), c.text) << c.keys;
+        EXPECT_EQ(k_.machine().graphics().beep_count() - before, c.beeps) << c.keys;
+        EXPECT_EQ(r.code, kFldTyped) << c.keys;
         EXPECT_EQ(r.field, 2) << c.keys;
     }
 }

@@ -59,12 +59,13 @@ TEST(LongFieldEdit, KeysEditTheWholeText) {
         EXPECT_EQ(LongFieldEdit(k.kit(), 1, 1, 10, text), c.code) << c.keys;
         EXPECT_EQ(text, c.result) << c.keys;
     }
-    // The size limit: characters beyond it are not taken.
+    // The size limit: characters beyond it are refused with a beep.
     KitOnHeadless k;
     k.keys().AddKeys("abcdef{RET}");
     std::string text;
     LongFieldEdit(k.kit(), 1, 1, 10, text, 4);
     EXPECT_EQ(text, "abcd");
+    EXPECT_EQ(k.machine().graphics().beep_count(), 2);
 }
 
 // A form of a long field 1 and a plain field 2 moves as the form editor does.

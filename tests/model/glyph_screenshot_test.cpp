@@ -89,8 +89,7 @@ TEST(Screenshot, ShownPageWithTheTextScreenOverItAsPng) {
         g.Line(xs[i], ys[i], xs[i + 1], ys[i + 1], 7);
     g.Line(120, 60, 520, 300, 2, 0xAAAA);
     g.Line(0, 0, 639, 0, 4);
-    float rx = 0, ry = 0;
-    PlaceNumberLabel(g, t, h, rx, ry, 0, 1, 0, -999);
+    h.Reset();
     for (int i = 0; i < 4; ++i) {
         g.Box(xs[i] - 1, ys[i] - 1, xs[i] + 1, ys[i] + 1, 7);
         float x = xs[i], y = ys[i];

@@ -250,7 +250,7 @@ TEST_F(GlyphTest, PlotterFormUsesImagesForTheExactDirections) {
     // A label already formatted is placed by the same rule.
     g.ClearPage();
     float x = 100, y = 200;
-    PlaceLabelText(g, t, h, x, y, 0, "", 1, 0, -999, GlyphForm::kPlotter);
+    h.Reset();
     PlaceLabelText(g, t, h, x, y, 12.3, "12.3", 1, 0, 7, GlyphForm::kPlotter);
     EXPECT_EQ(h.entry[0].n, 4);
     EXPECT_EQ(LitBox(g).c0, 100 - 24 - 10 + 1); // "1" has no dot in its first column
@@ -291,7 +291,7 @@ TEST_F(GlyphTest, OffsetsAndScreenLimits) {
 TEST_F(GlyphTest, LabelPlacement) {
     Load();
     float x = 0, y = 0;
-    PlaceNumberLabel(g, t, h, x, y, 0, 1, 0, -999);
+    h.Reset();
     EXPECT_EQ(h.entry[0].value, 999990.0f);
     // 12 at (100, 200): offset -22, cells from x = 78 to 88 ("1" has no dot in its first
     // column), top dot row at the point.
@@ -320,7 +320,7 @@ TEST_F(GlyphTest, LabelPlacement) {
     EXPECT_EQ(x, 2 * (2 * 300 - 140) - 100);
     EXPECT_EQ(LitBox(g).count, 0); // at x - 70 = 750: off the screen
     // After a reset nothing counts.
-    PlaceNumberLabel(g, t, h, x, y, 0, 1, 0, -999);
+    h.Reset();
     g.ClearPage();
     x = 300, y = 300;
     PlaceNumberLabel(g, t, h, x, y, 5, 1, 0, 7);

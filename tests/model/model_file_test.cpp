@@ -177,6 +177,34 @@ TEST(ModelFile, BadInputEndsInTheErrorStop) {
         EXPECT_EQ(read(c.bytes), c.number) << c.bytes;
 }
 
+// A count beyond its table (above it or below 0) is named at its own line, before a record
+// is read by it.
+TEST(ModelFile, ACountBeyondItsTableIsNamedAtItsLine) {
+    const std::string head = "F\r\n";
+    struct Case {
+        std::string bytes;
+        std::string location;
+    };
+    const Case cases[] = {
+        {head + "0,0,0,201,0,0\r\n", "bad line 2: \"0,0,0,201,0,0\": count 201 above 200"},
+        {head + "0,0,0,-4,0,0\r\n", "bad line 2: \"0,0,0,-4,0,0\": count -4"},
+        {head + "0,0,0,0,0,0\r\n51,0,0\r\n", "bad line 3: \"51,0,0\": count 51 above 50"},
+        {head + "0,0,0,0,0,0\r\n1,0,0\r\nL\r\n0,0,201,0,0\r\n",
+         "bad line 5: \"0,0,201,0,0\": count 201 above 200"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ValueStream in(c.bytes, "bad");
+            WholeModel model;
+            ReadWholeModel(in, model);
+            ADD_FAILURE() << c.bytes << " was read";
+        } catch (const ErrorStop& e) {
+            EXPECT_EQ(e.number(), kErrSubscriptOutOfRange) << c.bytes;
+            EXPECT_EQ(e.location(), c.location) << c.bytes;
+        }
+    }
+}
+
 // The header is read as it stands; each count is checked against its table afterwards,
 // the elastic supports only where their records are kept.
 TEST(ModelFile, StructureHeaderIsReadThenChecked) {

@@ -25,19 +25,16 @@ TEST(GraphicConsole, SpecialKeysAreZeroAndThePcCode) {
         const KeyEvent e = SpecialKeyEvent(k.key);
         const std::string want =
             k.code ? std::string(1, '\0') + char(k.code) : std::string(1, char(k.byte));
-        EXPECT_EQ(ConsoleKeyBytes(e.bytes[0], e.scan), want) << int(k.key);
-        // The same bytes as the machine's console gives for the key.
         Machine m;
         m.FeedKey(e);
         std::string got = m.Inkey();
         if (k.code) got += m.Inkey();
         EXPECT_EQ(got, want) << int(k.key);
+        // ... and the key those bytes name.
+        EXPECT_EQ(ConsoleSpecialKey(got), k.key) << int(k.key);
     }
-    EXPECT_EQ(ConsoleKeyBytes(0, 0xFF), "");
-    EXPECT_EQ(ConsoleKeyBytes('y', 0x15), "y");
-    EXPECT_EQ(ConsoleKeyBytes(-1, 0xFF), "\xFF");
-    EXPECT_EQ(ConsoleKeyBytes(539, 0xFF), "\x82\xA0"); // compact 539 = 82A0h
-    EXPECT_EQ(ConsoleKeyBytes(11535, 0xFF), "\xFC\xFC");
+    EXPECT_EQ(ConsoleSpecialKey(std::string(1, '\0') + char(99)), std::nullopt);
+    EXPECT_EQ(ConsoleSpecialKey("x"), std::nullopt);
 }
 
 TEST(GraphicConsole, PrintAtRowAndColumnFromOne) {

@@ -11,6 +11,7 @@
 
 #include "platform/error_stop.h"
 #include "platform/headless_front_end.h"
+#include "platform/cp932.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/program.h"
@@ -328,8 +329,14 @@ TEST(ProgramTest, ProgramStopGivesItsStatusAndMessage) {
         {"stopped by the user", [] { throw ProgramStop(kExitStopped, "stopped", "x"); }, 2,
          "stopped\n"},
         {"failure told on screen", [] { throw ProgramStop(kExitFailed, "", "fatal"); }, 1, ""},
+        // The closing line names what the stop found and says what its number means.
         {"general error stop", [] { RaiseErrorStop(kErrFileNotFound, "F.CDT"); }, 1,
-         Cp932ToUtf8(ErrorStopMessage(kErrFileNotFound)) + "\n"},
+         Cp932ToUtf8(ErrorStopMessage(kErrFileNotFound)) +
+             ": F.CDT; ERR=53 is a file that is not there, or not a regular file\n"},
+        {"error stop at a line", [] { RaiseErrorStopAt(kErrTypeMismatch, "F.CDT line 3: \"x\""); },
+         1,
+         Cp932ToUtf8(ErrorStopMessage(kErrTypeMismatch)) +
+             ": F.CDT line 3: \"x\"; ERR=13 is text where a number stands, or an empty item\n"},
     };
     for (const Case& c : cases) {
         int ran = 0;

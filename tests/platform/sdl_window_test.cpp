@@ -88,7 +88,9 @@ TEST_F(SdlWindowTest, KeysAreMappedByName) {
     ASSERT_TRUE(w.TakeKeys(keys, 100));
     ASSERT_EQ(keys.size(), std::size(cases) + 1);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(keys[i].special, cases[i].special) << i;
+        EXPECT_EQ(keys[i].special ? SpecialKeyOf(*keys[i].special).name : std::string(),
+                  cases[i].special)
+            << i;
         EXPECT_EQ(keys[i].control, cases[i].control) << i;
     }
     EXPECT_TRUE(keys[8].shift);

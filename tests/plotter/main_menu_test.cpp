@@ -40,6 +40,10 @@ TEST_F(MainMenuRun, EscRedrawsNoLeavesAndYesEnds) {
     EXPECT_EQ(screens_[3], screens_[0]); // "いいえ" comes back to the menu
     // The settings file is written back with what was read, no file having been chosen.
     EXPECT_EQ(ReadBytes("DRIVE"), "\"data\",\"keep\"\r\n");
+    // The end line names where the plots and hard copies went.
+    EXPECT_EQ(s_->machine().closing_line(),
+              "ended; the data directory (plots, hard copies) is data");
+    EXPECT_EQ(s_->machine().end_status(), 0);
 }
 
 TEST_F(MainMenuRun, TheMenuOpensOnTheItemLastChosen) {

@@ -129,5 +129,32 @@ TEST_F(SettingsWindows, DrawingRangesDefaultToTheWholeFrame) {
     EXPECT_EQ(s_->range_start[2], 5);
 }
 
+// A character typed into a full five-character field is refused with a beep.
+TEST_F(SettingsWindows, TheSixthCharacterIsRefusedNotWrittenOverTheFifth) {
+    struct Case {
+        const char* typed;
+        int insert;
+        float magnification;
+        int beeps;
+    } cases[] = {
+        {"0.0001", 0, 0.0f, 1}, // once read as 0.001
+        {"0.0001", 1, 0.0f, 1},    {"123456", 0, 12345.0f, 1},
+        {"12345", 0, 12345.0f, 0}, {"9.5", 0, 9.5f, 0},
+    };
+    for (const Case& c : cases) {
+        ViewerSettings& st = s_->frame_settings;
+        st.magnification = 1;
+        s_->kit.insert_mode = c.insert;
+        const int before = s_->graphics.beep_count();
+        // The eye point window first, then the output settings: magnification first.
+        Keys(std::string("{RET}") + c.typed + "{ESC}");
+        int16_t result = 0;
+        OutputSettingsWindow(*s_, "TITLE", 0, st, result);
+        EXPECT_EQ(result, 2) << c.typed;
+        EXPECT_EQ(st.magnification, c.magnification) << c.typed;
+        EXPECT_EQ(s_->graphics.beep_count() - before, c.beeps) << c.typed;
+    }
+}
+
 } // namespace
 } // namespace kvx::plotter

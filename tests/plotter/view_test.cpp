@@ -179,7 +179,7 @@ TEST_F(View, ChainedLabelsAreKeptApart) {
     LoadDigitFont(*s_);
     s_->graphics.ClearPage();
     float x = 100, y = 200;
-    DrawValueLabel(*s_, x, y, 0, 1, 0, -999);
+    s_->labels.Reset();
     auto columns = [&](int& lo, int& hi) {
         lo = 640, hi = -1;
         GraphicScreen& g = s_->graphics;

@@ -80,7 +80,7 @@ TEST(Krvxrnm, ChoosesTheModelWritesTheFilesAndRestoresTheScreen) {
 TEST(Krvxrnm, EscInTheSelectorEndsWithoutWriting) {
     Program p;
     test::WriteBytes(p.dir.File("a.kmd"), ReadWholeFile(kFixtures + "frame.kmd"));
-    EXPECT_EQ(p.Run("{ESC}"), 2); // ended early, as ESC in every program's first selector
+    EXPECT_EQ(p.Run("{ESC}"), 2);          // ended early, as ESC in every program's first selector
     EXPECT_EQ(p.dir.Listing(), "a.kmd\n"); // no DRIVE, no CDT
     EXPECT_TRUE(p.function_keys_on);
 }
@@ -94,6 +94,55 @@ TEST(Krvxrnm, TruncatedModelIsAFailureStop) {
     EXPECT_EQ(ReadWholeFile(p.dir.File("a.CDT")), "good");
     EXPECT_EQ(p.dir.Listing(), "DRIVE\na.CDT\na.kmd\n");
     EXPECT_TRUE(p.function_keys_on);
+}
+
+// A stop's closing line names the file, the record (a member and its node beyond the node
+// table, or the line read) and what the error number means; nothing is written.
+TEST(Krvxrnm, AStopNamesTheFileTheRecordAndWhatItsNumberMeans) {
+    struct Case {
+        const char* what;
+        std::string from, to; // the model's text changed
+        std::string drive;    // DRIVE's bytes ("" none)
+        std::string said;     // the closing line after "(ERR=n)"
+    };
+    const Case cases[] = {
+        {"member to a node beyond the table", "1,3,5,1,1,0,0", "1,3,12,1,1,0,0", "",
+         "(ERR=5): a.kmd: member 1: end node 12 beyond the 7 nodes; ERR=5 is a call with a "
+         "value it cannot take\n"},
+        {"reference node beyond the table", "2,5,1,1,1,-2,1111", "2,5,1,1,1,-9,1111", "",
+         "(ERR=5): a.kmd: member 2: reference node 9 beyond the 7 nodes; ERR=5 is a call with "
+         "a value it cannot take\n"},
+        {"start node beyond every model", "3,1,4,1,1,2500.5,11", "3,250,4,1,1,2500.5,11", "",
+         "(ERR=9): a.kmd: member 3: start node 250 beyond the 200 nodes a model holds; ERR=9 "
+         "is an index or count beyond a table\n"},
+        {"node number beyond the table", "7,9,9,9,0,0", "201,9,9,9,0,0", "",
+         "(ERR=9): a.kmd line 9: \"201,9,9,9,0,0\": index 201; ERR=9 is an index or count "
+         "beyond a table\n"},
+        {"count beyond the table", "7,1,1,4,2,1", "7,1,1,400,2,1", "",
+         "(ERR=9): a.kmd line 2: \"7,1,1,400,2,1\": count 400 above 200; ERR=9 is an index or "
+         "count beyond a table\n"},
+        {"count below 0", "7,1,1,4,2,1", "7,1,1,-4,2,1", "",
+         "(ERR=9): a.kmd line 2: \"7,1,1,-4,2,1\": count -4; ERR=9 is an index or count beyond "
+         "a table\n"},
+        {"DRIVE without its items", "", "", " \r\n",
+         "(ERR=62): DRIVE: fewer than its two items (data directory, setting); ERR=62 is a file "
+         "that ends too early\n"},
+    };
+    for (const Case& c : cases) {
+        Program p;
+        std::string model = ReadWholeFile(kFixtures + "frame.kmd");
+        if (!c.from.empty()) model.replace(model.find(c.from), c.from.size(), c.to);
+        test::WriteBytes(p.dir.File("a.kmd"), model);
+        if (!c.drive.empty()) test::WriteBytes(p.dir.File("DRIVE"), c.drive);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(p.Run("{RET}"), 1) << c.what;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::size_t err = said.find(" (ERR=");
+        ASSERT_NE(err, std::string::npos) << c.what << said;
+        EXPECT_EQ(said.substr(0, said.find(": ")), program_invocation_short_name) << c.what;
+        EXPECT_EQ(said.substr(err + 1), c.said) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(p.dir.File("a.CDT"))) << c.what;
+    }
 }
 
 } // namespace

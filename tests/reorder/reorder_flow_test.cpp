@@ -204,14 +204,6 @@ TEST(RunReorder, BadInputStopsAndLeavesTheOldFiles) {
 TEST(RunReorder, FileNameSteps) {
     EXPECT_EQ(DosJoinPath("", "A.CDT"), "A.CDT");
     EXPECT_EQ(DosJoinPath("d", "A.CDT"), "d/A.CDT");
-    std::string n = "FRAME.1.KMD", ext;
-    SplitAtDot(n, ext);
-    EXPECT_EQ(n, "FRAME.");
-    EXPECT_EQ(ext, "1.KMD");
-    n = "FRAME";
-    SplitAtDot(n, ext);
-    EXPECT_EQ(n, "FRAME");
-    EXPECT_EQ(ext, "KMD");
 }
 
 } // namespace

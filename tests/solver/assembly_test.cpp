@@ -11,9 +11,9 @@
 namespace kvx::solver {
 namespace {
 
-using testing::FakeIo;
-using testing::MechModel;
-using testing::Near;
+using test::FakeIo;
+using test::MechModel;
+using test::Near;
 
 void Materials(MechModel& mm) {
     mm.Material(1000, 400);

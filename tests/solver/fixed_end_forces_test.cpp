@@ -18,10 +18,10 @@
 namespace kvx::solver {
 namespace {
 
-using testing::AddNodeLoad;
-using testing::FakeIo;
-using testing::MechModel;
-using testing::Near;
+using test::AddNodeLoad;
+using test::FakeIo;
+using test::MechModel;
+using test::Near;
 using Row = std::array<double, 13>;
 
 constexpr double kL = 4;
@@ -46,9 +46,9 @@ template <class Load> Row LoadedFixedMember(int code, bool shear, Load load) {
     mm.Member(1, 2, 1, 1, 0, code);
     SolverState s = mm.Build();
     FakeIo io;
-    testing::StiffnessPhases(s, io);
+    test::StiffnessPhases(s, io);
     load(s);
-    testing::SolveCase(s, io);
+    test::SolveCase(s, io);
     return EndForces(s, 1);
 }
 
@@ -63,9 +63,9 @@ Row SplitReference(int code, bool shear, double a, int dof, double p) {
     mm.Member(2, 3, 1, 1, 0, code % 100);
     SolverState s = mm.Build();
     FakeIo io;
-    testing::StiffnessPhases(s, io);
+    test::StiffnessPhases(s, io);
     AddNodeLoad(s, 2, dof, p);
-    testing::SolveCase(s, io);
+    test::SolveCase(s, io);
     Row r = EndForces(s, 1);
     for (int i = 7; i <= 12; ++i)
         r[i] = s.end_force(2, i);
@@ -87,9 +87,9 @@ template <class Load> Row ReleaseReference(int code, bool shear, Load load) {
     mm.Member(1, 2, 1, 1, 0, 0);
     SolverState s = mm.Build();
     FakeIo io;
-    testing::StiffnessPhases(s, io);
+    test::StiffnessPhases(s, io);
     load(s);
-    testing::SolveCase(s, io);
+    test::SolveCase(s, io);
     return EndForces(s, 1);
 }
 
@@ -159,7 +159,7 @@ TEST(FixedEndForces, ClosedFormValues) {
     EXPECT_TRUE(Near(s.end_force(2, 8), -10 - s.end_force(2, 2)));
     // Uniform loads on rigid ends: p L/2 and p L^2/12, with or without shear deformation.
     for (double phi : {0.0, 0.3}) {
-        testing::NewCase(s);
+        test::NewCase(s);
         s.phi_z(1) = s.phi_y(1) = phi;
         const double w = -10;
         FixedEndForces(s, 1, 8, 0, w);
@@ -168,12 +168,12 @@ TEST(FixedEndForces, ClosedFormValues) {
         EXPECT_TRUE(Near(r[8], -w * kL / 2));
         EXPECT_TRUE(Near(r[6], -w * kL * kL / 12));
         EXPECT_TRUE(Near(r[12], w * kL * kL / 12));
-        testing::NewCase(s);
+        test::NewCase(s);
         FixedEndForces(s, 1, 9, 0, w);
         EXPECT_TRUE(Near(s.end_force(1, 3), -w * kL / 2));
         EXPECT_TRUE(Near(s.end_force(1, 5), w * kL * kL / 12));
         EXPECT_TRUE(Near(s.end_force(1, 11), -w * kL * kL / 12));
-        testing::NewCase(s);
+        test::NewCase(s);
         FixedEndForces(s, 1, 7, 0, w);
         FixedEndForces(s, 1, 10, 0, w);
         EXPECT_TRUE(Near(s.end_force(1, 1), -w * kL / 2));
@@ -182,17 +182,17 @@ TEST(FixedEndForces, ClosedFormValues) {
         EXPECT_TRUE(Near(s.end_force(1, 10), -w * kL / 2));
     }
     // With shear deformation a point load off the middle changes the end moments.
-    testing::NewCase(s);
+    test::NewCase(s);
     s.phi_z(1) = 0;
     FixedEndForces(s, 1, 2, 1, 10);
     const double rigid = s.end_force(1, 6);
     EXPECT_TRUE(Near(rigid, -10 * 1 * 9 / 16.0)); // -P a b^2/L^2
-    testing::NewCase(s);
+    test::NewCase(s);
     s.phi_z(1) = 0.3;
     FixedEndForces(s, 1, 2, 1, 10);
     EXPECT_GT(std::fabs(s.end_force(1, 6) - rigid), 1e-3);
     // Types outside 1..10 add nothing.
-    testing::NewCase(s);
+    test::NewCase(s);
     for (int t : {0, -1, 11, 99})
         FixedEndForces(s, 1, t, 1, 10);
     for (int i = 1; i <= 12; ++i)
@@ -215,8 +215,8 @@ TEST(MemberLoadForces, GlobalDirectionsAndSelfWeight) {
     SolverState ref = mm.Build();
     // Types 11..19 on the skew member: three primitives with the column of R.
     for (int type = 11; type <= 19; ++type) {
-        testing::NewCase(s);
-        testing::NewCase(ref);
+        test::NewCase(s);
+        test::NewCase(ref);
         MemberLoadForces(s, 1, type, 6.5, 2.0);
         EXPECT_EQ(s.member_load_flag(1), 1);
         const int first = type <= 13 ? 1 : type <= 16 ? 4 : 7;
@@ -227,22 +227,22 @@ TEST(MemberLoadForces, GlobalDirectionsAndSelfWeight) {
             EXPECT_EQ(s.end_force(1, i), ref.end_force(1, i)) << type;
     }
     // Type 12 on a vertical member acts along its axis.
-    testing::NewCase(s);
-    testing::NewCase(ref);
+    test::NewCase(s);
+    test::NewCase(ref);
     MemberLoadForces(s, 2, 12, 10, 1.5);
     FixedEndForces(ref, 2, 1, 1.5, 10);
     for (int i = 1; i <= 12; ++i)
         EXPECT_TRUE(Near(s.end_force(2, i), ref.end_force(2, i)));
     // Self weight 22: WP = -77 on A = 0.01 is a uniform load A WP along global Y.
-    testing::NewCase(s);
-    testing::NewCase(ref);
+    test::NewCase(s);
+    test::NewCase(ref);
     MemberLoadForces(s, 3, 22, -77, 0);
     MemberLoadForces(ref, 3, 18, static_cast<double>(0.01f) * -77, 0);
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(s.end_force(3, i), ref.end_force(3, i));
     EXPECT_NE(s.end_force(3, 2), 0);
     // Area above 990, types 20, 24 and 0: nothing added, member flagged.
-    testing::NewCase(s);
+    test::NewCase(s);
     MemberLoadForces(s, 4, 22, -77, 0);
     for (int type : {20, 24, 0})
         MemberLoadForces(s, 3, type, 5, 1);
@@ -265,9 +265,9 @@ TEST(MemberLoadForces, SkewCantileverEqualsSplitModel) {
         one.Member(1, 2, 1, 1, 30);
         SolverState s = one.Build();
         FakeIo io;
-        testing::StiffnessPhases(s, io);
+        test::StiffnessPhases(s, io);
         MemberLoadForces(s, 1, type, p, 2.5);
-        testing::SolveCase(s, io);
+        test::SolveCase(s, io);
         MechModel two;
         two.Node(0, 0, 0, "111111");
         two.Node(1.5, 2, 0);
@@ -276,15 +276,15 @@ TEST(MemberLoadForces, SkewCantileverEqualsSplitModel) {
         two.Member(1, 2, 1, 1, 30);
         two.Member(2, 3, 1, 1, 30);
         SolverState r = two.Build();
-        testing::StiffnessPhases(r, io);
+        test::StiffnessPhases(r, io);
         AddNodeLoad(r, 2, type - 10, p);
-        testing::SolveCase(r, io);
+        test::SolveCase(r, io);
         for (int i = 1; i <= 6; ++i) {
             EXPECT_TRUE(Near(s.end_force(1, i), r.end_force(1, i), 1e-9, 1)) << type << " " << i;
             EXPECT_TRUE(Near(s.end_force(1, i + 6), r.end_force(2, i + 6), 1e-9, 1))
                 << type << " " << i + 6;
-            EXPECT_TRUE(Near(testing::Disp(s, 2, i), testing::Disp(r, 3, i), 1e-9, 1e-3));
-            EXPECT_TRUE(Near(testing::Reaction(s, 1, i), testing::Reaction(r, 1, i), 1e-9, 1));
+            EXPECT_TRUE(Near(test::Disp(s, 2, i), test::Disp(r, 3, i), 1e-9, 1e-3));
+            EXPECT_TRUE(Near(test::Reaction(s, 1, i), test::Reaction(r, 1, i), 1e-9, 1));
         }
     }
 }

@@ -11,13 +11,13 @@
 namespace kvx::solver {
 namespace {
 
-using testing::AddNodeLoad;
-using testing::Disp;
-using testing::FakeIo;
-using testing::FatalCalled;
-using testing::MechModel;
-using testing::Near;
-using testing::Reaction;
+using test::AddNodeLoad;
+using test::Disp;
+using test::FakeIo;
+using test::FatalCalled;
+using test::MechModel;
+using test::Near;
+using test::Reaction;
 
 constexpr double kE = 1000, kG = 400, kA = 2, kIy = 0.75, kIz = 1.25, kAsy = 0.5, kAsz = 0.25;
 
@@ -39,9 +39,9 @@ TEST(Frames, CantileverTipLoadsInYAndZ) {
         mm.Member(1, 2);
         SolverState s = mm.Build();
         FakeIo io;
-        testing::StiffnessPhases(s, io);
+        test::StiffnessPhases(s, io);
         AddNodeLoad(s, 2, 2, p);
-        testing::SolveCase(s, io);
+        test::SolveCase(s, io);
         const double vy = p * l * l * l / (3 * kE * kIz) + (shear ? p * l / (kG * kAsy) : 0);
         EXPECT_TRUE(Near(Disp(s, 2, 2), vy));
         EXPECT_TRUE(Near(Disp(s, 2, 6), p * l * l / (2 * kE * kIz)));
@@ -56,9 +56,9 @@ TEST(Frames, CantileverTipLoadsInYAndZ) {
         for (int d = 1; d <= 6; ++d)
             EXPECT_EQ(Reaction(s, 2, d), 0); // free node
         // Load along Z: bending about local y.
-        testing::NewCase(s);
+        test::NewCase(s);
         AddNodeLoad(s, 2, 3, p);
-        testing::SolveCase(s, io);
+        test::SolveCase(s, io);
         const double vz = p * l * l * l / (3 * kE * kIy) + (shear ? p * l / (kG * kAsz) : 0);
         EXPECT_TRUE(Near(Disp(s, 2, 3), vz));
         EXPECT_TRUE(Near(Disp(s, 2, 5), -p * l * l / (2 * kE * kIy)));
@@ -82,9 +82,9 @@ TEST(Frames, RollAngleAndReferenceNodeTurnTheSection) {
             mm.Member(1, 2, 1, 1, angle);
             SolverState s = mm.Build();
             FakeIo io;
-            testing::StiffnessPhases(s, io);
+            test::StiffnessPhases(s, io);
             AddNodeLoad(s, 2, 2, p);
-            testing::SolveCase(s, io);
+            test::SolveCase(s, io);
             const double vy = p * l * l * l / (3 * kE * kIy) + (shear ? p * l / (kG * kAsz) : 0);
             EXPECT_TRUE(Near(Disp(s, 2, 2), vy)) << angle;
             EXPECT_TRUE(Near(Disp(s, 2, 6), p * l * l / (2 * kE * kIy))) << angle;
@@ -111,9 +111,9 @@ TEST(Frames, FixedFixedBeamLoadedAtMiddleNode) {
         mm.Member(2, 3);
         SolverState s = mm.Build();
         FakeIo io;
-        testing::StiffnessPhases(s, io);
+        test::StiffnessPhases(s, io);
         AddNodeLoad(s, 2, 2, p);
-        testing::SolveCase(s, io);
+        test::SolveCase(s, io);
         const double v = p * l * l * l / (192 * kE * kIz) + (shear ? p * l / (4 * kG * kAsy) : 0);
         EXPECT_TRUE(Near(Disp(s, 2, 2), v));
         EXPECT_TRUE(Near(Disp(s, 2, 6), 0, 1e-9, 1e-3));
@@ -143,10 +143,10 @@ TEST(Frames, PortalWithPinnedBasesUnderHorizontalLoad) {
     mm.Member(4, 3);
     SolverState s = mm.Build();
     FakeIo io;
-    testing::StiffnessPhases(s, io);
+    test::StiffnessPhases(s, io);
     AddNodeLoad(s, 2, 1, hl / 2);
     AddNodeLoad(s, 3, 1, hl / 2);
-    testing::SolveCase(s, io);
+    test::SolveCase(s, io);
     const double sway = hl * h * h * h / (6 * kE * kIz) + hl * h * h * b / (12 * kE * kIz) +
                         2 * hl * h * h * h / (b * b * kE * kA);
     EXPECT_TRUE(Near(Disp(s, 2, 1), sway));
@@ -177,10 +177,10 @@ TEST(Frames, EndHingesOnOneEndAndBothEnds) {
         mm.Member(2, 3, 1, 1, 0, 11); // end j hinged about z and about y
         SolverState s = mm.Build();
         FakeIo io;
-        testing::StiffnessPhases(s, io);
+        test::StiffnessPhases(s, io);
         AddNodeLoad(s, 2, 2, p);
         AddNodeLoad(s, 2, 3, p);
-        testing::SolveCase(s, io);
+        test::SolveCase(s, io);
         EXPECT_TRUE(Near(Disp(s, 2, 2), 7 * p * l * l * l / (768 * kE * kIz)));
         EXPECT_TRUE(Near(Disp(s, 2, 3), 7 * p * l * l * l / (768 * kE * kIy)));
         EXPECT_TRUE(Near(Reaction(s, 3, 2), -5 * p / 16));
@@ -200,9 +200,9 @@ TEST(Frames, EndHingesOnOneEndAndBothEnds) {
         mm.Member(2, 3, 1, 1, 0, 10);   // end j hinged about z
         SolverState s = mm.Build();
         FakeIo io;
-        testing::StiffnessPhases(s, io);
+        test::StiffnessPhases(s, io);
         AddNodeLoad(s, 2, 2, p);
-        testing::SolveCase(s, io);
+        test::SolveCase(s, io);
         const double v = p * l * l * l / (48 * kE * kIz) + (shear ? p * l / (4 * kG * kAsy) : 0);
         EXPECT_TRUE(Near(Disp(s, 2, 2), v));
         EXPECT_TRUE(Near(Reaction(s, 1, 2), 5));
@@ -230,11 +230,11 @@ TEST(Frames, RollerOnInclinedNodeReactsInItsOwnAxes) {
     mm.Inclined(2, 3, 4);
     SolverState s = mm.Build();
     FakeIo io;
-    testing::StiffnessPhases(s, io);
+    test::StiffnessPhases(s, io);
     // The node load block turns a global load into the node's own axes.
     AddNodeLoad(s, 2, 1, hl * c);
     AddNodeLoad(s, 2, 2, -hl * sn);
-    testing::SolveCase(s, io);
+    test::SolveCase(s, io);
     const double ka = kE * kA / l, kb = 3 * kE * kIz / (l * l * l);
     const double t = hl * c / (ka * c * c + kb * sn * sn);
     EXPECT_TRUE(Near(Disp(s, 2, 1), t, 1e-6));
@@ -265,9 +265,9 @@ TEST(Frames, MemberWithBothEndsInclined) {
     mm.Inclined(2, 5, 6);
     SolverState s = mm.Build();
     FakeIo io;
-    testing::StiffnessPhases(s, io);
+    test::StiffnessPhases(s, io);
     AddNodeLoad(s, 2, 1, p);
-    testing::SolveCase(s, io);
+    test::SolveCase(s, io);
     EXPECT_TRUE(Near(Disp(s, 2, 1), p * l * l * l / (3 * kE * kIz)));
     EXPECT_TRUE(Near(Disp(s, 2, 2), 0, 1e-9, 1e-3));
     EXPECT_TRUE(Near(Disp(s, 2, 6), p * l * l / (2 * kE * kIz)));
@@ -293,10 +293,10 @@ TEST(Frames, DependentNodeTiedToItsMasterInSomeComponents) {
         mm.Member(3, 4);
         SolverState s = mm.Build();
         FakeIo io;
-        testing::StiffnessPhases(s, io);
+        test::StiffnessPhases(s, io);
         AddNodeLoad(s, loaded, 2, p);
         AddNodeLoad(s, 4, 1, 5.0); // untied: node 4 moves alone in x
-        testing::SolveCase(s, io);
+        test::SolveCase(s, io);
         const double kb = 3 * kE * kIz / (l * l * l);
         EXPECT_TRUE(Near(Disp(s, 2, 2), p / (2 * kb))) << loaded;
         EXPECT_EQ(Disp(s, 4, 2), Disp(s, 2, 2));
@@ -322,9 +322,9 @@ TEST(Frames, ElasticSupport) {
     mm.Spring(1, {100, 100, 100, 100, 100, 100});
     SolverState s = mm.Build();
     FakeIo io;
-    testing::StiffnessPhases(s, io);
+    test::StiffnessPhases(s, io);
     AddNodeLoad(s, 2, 2, p);
-    testing::SolveCase(s, io);
+    test::SolveCase(s, io);
     const double kb = 3 * kE * kIz / (l * l * l);
     const double v = p / (kb + ky);
     EXPECT_TRUE(Near(Disp(s, 2, 2), v));
@@ -359,10 +359,10 @@ TEST(Frames, PrescribedSettlement) {
         mm.Member(2, 3);
         SolverState s = mm.Build();
         FakeIo io;
-        testing::StiffnessPhases(s, io);
+        test::StiffnessPhases(s, io);
         s.prescribed(3, 2) = static_cast<float>(d);
         s.prescribed(2, 1) = 0.5f; // free DOF: ignored
-        testing::SolveCase(s, io);
+        test::SolveCase(s, io);
         const double dd = static_cast<float>(d);
         const double phi = shear ? 12 * kE * kIz / (kG * kAsy * l * l) : 0;
         const double v = 12 * kE * kIz * dd / (l * l * l * (1 + phi));
@@ -375,8 +375,8 @@ TEST(Frames, PrescribedSettlement) {
         EXPECT_TRUE(Near(Reaction(s, 3, 6), -v * l / 2));
         EXPECT_TRUE(Near(Reaction(s, 1, 1), 0, 1e-9, 1)); // no axial force from 0.5
         // The next case starts without the settlement.
-        testing::NewCase(s);
-        testing::SolveCase(s, io);
+        test::NewCase(s);
+        test::SolveCase(s, io);
         EXPECT_EQ(Disp(s, 3, 2), 0);
         EXPECT_EQ(Reaction(s, 3, 2), 0);
     }
@@ -395,10 +395,10 @@ TEST(Frames, TiedComponentTakesItsMastersPrescribedValue) {
     mm.Member(3, 2);
     SolverState s = mm.Build();
     FakeIo io;
-    testing::StiffnessPhases(s, io);
+    test::StiffnessPhases(s, io);
     s.prescribed(1, 2) = static_cast<float>(d);
     s.prescribed(2, 2) = 0.75f; // its own row is not used for a tied component
-    testing::SolveCase(s, io);
+    test::SolveCase(s, io);
     EXPECT_EQ(Disp(s, 2, 2), d);
     EXPECT_TRUE(Near(Disp(s, 2, 6), 1.5 * d / l)); // rotation of a propped tip: 3d/(2L)
     EXPECT_TRUE(Near(Reaction(s, 3, 2), -3 * kE * kIz * d / (l * l * l)));
@@ -413,7 +413,7 @@ TEST(Frames, MechanismIs401) {
     SolverState s = mm.Build();
     FakeIo io;
     try {
-        testing::StiffnessPhases(s, io);
+        test::StiffnessPhases(s, io);
         FAIL();
     } catch (const FatalCalled& f) {
         EXPECT_EQ(f.code, 401);

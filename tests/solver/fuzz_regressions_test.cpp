@@ -13,8 +13,10 @@
 #include "solver/result_files.h"
 #include "solver/support/run_fixture.h"
 
-namespace kvx::solver::test {
+namespace kvx::solver {
 namespace {
+
+using namespace kvx::test;
 
 std::string Fixture(const std::string& name) {
     std::ifstream f(std::string(KVX_SOURCE_DIR) + "/fuzz/regressions/" + name, std::ios::binary);
@@ -213,4 +215,4 @@ TEST_F(FuzzRegressions, SolverRunStopsOnNodeNumberMap) {
 }
 
 } // namespace
-} // namespace kvx::solver::test
+} // namespace kvx::solver

@@ -96,13 +96,48 @@ TEST_F(Korvex, FatalErrorWithoutAKeyToComeStillWritesTheErrorLine) {
     EXPECT_EQ(lines.back(), "** エラ－  101 **");
 }
 
+// A fatal error's closing line says what its code means, and for a load the load case and
+// the record it stopped at.
+TEST_F(Korvex, AFatalErrorSaysWhatItsCodeMeansAndWhere) {
+    struct Case {
+        const char* what;
+        std::string from, to;
+        std::string said; // after "korvex: "
+    };
+    // A second load case: a uniform load on member 1.
+    std::string two_cases = test::CantileverCdt() + "BEAM LOAD\n0,0,1,0,0\n1,0,1,10,0\n";
+    two_cases.replace(two_cases.find("\n1,0,0\n"), 7, "\n2,0,0\n");
+    const Case cases[] = {
+        {"member load on a member that is not there", "1,0,1,10,0", "3,0,1,10,0",
+         "fatal error 502, a member load naming no member (load case 2, record at FRAME.CDT "
+         "line 14: \"3,0,1,10,0\")"},
+        {"no support", "1,0,0,0,111111,0", "1,0,0,0,0,0",
+         "fatal error 401, a pivot that is not positive: the frame is a mechanism (not enough "
+         "supports, or hinges everywhere)"},
+    };
+    for (const Case& c : cases) {
+        std::string cdt = two_cases;
+        cdt.replace(cdt.find(c.from), c.from.size(), c.to);
+        WriteCrLf("FRAME.CDT", cdt);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Run("{RET}x"), 1) << c.what;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  std::string(program_invocation_short_name) + ": " + c.said +
+                      "; the listing FRAME.RST in " + fs::current_path().string() +
+                      " ends with it\n")
+            << c.what;
+    }
+}
+
 TEST_F(Korvex, MissingDataFileIsTheGeneralErrorStop) {
-    // The selector is left with ESC: nothing is solved, a stop status and why.
+    // The selector is left with ESC: nothing is solved, a stop status and why, and with no
+    // analysis data file there, what makes one.
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run("{ESC}"), 2);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               std::string(program_invocation_short_name) +
-                  ": no analysis data file chosen; nothing was solved\n");
+                  ": no analysis data file chosen; nothing was solved (no .CDT here: krvxrnm "
+                  "makes one from a model file .KMD)\n");
     EXPECT_FALSE(fs::exists("DRIVE"));
     // A truncated file: the general error stop, status 1.
     WriteCrLf("FRAME.CDT", "CANTILEVER\n2,1,1\n");

@@ -8,10 +8,10 @@
 namespace kvx::solver {
 namespace {
 
-using testing::AddNodeLoad;
-using testing::FakeIo;
-using testing::MechModel;
-using testing::Near;
+using test::AddNodeLoad;
+using test::FakeIo;
+using test::MechModel;
+using test::Near;
 
 void Materials(MechModel& mm) {
     mm.Material(1000, 400);

@@ -9,8 +9,8 @@
 namespace kvx::solver {
 namespace {
 
-using testing::MechModel;
-using testing::Near;
+using test::MechModel;
+using test::Near;
 
 // Axes of a member from node 1 at the origin to node 2 at (x, y, z).
 SolverState OneMember(double x, double y, double z, double angle) {

@@ -7,8 +7,8 @@
 namespace kvx::solver {
 namespace {
 
-using testing::MechModel;
-using testing::Near;
+using test::MechModel;
+using test::Near;
 
 // E = 1000, G = 400; A = 2, Asy = 0.5, Asz = 0.25, Ix = 1.5, Iy = 0.75, Iz = 1.25; L = 4
 // along X. phi_z = 12 E Iz / (G Asy L^2) = 75/16, phi_y = 12 E Iy / (G Asz L^2) = 45/8.

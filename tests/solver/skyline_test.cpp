@@ -11,9 +11,9 @@
 namespace kvx::solver {
 namespace {
 
-using testing::FakeIo;
-using testing::FatalCalled;
-using testing::MechModel;
+using test::FakeIo;
+using test::FatalCalled;
+using test::MechModel;
 
 MechModel Cantilever(const std::string& free_end = "000000") {
     MechModel mm;
@@ -242,7 +242,7 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
             b[r] = sum / m[r][r];
         }
         for (int i = 0; i < n; ++i)
-            EXPECT_TRUE(testing::Near(s.eq_load(i + 1), b[i], 1e-9)) << trial << " " << i;
+            EXPECT_TRUE(test::Near(s.eq_load(i + 1), b[i], 1e-9)) << trial << " " << i;
         EXPECT_EQ(io.polls, n - 1);
     }
 }
@@ -306,7 +306,7 @@ TEST(SkylineSolve, KeyBEndsTheRunOtherKeysAreIgnored) {
     s.eq_load(1) = 1;
     EXPECT_EQ(SkylineSolve(s, KeyBStops(io)), SkylineStatus::kOk); // both keys taken, ignored
     EXPECT_TRUE(io.keys.empty());
-    EXPECT_TRUE(testing::Near(s.eq_load(1), 0.75));
+    EXPECT_TRUE(test::Near(s.eq_load(1), 0.75));
     for (int key : {'B', 'b'}) { // with or without SHIFT
         io.keys = {key};
         EXPECT_EQ(SkylineSolve(s, KeyBStops(io)), SkylineStatus::kStopped)

@@ -148,7 +148,7 @@ TEST_F(UserRun, AnErrorStopEndsWithStatus1AndItsMessageStays) {
 }
 
 // A fatal error: its window waits for a key, stays on the terminal with the closing line
-// after it, and the run ends with status 1.
+// after it, which says what the code means, and the run ends with status 1.
 TEST_F(UserRun, AFatalErrorWindowStaysOnTheTerminalAndTheRunEndsWithStatus1) {
     std::string text = test::CantileverCdt();
     text.replace(text.find("2,1,1,1,0,0"), 11, "2,1,1,1,0,21");
@@ -163,8 +163,10 @@ TEST_F(UserRun, AFatalErrorWindowStaysOnTheTerminalAndTheRunEndsWithStatus1) {
     const std::string all = pane.History();
     const auto window = all.find(U8(u8"** エラ－  106 **"));
     EXPECT_NE(window, std::string::npos) << all;
-    EXPECT_NE(all.find("korvex: fatal error 106; the listing FRAME.RST in " + models_.string() +
-                           " ends with it\nEXIT=1",
+    EXPECT_NE(all.find("korvex: fatal error 106, an inclined node count outside 0..20, or a load "
+                       "case count outside 1..50 (in influence-line mode more than 50 nodes); "
+                       "the listing FRAME.RST in " +
+                           models_.string() + " ends with it\nEXIT=1",
                        window),
               std::string::npos)
         << all;

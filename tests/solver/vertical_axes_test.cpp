@@ -45,7 +45,7 @@ TEST(VerticalMemberAxes, MatchTheGeometricDefinition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const V3 p0{1, 2, -1};
-        testing::MechModel mm;
+        test::MechModel mm;
         mm.Node(p0[0], p0[1], p0[2]);
         mm.Node(p0[0], p0[1] + c.length, p0[2]);
         mm.Node(p0[0] + c.ref[0], p0[1] + c.ref[1], p0[2] + c.ref[2]);

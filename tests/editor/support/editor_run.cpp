@@ -6,7 +6,7 @@
 #include "model/text_file.h"
 #include "platform/program.h"
 
-namespace kvx::editor::test {
+namespace kvx::test {
 
 KitRig::KitRig(const std::string& keys)
     : machine(std::make_unique<HeadlessFrontEnd>(keys)), kit(machine) {
@@ -41,7 +41,7 @@ int EditorRunner::Run(const std::vector<std::string>& steps) {
         if (on_step) on_step(next);
         f->AddKeys(steps[next++]);
     });
-    Machine* machine = nullptr;
+    machine = nullptr;
     int status = 0;
     const int rc = RunProgram(std::move(front), [&](Machine& m) {
         machine = &m;
@@ -94,4 +94,4 @@ std::string Fixture(const std::string& path) {
     return ReadWholeFile(std::string(KVX_TEST_DIR) + "/" + path);
 }
 
-} // namespace kvx::editor::test
+} // namespace kvx::test

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "editor/editor_state.h"
 #include "kit/kit.h"
-#include "common/temp_dir.h"
 #include "platform/headless_front_end.h"
 #include "platform/machine.h"
 
-namespace kvx::editor::test {
+namespace kvx::test {
+
+using editor::EditorState;
 
 // UTF-8 text of a u8 literal (plain literals are CP932 in these sources).
 inline std::string U8(std::u8string_view s) {
@@ -50,6 +52,7 @@ struct EditorRunner {
     std::string end_screen;
     std::string end_message;
     bool function_keys_on = false;
+    Machine* machine = nullptr; // the run's machine while it runs
     // Called with the step's index just before its keys are typed.
     std::function<void(std::size_t)> on_step;
 
@@ -68,4 +71,4 @@ std::string Names(const std::string& dir);
 // The fixture file's bytes (tests/<path>).
 std::string Fixture(const std::string& path);
 
-} // namespace kvx::editor::test
+} // namespace kvx::test

@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace kvx::plotter::test {
+namespace kvx::test {
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,4 +75,4 @@ Hp2xxResult RenderHpgl(const std::string& hpgl, const std::filesystem::path& dir
     return r;
 }
 
-} // namespace kvx::plotter::test
+} // namespace kvx::test

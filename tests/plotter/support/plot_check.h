@@ -9,7 +9,7 @@
 
 #include "common/temp_dir.h"
 
-namespace kvx::plotter::test {
+namespace kvx::test {
 
 using TempDir = kvx::test::TempDir;
 
@@ -38,4 +38,4 @@ struct Hp2xxResult {
 bool Hp2xxInstalled();
 Hp2xxResult RenderHpgl(const std::string& hpgl, const std::filesystem::path& dir);
 
-} // namespace kvx::plotter::test
+} // namespace kvx::test

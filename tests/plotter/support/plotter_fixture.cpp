@@ -8,7 +8,7 @@
 #include "platform/key_script.h"
 #include "platform/machine.h"
 
-namespace kvx::plotter::test {
+namespace kvx::test {
 
 namespace fs = std::filesystem;
 
@@ -114,4 +114,4 @@ std::string U(std::string_view cp932) {
     return Cp932ToUtf8(std::string(cp932));
 }
 
-} // namespace kvx::plotter::test
+} // namespace kvx::test

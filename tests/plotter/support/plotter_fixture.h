@@ -14,7 +14,9 @@
 #include "platform/headless_front_end.h"
 #include "plotter/plotter_state.h"
 
-namespace kvx::plotter::test {
+namespace kvx::test {
+
+using plotter::PlotterState;
 
 class PlotterTest : public ::testing::Test {
   protected:
@@ -58,4 +60,4 @@ std::string Screen(const PlotterState& s);
 // A text literal of the sources (compiled to CP932) as the screen dumps show it (UTF-8).
 std::string U(std::string_view cp932);
 
-} // namespace kvx::plotter::test
+} // namespace kvx::test

@@ -11,7 +11,9 @@
 #include "solver/member_stiffness.h"
 #include "solver/skyline.h"
 
-namespace kvx::solver::testing {
+namespace kvx::test {
+
+using namespace kvx::solver;
 
 int MechModel::Node(double x, double y, double z, const std::string& restraint, int master) {
     nodes_.push_back({x, y, z, restraint, master});
@@ -146,7 +148,7 @@ void NewCase(SolverState& s) {
 
 void SolveCase(SolverState& s, SolverIo& io) {
     AssembleLoadVector(s);
-    if (SkylineSolve(s, KeyBStops(io)) == SkylineStatus::kStopped) throw testing::RunEnded{};
+    if (SkylineSolve(s, KeyBStops(io)) == SkylineStatus::kStopped) throw test::RunEnded{};
     ExpandDisplacements(s);
     MemberEndForces(s);
 }
@@ -170,4 +172,4 @@ double Reaction(const SolverState& s, int n, int d) {
     return ::testing::AssertionFailure() << a << " vs " << b << " (diff " << a - b << ")";
 }
 
-} // namespace kvx::solver::testing
+} // namespace kvx::test

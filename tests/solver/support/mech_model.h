@@ -12,7 +12,10 @@
 #include "solver/solver_io.h"
 #include "solver/solver_state.h"
 
-namespace kvx::solver::testing {
+namespace kvx::test {
+
+using solver::SolverIo;
+using solver::SolverState;
 
 struct FatalCalled {
     int code;
@@ -85,4 +88,4 @@ double Reaction(const SolverState& s, int n, int d);
 // (1 when none is given).
 ::testing::AssertionResult Near(double a, double b, double tol = 1e-9, double floor = 0.0);
 
-} // namespace kvx::solver::testing
+} // namespace kvx::test

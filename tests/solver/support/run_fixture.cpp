@@ -5,7 +5,9 @@
 
 #include "solver/file_helpers.h"
 
-namespace kvx::solver::test {
+namespace kvx::test {
+
+using namespace kvx::solver;
 
 namespace fs = std::filesystem;
 
@@ -79,4 +81,4 @@ std::string CantileverCdt() {
            "2,0,0,-10,0,0,0,0\n";
 }
 
-} // namespace kvx::solver::test
+} // namespace kvx::test

@@ -14,7 +14,10 @@
 #include "solver/headless_io.h"
 #include "solver/solver_flow.h"
 
-namespace kvx::solver::test {
+namespace kvx::test {
+
+using solver::HeadlessSolverIo;
+using solver::SolverState;
 
 // Runs each test in a fresh temporary directory (the current directory while it runs).
 class TempDirTest : public kvx::test::InTempDir {
@@ -64,4 +67,4 @@ float ResultSlot(const std::string& bytes, const ResultLayout& layout, int r, in
 // one load case with PY = -10 at node 2.
 std::string CantileverCdt();
 
-} // namespace kvx::solver::test
+} // namespace kvx::test

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace kvx::solver::test {
+namespace kvx::test {
 
 Spawned StartProgram(const std::string& program, const std::filesystem::path& dir,
                      const std::vector<std::string>& extra, const std::string& keys,
@@ -61,4 +61,4 @@ int WaitProgram(Spawned p, int timeout_ms) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace kvx::solver::test
+} // namespace kvx::test

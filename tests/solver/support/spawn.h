@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kvx::solver::test {
+namespace kvx::test {
 
 struct Spawned {
     pid_t pid = -1;
@@ -28,4 +28,4 @@ inline int RunProgram(const std::string& program, const std::filesystem::path& d
     return WaitProgram(StartProgram(program, dir, extra, keys, log));
 }
 
-} // namespace kvx::solver::test
+} // namespace kvx::test
