@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
 
     std::printf("model: %d nodes, %d members, %d load cases, %d combinations, %d equations, "
                 "profile %ld of %ld entries\n",
-                s.nn, s.nmem, s.nlc, s.ncomb, s.neq, long(s.nprof), long(s.store_size));
+                s.nn, s.nmem, s.nlc, s.ncomb, s.stiffness.equations, long(s.stiffness.length),
+                long(s.stiffness.capacity));
     std::printf("%-38s %9s %9s\n", "phase", "wall ms", "cpu ms");
     for (const Phase& p : clock.phases_)
         std::printf("%-38s %s %s\n", p.name, Ms(p.wall).c_str(), Ms(p.cpu).c_str());

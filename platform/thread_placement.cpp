@@ -4,7 +4,15 @@
 #include <sched.h>
 #endif
 
+#include <cstdlib>
+#include <cstring>
+
 namespace kvx {
+
+bool HelperThreadsAllowed() {
+    const char* threads = std::getenv("KVX_THREADS");
+    return threads == nullptr || std::strcmp(threads, "1") != 0;
+}
 
 int UsableCpuCount() {
 #if defined(__linux__)

@@ -8,6 +8,9 @@
 
 namespace kvx {
 
+// Whether a program may start helper threads: not when the environment says KVX_THREADS=1,
+// where each program does all its work on its own thread (the helpers' work in their place).
+bool HelperThreadsAllowed();
 // The processors the calling thread may run on; 1 when that cannot be told.
 int UsableCpuCount();
 // The processor the calling thread runs on now; -1 when unknown.

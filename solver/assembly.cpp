@@ -10,7 +10,8 @@ namespace kvx::solver {
 
 void AssembleStiffness(SolverState& s, SolverIo& io) {
     io.Progress("STIFF " + io.TimeOfDay());
-    s.a.Create(1, static_cast<int>(s.store_size));
+    s.stiffness.store.Create(1, static_cast<int>(s.stiffness.capacity));
+    s.stiffness.factorised = false;
     // Packed upper triangle of one member matrix, row by row: K(i,j), i <= j, at o(i) + j.
     std::array<double, 79> packed{};
     std::array<int, 13> o{};
@@ -30,8 +31,8 @@ void AssembleStiffness(SolverState& s, SolverIo& io) {
                 const int e2 = s.meq(j, m);
                 if (e2 <= 0 || e2 > e1) continue;
                 const double kij = i <= j ? packed[o[i] + j] : packed[o[j] + i];
-                const long pos = s.diag(e1) + (e1 - e2);
-                s.a(pos) += kij;
+                const long pos = s.stiffness.diagonal(e1) + (e1 - e2);
+                s.stiffness.store(pos) += kij;
             }
         }
     }
@@ -39,11 +40,11 @@ void AssembleStiffness(SolverState& s, SolverIo& io) {
         const int n = s.spring_node(k);
         for (int d = 1; d <= 6; ++d) {
             const int e = s.eq(d, n);
-            if (e > 0) s.a(s.diag(e)) += s.spring_k(k, d);
+            if (e > 0) s.stiffness.store(s.stiffness.diagonal(e)) += s.spring_k(k, d);
         }
     }
-    for (long i = 1; i <= s.nprof; ++i)
-        RequireFinite(s.a(i), "stiffness");
+    for (long i = 1; i <= s.stiffness.length; ++i)
+        RequireFinite(s.stiffness.store(i), "stiffness");
     io.Progress("-" + io.TimeOfDay() + "\r");
 }
 

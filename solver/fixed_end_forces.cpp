@@ -25,15 +25,15 @@ void HingeRule(double ri, double rj, double phi, int di, int dj, double& mi, dou
     }
 }
 
-void AddRow(SolverState& s, int m, const std::array<double, 13>& f) {
-    double* const row = s.end_force.Row(m, 1, 12);
+void AddRow(CaseTables& lc, int m, const std::array<double, 13>& f) {
+    double* const row = lc.end_force.Row(m, 1, 12);
     for (int i = 1; i <= 12; ++i)
         row[i - 1] += f[i];
 }
 
 } // namespace
 
-void FixedEndForces(SolverState& s, int m, int t, double a, double p) {
+void FixedEndForces(const SolverState& s, CaseTables& lc, int m, int t, double a, double p) {
     const double l = s.length(m), b = l - a, l2 = l * l;
     const EndDigits d = SplitEndCode(s.end_code(m));
     const double phz = s.phi_z(m), phy = s.phi_y(m);
@@ -101,12 +101,11 @@ void FixedEndForces(SolverState& s, int m, int t, double a, double p) {
     default:
         return;
     }
-    AddRow(s, m, f);
+    AddRow(lc, m, f);
 }
 
-void MemberLoadForces(SolverState& s, int m, int type, double wp, double al) {
-    s.member_load_flag(m) = 1;
-    if (type >= 11) TakeMemberRotation(s, m);
+void MemberLoadForces(const SolverState& s, CaseTables& lc, int m, int type, double wp, double al) {
+    lc.member_load_flag(m) = 1;
     double w = wp;
     if (type > 20) {
         const double area = s.area(s.section(m));
@@ -114,7 +113,7 @@ void MemberLoadForces(SolverState& s, int m, int type, double wp, double al) {
         type -= 4;
     }
     if (type <= 10) {
-        FixedEndForces(s, m, type, al, w);
+        FixedEndForces(s, lc, m, type, al, w);
         return;
     }
     int first, c;
@@ -127,20 +126,21 @@ void MemberLoadForces(SolverState& s, int m, int type, double wp, double al) {
     } else {
         return;
     }
-    // Copy the column first: the primitives do not touch the record, but stay independent.
-    const double r1 = Rot(s, 1, c), r2 = Rot(s, 2, c), r3 = Rot(s, 3, c);
-    FixedEndForces(s, m, first, al, w * r1);
-    FixedEndForces(s, m, first + 1, al, w * r2);
-    FixedEndForces(s, m, first + 2, al, w * r3);
+    // Column c of the member's rotation R.
+    const std::array<double, 9>& rot = FrameOf(s, m).rotation;
+    const double r1 = rot[c - 1], r2 = rot[3 + c - 1], r3 = rot[6 + c - 1];
+    FixedEndForces(s, lc, m, first, al, w * r1);
+    FixedEndForces(s, lc, m, first + 1, al, w * r2);
+    FixedEndForces(s, lc, m, first + 2, al, w * r3);
 }
 
-void TemperatureForces(SolverState& s, int m, double t) {
-    s.member_load_flag(m) = 1;
+void TemperatureForces(const SolverState& s, CaseTables& lc, int m, double t) {
+    lc.member_load_flag(m) = 1;
     const double area = s.area(s.section(m));
     const double e = s.e(s.material(m)), alpha = s.alpha(s.material(m));
     const double n = area * e * t * alpha;
-    s.end_force(m, 1) += n;
-    s.end_force(m, 7) -= n;
+    lc.end_force(m, 1) += n;
+    lc.end_force(m, 7) -= n;
 }
 
 namespace {
@@ -161,24 +161,24 @@ void PrestressPlane(int di, int dj, double phi, double mis, double mjs, double& 
 
 } // namespace
 
-void PrestressForces(SolverState& s, int m, double pi, double pj, double miy, double miz,
-                     double mjy, double mjz) {
-    s.prestress_flag(m) = 1;
+void PrestressForces(const SolverState& s, CaseTables& lc, int m, double pi, double pj, double miy,
+                     double miz, double mjy, double mjz) {
+    lc.prestress_flag(m) = 1;
     const double l = s.length(m);
     const EndDigits d = SplitEndCode(s.end_code(m));
-    s.end_force(m, 1) += -(pi + pj) / 2;
-    s.end_force(m, 7) += (pi + pj) / 2;
+    lc.end_force(m, 1) += -(pi + pj) / 2;
+    lc.end_force(m, 7) += (pi + pj) / 2;
     double mi, mj;
     PrestressPlane(d.d2, d.d4, s.phi_y(m), miy, mjy, mi, mj);
-    s.end_force(m, 5) += mi;
-    s.end_force(m, 11) += mj;
-    s.end_force(m, 3) += -(mi + mj) / l;
-    s.end_force(m, 9) += (mi + mj) / l;
+    lc.end_force(m, 5) += mi;
+    lc.end_force(m, 11) += mj;
+    lc.end_force(m, 3) += -(mi + mj) / l;
+    lc.end_force(m, 9) += (mi + mj) / l;
     PrestressPlane(d.d1, d.d3, s.phi_z(m), miz, mjz, mi, mj);
-    s.end_force(m, 6) += mi;
-    s.end_force(m, 12) += mj;
-    s.end_force(m, 2) += (mi + mj) / l;
-    s.end_force(m, 8) += -(mi + mj) / l;
+    lc.end_force(m, 6) += mi;
+    lc.end_force(m, 12) += mj;
+    lc.end_force(m, 2) += (mi + mj) / l;
+    lc.end_force(m, 8) += -(mi + mj) / l;
 }
 
 } // namespace kvx::solver

@@ -7,10 +7,6 @@
 
 namespace kvx::solver {
 
-void ExpandDisplacements(SolverState& s) {
-    ExpandDisplacements(s, s.eq_load, s.prescribed);
-}
-
 void ExpandDisplacements(SolverState& s, const Table<double>& eq_load,
                          const Table2<float>& prescribed) {
     for (int n = 1; n <= s.nn; ++n)
@@ -22,12 +18,7 @@ void ExpandDisplacements(SolverState& s, const Table<double>& eq_load,
         }
 }
 
-void MemberEndForces(SolverState& s) {
-    MemberEndForces(s, s.dof_force, s.end_force);
-}
-
 void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& end_force) {
-    PrepareWorkTables(s);
     const int ndof = 6 * s.nn;
     for (int k = 1; k <= ndof; ++k)
         dof_force(k) = s.restraint(k) == 0 ? 0.0 : -dof_force(k);

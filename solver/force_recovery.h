@@ -6,17 +6,13 @@
 
 namespace kvx::solver {
 
-// DOF displacement vector from the solution (equation load vector 1..NEQ); a DOF without
-// an equation takes its prescribed value (a tied DOF its final master's).
-void ExpandDisplacements(SolverState& s);
-// The same from a case's solution and prescribed table held apart (CaseTables).
+// DOF displacement vector from a case's solution (its equation load vector 1..NEQ); a DOF
+// without an equation takes its prescribed value (a tied DOF its final master's).
 void ExpandDisplacements(SolverState& s, const Table<double>& eq_load,
                          const Table2<float>& prescribed);
 
-// Member end force table -> section forces; DOF force vector -> reactions (0 at DOFs
-// without restraint digit).
-void MemberEndForces(SolverState& s);
-// The same on a case's tables held apart (CaseTables).
+// A case's member end force table -> section forces; its DOF force vector -> reactions (0
+// at DOFs without restraint digit).
 void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& end_force);
 
 // Elastic support forces into the reaction table (all NLC columns of the output phase):

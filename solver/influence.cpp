@@ -75,15 +75,16 @@ std::streamoff BlockAt(int k, int r, int p, int positions) {
 
 void WriteFactorFile(SolverState& s) {
     std::vector<char> bytes;
-    PutBytes(bytes, static_cast<std::uint16_t>(s.neq), 2);
-    for (int i = 1; i <= s.neq; ++i) {
-        PutBytes(bytes, static_cast<std::uint16_t>(s.diag(i)), 2);
-        PutBytes(bytes, std::bit_cast<std::uint64_t>(s.a(s.diag(i))), 8);
+    PutBytes(bytes, static_cast<std::uint16_t>(s.stiffness.equations), 2);
+    for (int i = 1; i <= s.stiffness.equations; ++i) {
+        PutBytes(bytes, static_cast<std::uint16_t>(s.stiffness.diagonal(i)), 2);
+        PutBytes(bytes, std::bit_cast<std::uint64_t>(s.stiffness.store(s.stiffness.diagonal(i))),
+                 8);
     }
     s.dss.assign(bytes.begin(), bytes.end());
 }
 
-void UnitLoadVector(SolverState& s, SolverIo& io, int p) {
+void UnitLoadVector(SolverState& s, SolverIo& io, int p, CaseTables& t) {
     const int u = (p >= 1 && p <= s.nn) ? s.user_number(p) : 0;
     const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
     if (n < 1 || n > s.nn) io.Fatal(s, kFatalNodeLoad);
@@ -92,11 +93,11 @@ void UnitLoadVector(SolverState& s, SolverIo& io, int p) {
     AxisMatrix a;
     if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
     for (int j = 1; j <= 6; ++j)
-        s.dof_force(6 * (n - 1) + j) += q[j - 1];
+        t.dof_force(6 * (n - 1) + j) += q[j - 1];
     // One node load and nothing else: no member loads, no prescribed displacements.
     s.load_counts = {1, 0, 0, 0, 0};
-    s.prescribed.Clear();
-    AssembleLoadVector(s);
+    t.prescribed.Clear();
+    AssembleLoadVector(s, t);
 }
 
 namespace {

@@ -25,7 +25,7 @@ void WriteFactorFile(SolverState& s);
 // the node's own axes at an inclined node), put into the DOF force vector and through the
 // load vector assembly into the equation load vector. Fatal error 501 when the position
 // names no node.
-void UnitLoadVector(SolverState& s, SolverIo& io, int p);
+void UnitLoadVector(SolverState& s, SolverIo& io, int p, CaseTables& t);
 
 // Position p's blocks of every item (files created anew at position 1).
 void WriteInfluenceDisp(SolverState& s, int p);     // DOF displacement vector

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/thread_placement.h"
 #include "solver/solver_state.h"
 
 namespace kvx::solver {
@@ -27,14 +28,13 @@ void Listing::Open(const std::string& path) {
     writer_.reset();
     file_ = std::make_unique<PendingFile>(path);
     piece_ = std::make_unique<ListingPiece>(kPieceRows, kPieceBytes);
-    held_.reset();
     open_ = true;
 }
 
 void Listing::Line(std::string_view text) {
     Require();
     piece_->AddLine(text);
-    if (!held_) HandOnFull();
+    HandOnFull();
 }
 
 void Listing::NumberRow(const Picture& picture, const double* values, std::size_t count) {
@@ -46,44 +46,34 @@ void Listing::NumberRow(const Picture& picture, const double* lead, std::size_t 
     Require();
     picture.CheckNumbers(lead_count + real_count);
     piece_->AddRow(picture, lead, lead_count, reals, real_count);
-    if (!held_) HandOnFull();
+    HandOnFull();
 }
 
 void Listing::HandOnFull() {
     if (piece_->rows() >= kPieceRows || piece_->text_bytes() >= kPieceBytes) HandOn();
 }
 
-void Listing::Hold() {
-    if (!open_) return;
-    Release();
-    held_ = piece_->Here();
-}
-
-void Listing::Release() {
-    if (!held_) return;
-    held_.reset();
+void Listing::Append(const ListingPiece& lines) {
+    Require();
+    piece_->Append(lines);
     HandOnFull();
-}
-
-void Listing::Drop() {
-    if (!held_) return;
-    if (piece_) piece_->CutBackTo(*held_);
-    held_.reset();
 }
 
 void Listing::HandOn() {
     try {
-        if (!writer_) {
+        if (!writer_ && HelperThreadsAllowed()) {
             try {
                 writer_ = std::make_unique<PieceWriter>(*file_);
             } catch (const std::system_error&) {
-                // No thread: the piece is printed and written here.
-                std::string text;
-                piece_->Print(text);
-                file_->Append(text);
-                piece_->Clear();
-                return;
+                // No thread: the pieces are printed and written here.
             }
+        }
+        if (!writer_) {
+            std::string text;
+            piece_->Print(text);
+            file_->Append(text);
+            piece_->Clear();
+            return;
         }
         std::unique_ptr<ListingPiece> next = writer_->Spare();
         if (!next) next = std::make_unique<ListingPiece>(kPieceRows, kPieceBytes);
@@ -100,8 +90,6 @@ void Listing::HandOn() {
 }
 
 void Listing::Close(std::vector<FileContents> others) {
-    // Lines still held were never given for good.
-    Drop();
     // Closed before the writing: a failure leaves nothing to write again.
     const bool was_open = open_;
     open_ = false;

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +42,9 @@ class Listing {
     // The lead numbers, then 4-byte reals each printed as its Real4 double.
     void NumberRow(const Picture& picture, const double* lead, std::size_t lead_count,
                    const float* reals, std::size_t real_count);
-    // The lines given from here on are held in the listing, none handed on to be written:
-    // Release() keeps them, Drop() takes them back (as Close() does). Holding again first
-    // releases.
-    void Hold();
-    void Release();
-    void Drop();
+    // The lines and rows of a piece gathered apart (a load case read on a thread of its
+    // own), after those given so far; its pictures must outlive the listing's close.
+    void Append(const ListingPiece& lines);
     // Writes the listing, and the other files given in the same step (none is renamed
     // unless all are written); closed afterwards, also when the writing fails.
     void Close(std::vector<FileContents> others = {});
@@ -63,7 +59,6 @@ class Listing {
     void HandOn();
     void HandOnFull();
     bool open_ = false;
-    std::optional<ListingPiece::Mark> held_; // where the held lines begin
     std::unique_ptr<PendingFile> file_;
     std::unique_ptr<ListingPiece> piece_;
     std::unique_ptr<PieceWriter> writer_; // after file_: it stops before the file goes

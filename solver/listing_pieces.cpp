@@ -33,6 +33,21 @@ void ListingPiece::AddRow(const Picture& picture, const double* lead, std::size_
     reals_.insert(reals_.end(), reals, reals + real_count);
 }
 
+void ListingPiece::Append(const ListingPiece& other) {
+    const std::size_t text_at = text_.size();
+    const auto lead_at = static_cast<std::uint32_t>(lead_.size());
+    const auto reals_at = static_cast<std::uint32_t>(reals_.size());
+    text_.append(other.text_);
+    for (Row r : other.rows_) {
+        r.text_at += text_at;
+        r.lead_at += lead_at;
+        r.reals_at += reals_at;
+        rows_.push_back(r);
+    }
+    lead_.insert(lead_.end(), other.lead_.begin(), other.lead_.end());
+    reals_.insert(reals_.end(), other.reals_.begin(), other.reals_.end());
+}
+
 void ListingPiece::Print(std::string& out) const {
     out.reserve(out.size() + text_.size() + rows_.size() * kPrintedRowRoom);
     std::size_t at = 0;
@@ -44,13 +59,6 @@ void ListingPiece::Print(std::string& out) const {
         out.append("\r\n");
     }
     out.append(text_, at);
-}
-
-void ListingPiece::CutBackTo(const Mark& m) {
-    text_.resize(m.text);
-    rows_.resize(m.rows);
-    lead_.resize(m.lead);
-    reals_.resize(m.reals);
 }
 
 void ListingPiece::Clear() {

@@ -35,12 +35,8 @@ class ListingPiece {
                 const float* reals, std::size_t real_count);
     std::size_t rows() const { return rows_.size(); }
     std::size_t text_bytes() const { return text_.size(); }
-    // How much the piece holds, and the piece cut back to what it held then.
-    struct Mark {
-        std::size_t text, rows, lead, reals;
-    };
-    Mark Here() const { return {text_.size(), rows_.size(), lead_.size(), reals_.size()}; }
-    void CutBackTo(const Mark& m);
+    // The lines and rows of other after those of this piece.
+    void Append(const ListingPiece& other);
     // The text of the piece appended to out, room for it taken first.
     void Print(std::string& out) const;
     void Clear(); // empty, its room kept for the next piece

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/model_file.h"
 #include "solver/input.h"
 #include "solver/listing.h"
 
@@ -14,13 +15,278 @@ namespace kvx::solver {
 
 namespace {
 
-void Row(SolverState& s, const std::string& picture, const std::vector<PictureItem>& items) {
-    s.rst.Line(FormatPicture(picture, items));
-    s.lines_left -= 1;
+// A fatal error met in reading a case: kept in the case read.
+struct CaseFatal {
+    int code;
+};
+
+// One case being read: the run's model, the data file and what the case gives so far, with
+// the listing rules of the run's listing applied to the case's own lines.
+struct Reading {
+    const SolverState& run;
+    kvx::ValueStream& in;
+    ReadCase& out;
+
+    void Line(std::string_view text = {}) { out.lines.AddLine(text); }
+    void Lines(std::initializer_list<std::string> lines) {
+        for (const std::string& l : lines)
+            Line(l);
+    }
+    // The lead numbers, then 4-byte reals each printed as its Real4 double.
+    void Row(const Picture& picture, const double* lead, std::size_t lead_count, const float* reals,
+             std::size_t real_count) {
+        picture.CheckNumbers(lead_count + real_count);
+        out.lines.AddRow(picture, lead, lead_count, reals, real_count);
+    }
+    void NewPage() {
+        Line("\f");
+        out.lines_left = 66;
+    }
+    // TableRowCheck on the case's lines: heading(*this) lists the heading lines.
+    template <class Heading> void RowCheck(int threshold, Heading heading, int subtract) {
+        if (out.lines_left >= threshold) return;
+        NewPage();
+        heading(*this);
+        out.lines_left -= subtract;
+    }
+    std::string Label(int l, int k, PictureItem item, int pl, int pk) const {
+        return FormString(run, l, k) + FormatPicture(FormString(run, pl, pk), {std::move(item)});
+    }
+};
+
+// The steps of one load group, as those of the structure groups: each record is read,
+// checked, listed, its items checked, and kept, before the next is read, so that a case
+// that ends in a fatal error lists every row up to the faulty one.
+template <class Record> struct LoadSteps {
+    int fatal_code;
+    void (*heading)(Reading&);
+    bool (*fits)(const SolverState&, const Record&); // before the row is listed
+    void (*list)(Reading&, const Record&);
+    bool (*items_fit)(const SolverState&, const Record&); // every item the row names
+    std::vector<Record> ReadCase::*rows;
+};
+
+template <class Record> void ReadLoadGroup(Reading& r, int count, const LoadSteps<Record>& steps) {
+    if (count < 1) return;
+    steps.heading(r);
+    std::vector<Record>& rows = r.out.*steps.rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int k = 1; k <= count; ++k) {
+        Record rec;
+        ReadRecord(r.in, rec);
+        if (steps.fits && !steps.fits(r.run, rec)) throw CaseFatal{steps.fatal_code};
+        steps.list(r, rec);
+        if (steps.items_fit && !steps.items_fit(r.run, rec)) throw CaseFatal{steps.fatal_code};
+        rows.push_back(rec);
+    }
 }
 
-std::string Label(const SolverState& s, int l, int k, PictureItem item, int pl, int pk) {
-    return FormString(s, l, k) + FormatPicture(FormString(s, pl, pk), {std::move(item)});
+bool MembersFit(const SolverState& run, int m1, int m2) {
+    for (int m : RangePairItems(m1, m2))
+        if (m < 1 || m > run.nmem) return false;
+    return true;
+}
+
+// --- Node loads ---
+
+void NodeLoadHeading(Reading& r) {
+    r.Lines({"", FormString(r.run, 8, 1), "", FormString(r.run, 8, 2), ""});
+}
+
+void NodeLoadBlock(Reading& r) {
+    if (r.out.lines_left < 10) r.NewPage();
+    NodeLoadHeading(r);
+    r.out.lines_left -= 5;
+}
+
+int UserOfPair(const SolverState& run, int b) {
+    return b > 0 ? run.user_number(b) : (b < 0 ? -run.user_number(-b) : 0);
+}
+
+bool NodeLoadFits(const SolverState& run, const NodeLoadRecord& rec) {
+    return rec.a >= 1 && rec.a <= run.nn && (rec.b == 0 || std::abs(rec.b) <= run.nn);
+}
+
+void ListNodeLoad(Reading& r, const NodeLoadRecord& rec) {
+    const int ua = r.run.user_number(rec.a), ub = UserOfPair(r.run, rec.b);
+    r.RowCheck(5, NodeLoadHeading, 5);
+    const double lead[2] = {double(ua), double(ub > 0 ? ub : -ub)};
+    r.Row(FormPicture(r.run, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), lead, ub != 0 ? 2 : 1, rec.p, 6);
+    r.out.lines_left -= 1;
+}
+
+// The internal node of user node u, 0 when there is none.
+int InternalNode(const SolverState& run, int u) {
+    return (u >= 1 && u <= run.nn) ? run.internal_number(u) : 0;
+}
+
+bool NodeLoadNodesFit(const SolverState& run, const NodeLoadRecord& rec) {
+    for (int u : RangePairItems(run.user_number(rec.a), UserOfPair(run, rec.b))) {
+        const int n = InternalNode(run, u);
+        if (n < 1 || n > run.nn) return false;
+    }
+    return true;
+}
+
+// --- Prescribed displacements ---
+
+void PrescribedHeading(Reading& r) {
+    r.Lines({"", FormString(r.run, 8, 6), "", FormString(r.run, 8, 7), ""});
+}
+
+void PrescribedBlock(Reading& r) {
+    if (r.out.lines_left < 10) r.NewPage();
+    PrescribedHeading(r);
+    r.out.lines_left -= 5;
+}
+
+bool PrescribedFits(const SolverState& run, const PrescribedDisplacementRecord& rec) {
+    return rec.node >= 1 && rec.node <= run.nn;
+}
+
+void ListPrescribed(Reading& r, const PrescribedDisplacementRecord& rec) {
+    r.RowCheck(5, PrescribedHeading, 5);
+    const double lead = r.run.user_number(rec.node);
+    r.Row(FormPicture(r.run, 8, 8), &lead, 1, rec.d, 6);
+    r.out.lines_left -= 1;
+}
+
+// --- Member loads ---
+
+void MemberLoadBlock(Reading& r) {
+    if (r.out.lines_left < 14) r.NewPage();
+    const SolverState& run = r.run;
+    r.Lines({"", FormString(run, 9, 1), "", FormString(run, 9, 2), FormString(run, 9, 3),
+             FormString(run, 9, 4), "", FormString(run, 9, 5), ""});
+    r.out.lines_left -= 9;
+}
+
+void MemberLoadHeading(Reading& r) {
+    r.Lines({"", FormString(r.run, 9, 1), "", FormString(r.run, 9, 5), ""});
+}
+
+void ListMemberLoad(Reading& r, const MemberLoadRecord& rec) {
+    r.RowCheck(5, MemberLoadHeading, 5);
+    const float reals[2] = {rec.wp, rec.al};
+    if (rec.m2 == 0) {
+        const double lead[2] = {double(rec.m1), double(rec.type)};
+        r.Row(FormPicture(r.run, 9, 7), lead, 2, reals, 2);
+    } else {
+        const double lead[3] = {double(rec.m1), double(rec.m2 > 0 ? rec.m2 : -rec.m2),
+                                double(rec.type)};
+        r.Row(FormPicture(r.run, 9, rec.m2 > 0 ? 6 : 8), lead, 3, reals, 2);
+    }
+    r.out.lines_left -= 1;
+}
+
+bool MemberLoadMembersFit(const SolverState& run, const MemberLoadRecord& rec) {
+    return MembersFit(run, rec.m1, rec.m2);
+}
+
+// --- Temperature loads ---
+
+void TemperatureHeading(Reading& r) {
+    r.Lines({"", "    温度荷重デ－タ", "", "       MEMBER NO.    TEMP.", ""});
+}
+
+void TemperatureBlock(Reading& r) {
+    if (r.out.lines_left < 11) r.NewPage();
+    TemperatureHeading(r);
+    r.out.lines_left -= 5;
+}
+
+void ListTemperature(Reading& r, const TemperatureLoadRecord& rec) {
+    r.RowCheck(5, TemperatureHeading, 5);
+    static const Picture range("    ####  - ####  ######.###"),
+        single("       ####      ######.###"), pair("    ####  , ####  ######.###");
+    const double lead[2] = {double(rec.m1), double(rec.m2 > 0 ? rec.m2 : -rec.m2)};
+    r.Row(rec.m2 > 0 ? range : (rec.m2 == 0 ? single : pair), lead, rec.m2 != 0 ? 2 : 1,
+          &rec.change, 1);
+    r.out.lines_left -= 1;
+}
+
+bool TemperatureMembersFit(const SolverState& run, const TemperatureLoadRecord& rec) {
+    return MembersFit(run, rec.m1, rec.m2);
+}
+
+// --- Prestress loads ---
+
+void PrestressHeading(Reading& r) {
+    r.Lines({"", "    プレストレス荷重", "",
+             "      MEMBER NO.    Ｐｉ        Ｐｊ      Ｍｉｙ      Ｍｉｚ      Ｍｊｙ      Ｍｊｚ",
+             ""});
+}
+
+void PrestressBlock(Reading& r) {
+    if (r.out.lines_left < 5) r.NewPage();
+    PrestressHeading(r);
+    r.out.lines_left -= 9;
+}
+
+void ListPrestress(Reading& r, const PrestressLoadRecord& rec) {
+    r.RowCheck(5, PrestressHeading, 5);
+    const char* six = "######.###  ######.###  ######.###  ######.###  ######.###  ######.###";
+    std::vector<PictureItem> items{double(rec.m1)};
+    if (rec.m2 != 0) items.emplace_back(double(rec.m2 > 0 ? rec.m2 : -rec.m2));
+    for (float f : rec.p)
+        items.emplace_back(Real4(f));
+    const std::string pic = rec.m2 > 0    ? std::string("    ####  - #### ") + six
+                            : rec.m2 == 0 ? std::string("        ####     ") + six
+                                          : std::string("    ####  , #### ") + six;
+    r.Line(FormatPicture(pic, items));
+    r.out.lines_left -= 1;
+}
+
+bool PrestressMembersFit(const SolverState& run, const PrestressLoadRecord& rec) {
+    return MembersFit(run, rec.m1, rec.m2);
+}
+
+// The five groups in their order.
+void ReadGroups(Reading& r) {
+    const std::array<int, 5>& n = r.out.counts;
+    ReadLoadGroup<NodeLoadRecord>(r, n[0],
+                                  {kFatalNodeLoad, NodeLoadBlock, NodeLoadFits, ListNodeLoad,
+                                   NodeLoadNodesFit, &ReadCase::node_loads});
+    ReadLoadGroup<PrescribedDisplacementRecord>(r, n[1],
+                                                {kFatalPrescribedDisplacement, PrescribedBlock,
+                                                 PrescribedFits, ListPrescribed, nullptr,
+                                                 &ReadCase::prescribed_displacements});
+    ReadLoadGroup<MemberLoadRecord>(r, n[2],
+                                    {kFatalMemberLoad, MemberLoadBlock, nullptr, ListMemberLoad,
+                                     MemberLoadMembersFit, &ReadCase::member_loads});
+    ReadLoadGroup<TemperatureLoadRecord>(r, n[3],
+                                         {kFatalTemperatureLoad, TemperatureBlock, nullptr,
+                                          ListTemperature, TemperatureMembersFit,
+                                          &ReadCase::temperature_loads});
+    ReadLoadGroup<PrestressLoadRecord>(r, n[4],
+                                       {kFatalPrestressLoad, PrestressBlock, nullptr, ListPrestress,
+                                        PrestressMembersFit, &ReadCase::prestress_loads});
+}
+
+// The case's name line, count line and its header block.
+void ReadHeader(Reading& r, int c) {
+    r.out.name = r.in.ReadLine();
+    for (int& n : r.out.counts)
+        n = r.in.ReadInt();
+    r.NewPage();
+    r.Line();
+    r.Line(r.Label(7, 2, double(c), 1, 1));
+    r.Line();
+    r.Line(r.Label(7, 3, r.out.name, 1, 2));
+    for (int k = 0; k < 5; ++k)
+        r.Line(r.Label(7, 4 + k, double(r.out.counts[k]), 1, 1));
+    r.out.lines_left -= 9;
+}
+
+// Runs the reading steps, keeping the stop they meet in the case.
+template <class Steps> void Keeping(ReadCase& out, Steps steps) {
+    try {
+        steps();
+    } catch (const CaseFatal& f) {
+        out.fatal_code = f.code;
+    } catch (...) {
+        out.error = std::current_exception();
+    }
 }
 
 } // namespace
@@ -31,183 +297,75 @@ PairItems RangePairItems(int a, int b) {
     return {a, 1, b >= a ? long(b) - a + 1 : 0};
 }
 
-void ReadLoadCase(SolverState& s, SolverIo& io, int c) {
-    kvx::ValueStream& in = DataFile(s);
-    s.case_read = c;
-    s.case_names(c) = in.ReadLine();
-    for (int& n : s.load_counts)
-        n = in.ReadInt();
-    NewPage(s);
-    s.rst.Line();
-    s.rst.Line(Label(s, 7, 2, double(c), 1, 1));
-    s.rst.Line();
-    s.rst.Line(Label(s, 7, 3, s.case_names(c), 1, 2));
-    for (int k = 0; k < 5; ++k)
-        s.rst.Line(Label(s, 7, 4 + k, double(s.load_counts[k]), 1, 1));
-    s.lines_left -= 9;
-    s.prescribed.Clear();
-    NodalLoads(s, io);
-    PrescribedDisplacements(s, io);
-    MemberLoads(s, io);
-    TemperatureLoads(s, io);
-    PrestressLoads(s, io);
-    AssembleLoadVector(s);
+ReadCase ReadLoadCase(const SolverState& run, kvx::ValueStream& in, int c, int lines_left) {
+    ReadCase out;
+    out.number = c;
+    out.lines_left = lines_left;
+    Reading r{run, in, out};
+    Keeping(out, [&] {
+        ReadHeader(r, c);
+        ReadGroups(r);
+        EnterLoads(run, out.tables, out);
+        AssembleLoadVector(run, out.tables);
+    });
+    return out;
 }
 
-void NodalLoads(SolverState& s, SolverIo& io) {
-    const int count = s.load_counts[0];
-    if (count < 1) return;
-    kvx::ValueStream& in = DataFile(s);
-    const std::initializer_list<std::string> heading = {"", FormString(s, 8, 1), "",
-                                                        FormString(s, 8, 2), ""};
-    if (s.lines_left < 10) NewPage(s);
-    for (const std::string& h : heading)
-        s.rst.Line(h);
-    s.lines_left -= 5;
-    for (int r = 1; r <= count; ++r) {
-        const int a = in.ReadInt(), b = in.ReadInt();
-        double p[6];
-        for (double& v : p)
-            v = in.ReadReal();
-        if (a < 1 || a > s.nn || (b != 0 && std::abs(b) > s.nn)) io.Fatal(s, kFatalNodeLoad);
-        const int ua = s.user_number(a);
-        const int ub = b > 0 ? s.user_number(b) : (b < 0 ? -s.user_number(-b) : 0);
-        TableRowCheck(s, 5, heading, 5);
-        const double lead[2] = {double(ua), double(ub > 0 ? ub : -ub)};
-        float reals[6];
-        for (int j = 0; j < 6; ++j)
-            reals[j] = static_cast<float>(p[j]);
-        NumberLine(s, FormPicture(s, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), lead, ub != 0 ? 2 : 1,
-                   reals, 6);
-        s.lines_left -= 1;
-        for (int u : RangePairItems(ua, ub)) {
-            const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
-            if (n < 1 || n > s.nn) io.Fatal(s, kFatalNodeLoad);
-            NodeVector q = {p[0], p[1], p[2], p[3], p[4], p[5]};
+ReadCase ReadLoadGroups(const SolverState& run, kvx::ValueStream& in,
+                        const std::array<int, 5>& counts, int lines_left) {
+    ReadCase out;
+    out.counts = counts;
+    out.lines_left = lines_left;
+    Reading r{run, in, out};
+    Keeping(out, [&] { ReadGroups(r); });
+    return out;
+}
+
+CaseTables TakeLoadCase(SolverState& s, SolverIo& io, ReadCase&& read) {
+    s.rst.Append(read.lines);
+    s.lines_left = read.lines_left;
+    if (read.number >= 1) s.case_names(read.number) = read.name;
+    s.load_counts = read.counts;
+    s.case_read = read.number;
+    if (read.fatal_code != 0) io.Fatal(s, read.fatal_code);
+    if (read.error) std::rethrow_exception(read.error);
+    return std::move(read.tables);
+}
+
+void NewCaseTables(const SolverState& s, CaseTables& t) {
+    t.dof_force.Create(1, 6 * s.nn + 1);
+    t.eq_load.Create(1, 6 * s.nn + 1);
+    t.end_force.Create(1, s.nmem, 1, 12);
+    t.prescribed.Create(1, s.nn, 0, 6);
+    t.member_load_flag.Create(1, s.nmem);
+    t.prestress_flag.Create(1, s.nmem);
+}
+
+void EnterLoads(const SolverState& s, CaseTables& t, const ReadCase& read) {
+    NewCaseTables(s, t);
+    for (const NodeLoadRecord& rec : read.node_loads)
+        for (int u : RangePairItems(s.user_number(rec.a), UserOfPair(s, rec.b))) {
+            const int n = InternalNode(s, u);
+            NodeVector q = {rec.p[0], rec.p[1], rec.p[2], rec.p[3], rec.p[4], rec.p[5]};
             AxisMatrix a;
             if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
             for (int j = 1; j <= 6; ++j)
-                s.dof_force(6 * (n - 1) + j) += q[j - 1];
+                t.dof_force(6 * (n - 1) + j) += q[j - 1];
         }
-    }
-}
-
-void PrescribedDisplacements(SolverState& s, SolverIo& io) {
-    const int count = s.load_counts[1];
-    if (count < 1) return;
-    kvx::ValueStream& in = DataFile(s);
-    const std::initializer_list<std::string> heading = {"", FormString(s, 8, 6), "",
-                                                        FormString(s, 8, 7), ""};
-    if (s.lines_left < 10) NewPage(s);
-    for (const std::string& h : heading)
-        s.rst.Line(h);
-    s.lines_left -= 5;
-    for (int r = 1; r <= count; ++r) {
-        const int n = in.ReadInt();
-        float v[6];
-        for (float& f : v)
-            f = in.ReadReal();
-        if (n < 1 || n > s.nn) io.Fatal(s, kFatalPrescribedDisplacement);
-        TableRowCheck(s, 5, heading, 5);
-        const double lead = s.user_number(n);
-        NumberLine(s, FormPicture(s, 8, 8), &lead, 1, v, 6);
-        s.lines_left -= 1;
-        // The load terms of these values (minus K u of the members at the node) are added
-        // when the load vector is assembled.
+    // The load terms of these values (minus K u of the members at the node) are added when
+    // the load vector is assembled.
+    for (const PrescribedDisplacementRecord& rec : read.prescribed_displacements)
         for (int j = 1; j <= 6; ++j)
-            s.prescribed(n, j) = v[j - 1];
-    }
-}
-
-void MemberLoads(SolverState& s, SolverIo& io) {
-    const int count = s.load_counts[2];
-    if (count < 1) return;
-    kvx::ValueStream& in = DataFile(s);
-    if (s.lines_left < 14) NewPage(s);
-    for (const std::string& h : {std::string(), FormString(s, 9, 1), std::string(),
-                                 FormString(s, 9, 2), FormString(s, 9, 3), FormString(s, 9, 4),
-                                 std::string(), FormString(s, 9, 5), std::string()})
-        s.rst.Line(h);
-    s.lines_left -= 9;
-    const std::initializer_list<std::string> heading = {"", FormString(s, 9, 1), "",
-                                                        FormString(s, 9, 5), ""};
-    for (int r = 1; r <= count; ++r) {
-        const int m1 = in.ReadInt(), m2 = in.ReadInt(), type = in.ReadInt();
-        const float wp = in.ReadReal(), al = in.ReadReal();
-        TableRowCheck(s, 5, heading, 5);
-        const float reals[2] = {wp, al};
-        if (m2 == 0) {
-            const double lead[2] = {double(m1), double(type)};
-            NumberLine(s, FormPicture(s, 9, 7), lead, 2, reals, 2);
-        } else {
-            const double lead[3] = {double(m1), double(m2 > 0 ? m2 : -m2), double(type)};
-            NumberLine(s, FormPicture(s, 9, m2 > 0 ? 6 : 8), lead, 3, reals, 2);
-        }
-        s.lines_left -= 1;
-        for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalMemberLoad);
-            MemberLoadForces(s, m, type, wp, al);
-        }
-    }
-}
-
-void TemperatureLoads(SolverState& s, SolverIo& io) {
-    const int count = s.load_counts[3];
-    if (count < 1) return;
-    kvx::ValueStream& in = DataFile(s);
-    const std::initializer_list<std::string> heading = {"", "    温度荷重デ－タ", "",
-                                                        "       MEMBER NO.    TEMP.", ""};
-    if (s.lines_left < 11) NewPage(s);
-    for (const std::string& h : heading)
-        s.rst.Line(h);
-    s.lines_left -= 5;
-    for (int r = 1; r <= count; ++r) {
-        const int m1 = in.ReadInt(), m2 = in.ReadInt();
-        const float t = in.ReadReal();
-        TableRowCheck(s, 5, heading, 5);
-        static const Picture range("    ####  - ####  ######.###"),
-            single("       ####      ######.###"), pair("    ####  , ####  ######.###");
-        const double lead[2] = {double(m1), double(m2 > 0 ? m2 : -m2)};
-        NumberLine(s, m2 > 0 ? range : (m2 == 0 ? single : pair), lead, m2 != 0 ? 2 : 1, &t, 1);
-        s.lines_left -= 1;
-        for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalTemperatureLoad);
-            TemperatureForces(s, m, t);
-        }
-    }
-}
-
-void PrestressLoads(SolverState& s, SolverIo& io) {
-    const int count = s.load_counts[4];
-    if (count < 1) return;
-    kvx::ValueStream& in = DataFile(s);
-    const std::initializer_list<std::string> heading = {
-        "", "    プレストレス荷重", "",
-        "      MEMBER NO.    Ｐｉ        Ｐｊ      Ｍｉｙ      Ｍｉｚ      Ｍｊｙ      Ｍｊｚ", ""};
-    if (s.lines_left < 5) NewPage(s);
-    for (const std::string& h : heading)
-        s.rst.Line(h);
-    s.lines_left -= 9;
-    const char* six = "######.###  ######.###  ######.###  ######.###  ######.###  ######.###";
-    for (int r = 1; r <= count; ++r) {
-        const int m1 = in.ReadInt(), m2 = in.ReadInt();
-        float v[6];
-        for (float& f : v)
-            f = in.ReadReal();
-        TableRowCheck(s, 5, heading, 5);
-        std::vector<PictureItem> items{double(m1)};
-        if (m2 != 0) items.emplace_back(double(m2 > 0 ? m2 : -m2));
-        for (float f : v)
-            items.emplace_back(Real4(f));
-        const std::string pic = m2 > 0    ? std::string("    ####  - #### ") + six
-                                : m2 == 0 ? std::string("        ####     ") + six
-                                          : std::string("    ####  , #### ") + six;
-        Row(s, pic, items);
-        for (int m : RangePairItems(m1, m2)) {
-            if (m < 1 || m > s.nmem) io.Fatal(s, kFatalPrestressLoad);
-            PrestressForces(s, m, v[0], v[1], v[2], v[3], v[4], v[5]);
-        }
-    }
+            t.prescribed(rec.node, j) = rec.d[j - 1];
+    for (const MemberLoadRecord& rec : read.member_loads)
+        for (int m : RangePairItems(rec.m1, rec.m2))
+            MemberLoadForces(s, t, m, rec.type, rec.wp, rec.al);
+    for (const TemperatureLoadRecord& rec : read.temperature_loads)
+        for (int m : RangePairItems(rec.m1, rec.m2))
+            TemperatureForces(s, t, m, rec.change);
+    for (const PrestressLoadRecord& rec : read.prestress_loads)
+        for (int m : RangePairItems(rec.m1, rec.m2))
+            PrestressForces(s, t, m, rec.p[0], rec.p[1], rec.p[2], rec.p[3], rec.p[4], rec.p[5]);
 }
 
 } // namespace kvx::solver

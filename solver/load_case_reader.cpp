@@ -1,45 +1,18 @@
 #include "solver/load_case_reader.h"
 
-#include <stdexcept>
-#include <string>
 #include <system_error>
 
-#include "platform/monotonic_clock.h"
 #include "platform/thread_placement.h"
-#include "solver/load_case.h"
+#include "solver/input.h"
 
 namespace kvx::solver {
 
 namespace {
 
-// A fatal error met while reading ahead: shown through the run's io when the case is taken.
-struct FatalLater {
-    int code;
-};
-
-// The io of a case read ahead, which only ever raises a fatal error; the screen and the
-// keys are the run's own thread's.
-class ReadAheadIo final : public SolverIo {
-  public:
-    [[noreturn]] void Fatal(SolverState&, int code) override { throw FatalLater{code}; }
-    void Progress(std::string_view) override { Unexpected(); }
-    int PollKey() override { Unexpected(); }
-    std::string TimeOfDay() override { Unexpected(); }
-
-  private:
-    [[noreturn]] static void Unexpected() {
-        throw std::logic_error("a load case read ahead used the screen or the keys");
-    }
-};
-
-// A thread waiting for the other spins this long before it sleeps: one woken from its
-// sleep takes a tenth of a millisecond or more to run again, about what a case takes to
-// read, and may be woken on the other's processor, where the two then take turns. The
-// waits are mostly a case's solve or read, far shorter.
-constexpr long kSpinUs = 5000;
-// Spins between looks at the clock, and between offers of the processor to a thread
-// that may be waiting for it (the two on one processor after all).
-constexpr unsigned kSpinsPerLook = 64, kSpinsPerYield = 1024;
+// A thread waiting for the other spins this many times before it sleeps on the condition
+// (some tens of microseconds): a hand-off that is nearly ready is taken at once, and one that
+// is not leaves the processor to whatever else is to run, the other thread among them.
+constexpr unsigned kSpins = 2048;
 
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -49,32 +22,11 @@ void CpuRelax() {
 
 // True once ready() holds, false when the spin ran out first.
 template <class Ready> bool Spin(Ready ready) {
-    const long until = MonotonicUs() + kSpinUs;
-    for (unsigned i = 1;; ++i) {
+    for (unsigned i = 0; i < kSpins; ++i) {
         if (ready()) return true;
-        if (i % kSpinsPerLook == 0 && MonotonicUs() > until) return false;
-        if (i % kSpinsPerYield == 0)
-            YieldCpu();
-        else
-            CpuRelax();
+        CpuRelax();
     }
-}
-
-} // namespace
-
-void NewCaseTables(SolverState& s) {
-    s.dof_force.Create(1, 6 * s.nn + 1);
-    s.end_force.Create(1, s.nmem, 1, 12);
-    s.member_load_flag.Create(1, s.nmem);
-    s.prestress_flag.Create(1, s.nmem);
-}
-
-namespace {
-
-// Case c into the run's case tables made anew.
-void ReadCase(SolverState& s, SolverIo& io, int c) {
-    NewCaseTables(s);
-    ReadLoadCase(s, io, c);
+    return ready();
 }
 
 } // namespace
@@ -93,7 +45,7 @@ void LoadCaseReader::ReadAhead(int c) {
     if (no_thread_) return;
     if (!thread_.joinable()) {
         // On one processor the reading would only wait its turn.
-        if (UsableCpuCount() < 2) {
+        if (!HelperThreadsAllowed() || UsableCpuCount() < 2) {
             no_thread_ = true;
             return;
         }
@@ -104,12 +56,10 @@ void LoadCaseReader::ReadAhead(int c) {
             return;
         }
     }
-    // The run's thread holds the listing and the tables until the reading starts.
-    s_.rst.Hold();
+    if (!s_.cdt) return; // read when taken, which stops for the missing file
+    file_ = std::move(s_.cdt);
     lines_left_ = s_.lines_left;
     read_case_ = c;
-    fatal_code_ = 0;
-    error_ = nullptr;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         reading_ = true;
@@ -124,27 +74,20 @@ void LoadCaseReader::WaitRead() {
     changed_.wait(lock, [this] { return !reading_; });
 }
 
-void LoadCaseReader::Take(SolverIo& io, int c) {
-    if (read_case_ != c) {
-        ReadCase(s_, io, c);
-        return;
-    }
+CaseTables LoadCaseReader::Take(SolverIo& io, int c) {
+    if (read_case_ != c)
+        return TakeLoadCase(s_, io, ReadLoadCase(s_, DataFile(s_), c, s_.lines_left));
     WaitRead();
     read_case_ = 0;
-    const std::exception_ptr error = std::move(error_);
-    error_ = nullptr;
-    s_.rst.Release();
-    if (fatal_code_ != 0) io.Fatal(s_, fatal_code_);
-    if (error) std::rethrow_exception(error);
+    s_.cdt = std::move(file_);
+    return TakeLoadCase(s_, io, std::move(read_));
 }
 
 void LoadCaseReader::Drop() noexcept {
     if (read_case_ == 0) return;
     WaitRead();
     read_case_ = 0;
-    error_ = nullptr;
-    s_.rst.Drop();
-    s_.lines_left = lines_left_;
+    s_.cdt = std::move(file_);
 }
 
 void LoadCaseReader::Run() {
@@ -156,20 +99,13 @@ void LoadCaseReader::Run() {
         }
         const int c = to_read_.exchange(0);
         if (c == 0) return; // done
-        try {
-            ReadAheadIo io;
-            ReadCase(s_, io, c);
-        } catch (const FatalLater& f) {
-            fatal_code_ = f.code;
-        } catch (...) {
-            error_ = std::current_exception();
-        }
+        read_ = ReadLoadCase(model_, *file_, c, lines_left_);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             reading_ = false;
         }
         changed_.notify_all();
-        if (c >= s_.nlc) return; // nothing is read after the last case
+        if (c >= model_.nlc) return; // nothing is read after the last case
     }
 }
 

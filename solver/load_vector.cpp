@@ -8,55 +8,44 @@
 
 namespace kvx::solver {
 
-double PrescribedValue(const SolverState& s, int n, int d) {
-    return PrescribedValue(s, s.prescribed, n, d);
-}
-
 double PrescribedValue(const SolverState& s, const Table2<float>& prescribed, int n, int d) {
     const int owner = s.dof_owner.InRange(d, n) ? s.dof_owner(d, n) : n;
     return prescribed(owner, d);
 }
 
-void PrescribedDisplacementLoads(SolverState& s) {
-    PrepareWorkTables(s);
+void PrescribedDisplacementLoads(const SolverState& s, CaseTables& t) {
     // A case without prescribed displacements adds nothing.
-    const auto& prescribed = s.prescribed.values();
+    const auto& prescribed = t.prescribed.values();
     if (std::all_of(prescribed.begin(), prescribed.end(), [](float v) { return v == 0; })) return;
     for (int m = 1; m <= s.nmem; ++m) {
         const int ends[2] = {s.start_node(m), s.end_node(m)};
-        Table<double>& u = s.wv1;
-        Table<double>& f = s.wv2;
-        u.Clear();
+        Vector12 u{}, f;
         bool any = false;
         for (int e = 0; e < 2; ++e)
             for (int d = 1; d <= 6; ++d) {
                 if (s.eq(d, ends[e]) > 0) continue;
-                const double v = PrescribedValue(s, ends[e], d);
-                u(6 * e + d) = v;
+                const double v = PrescribedValue(s, t.prescribed, ends[e], d);
+                u[static_cast<std::size_t>(6 * e + d - 1)] = v;
                 if (v != 0) any = true;
             }
         if (!any) continue;
-        Vector12 uu, ff;
-        for (std::size_t i = 0; i < 12; ++i)
-            uu[i] = u(static_cast<long>(i) + 1);
-        MatVec12(MatricesOf(s, m).global, uu, ff);
-        for (int i = 1; i <= 12; ++i)
-            f(i) = ff[static_cast<std::size_t>(i - 1)];
+        MatVec12(MatricesOf(s, m).global, u, f);
         for (int e = 0; e < 2; ++e)
             for (int d = 1; d <= 6; ++d)
-                if (s.eq(d, ends[e]) > 0) s.dof_force(6 * (ends[e] - 1) + d) -= f(6 * e + d);
+                if (s.eq(d, ends[e]) > 0)
+                    t.dof_force(6 * (ends[e] - 1) + d) -=
+                        f[static_cast<std::size_t>(6 * e + d - 1)];
     }
 }
 
-void AssembleLoadVector(SolverState& s) {
-    PrepareWorkTables(s);
+void AssembleLoadVector(const SolverState& s, CaseTables& t) {
     for (int m = 1; m <= s.nmem; ++m) {
-        const bool loaded = (s.member_load_flag.InRange(m) && s.member_load_flag(m) != 0) ||
-                            (s.prestress_flag.InRange(m) && s.prestress_flag(m) != 0);
+        const bool loaded = (t.member_load_flag.InRange(m) && t.member_load_flag(m) != 0) ||
+                            (t.prestress_flag.InRange(m) && t.prestress_flag(m) != 0);
         if (!loaded) continue;
         const MemberFrame& frame = FrameOf(s, m);
         const auto rot = [&frame](int a, int b) { return frame.rotation[3 * (a - 1) + (b - 1)]; };
-        const double* const f = s.end_force.Row(m, 1, 12);
+        const double* const f = t.end_force.Row(m, 1, 12);
         Vector12 q;
         for (int b = 1; b <= 4; ++b)
             for (int a = 1; a <= 3; ++a)
@@ -69,27 +58,27 @@ void AssembleLoadVector(SolverState& s) {
             q = turned;
         }
         for (int d = 1; d <= 6; ++d) {
-            s.dof_force(6 * (ni - 1) + d) += q[d - 1];
-            s.dof_force(6 * (nj - 1) + d) += q[d + 5];
+            t.dof_force(6 * (ni - 1) + d) += q[d - 1];
+            t.dof_force(6 * (nj - 1) + d) += q[d + 5];
         }
     }
-    PrescribedDisplacementLoads(s);
+    PrescribedDisplacementLoads(s, t);
     const int ndof = 6 * s.nn;
     const int neq_free = ndof - (ndof > 0 ? s.cum_restrained(ndof) : 0);
     for (int k = 1; k <= ndof; ++k) {
         if (s.restraint(k) == 0)
-            s.eq_load(k - s.cum_restrained(k)) = s.dof_force(k);
+            t.eq_load(k - s.cum_restrained(k)) = t.dof_force(k);
         else
-            s.eq_load(neq_free + s.cum_restrained(k)) = s.dof_force(k);
+            t.eq_load(neq_free + s.cum_restrained(k)) = t.dof_force(k);
     }
     for (int n = 1; n <= s.nn; ++n)
         for (int d = 1; d <= 6; ++d) {
             const int k = 6 * (n - 1) + d;
             const int e = s.eq(d, n);
-            if (s.restraint(k) == 1 && e > 0) s.eq_load(e) += s.dof_force(k);
+            if (s.restraint(k) == 1 && e > 0) t.eq_load(e) += t.dof_force(k);
         }
-    for (int e = 1; e <= s.neq; ++e)
-        RequireFinite(s.eq_load(e), "loads");
+    for (int e = 1; e <= s.stiffness.equations; ++e)
+        RequireFinite(t.eq_load(e), "loads");
 }
 
 } // namespace kvx::solver

@@ -1,5 +1,6 @@
-// The load vector of one load case: equivalent node loads of the loaded members, the terms
-// of prescribed displacements, and the equation load vector in equation order.
+// The load vector of one load case (its tables t, on the run's model s): equivalent node
+// loads of the loaded members, the terms of prescribed displacements, and the equation load
+// vector in equation order.
 #pragma once
 
 #include "solver/solver_state.h"
@@ -10,18 +11,16 @@ namespace kvx::solver {
 // the prescribed displacements (PrescribedDisplacementLoads) and fills the equation load
 // vector: 1..NEQ the equations, then the DOFs with restraint digit 1 in DOF order; loads on
 // tied DOFs go to the master's equation.
-void AssembleLoadVector(SolverState& s);
+void AssembleLoadVector(const SolverState& s, CaseTables& t);
 
 // Load terms of the prescribed displacement table: every DOF without an equation takes its
 // prescribed value (a tied DOF its final master's); for each member touching such a DOF
 // with a non-zero value, minus K u goes to the DOF force vector at the DOFs that have an
 // equation. Values on DOFs that have an equation are not applied.
-void PrescribedDisplacementLoads(SolverState& s);
+void PrescribedDisplacementLoads(const SolverState& s, CaseTables& t);
 
-// The prescribed value of DOF d of node n (without an equation): its own, or that of the
-// node it is tied to.
-double PrescribedValue(const SolverState& s, int n, int d);
-// The same from a case's prescribed table held apart (CaseTables).
+// The prescribed value of DOF d of node n (without an equation) in a case's prescribed
+// table: its own, or that of the node it is tied to.
 double PrescribedValue(const SolverState& s, const Table2<float>& prescribed, int n, int d);
 
 } // namespace kvx::solver

@@ -9,56 +9,31 @@ Vec3 NodePoint(const SolverState& s, long n) {
     return {static_cast<double>(s.x(n)), static_cast<double>(s.y(n)), static_cast<double>(s.z(n))};
 }
 
-void PutAxis(SolverState& s, const AxisMatrix& a) {
-    for (int c = 1; c <= 3; ++c)
-        for (int k = 1; k <= 3; ++k)
-            s.axis(c, k) = a[c - 1][k - 1];
-}
-
 bool NodeInRange(const SolverState& s, long n) {
     return n >= 1 && n <= s.nn;
 }
 
-void EnsureMatrix(Table2<double>& t) {
-    if (!t.InRange(1, 1) || !t.InRange(13, 13)) t.Create(0, 13, 0, 13);
-}
-
-void EnsureVector(Table<double>& t) {
-    if (!t.InRange(1) || !t.InRange(13)) t.Create(0, 13);
-}
-
-void InclinedBlocks(SolverState& s, int k, int first) {
-    ThreeNodeAxes(s, s.inclined(k, 1), s.inclined(k, 2), s.inclined(k, 3));
+// The axis matrix of inclined record k into both blocks of the inclined transform from row
+// and column first on (1 at end i, 7 at end j), as the 4-byte reals it is kept in.
+void InclinedBlocks(const SolverState& s, int k, int first, Matrix12& t) {
+    const AxisMatrix a = ThreeNodeAxes(s, s.inclined(k, 1), s.inclined(k, 2), s.inclined(k, 3));
     for (int b = 0; b < 2; ++b) {
-        const int o = first + 3 * b;
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c)
-                s.wm3(o + r - 1, o + c - 1) = s.axis(r, c);
+        const int o = first - 1 + 3 * b;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                t[static_cast<std::size_t>(12 * (o + r) + o + c)] = a[r][c];
     }
 }
 
 } // namespace
 
-void PrepareWorkTables(SolverState& s) {
-    if (!s.dircos.InRange(1) || !s.dircos.InRange(9)) s.dircos.Create(1, 9);
-    if (!s.axis.InRange(1, 1) || !s.axis.InRange(3, 3)) s.axis.Create(1, 3, 1, 3);
-    EnsureMatrix(s.wm1);
-    EnsureMatrix(s.wm2);
-    EnsureMatrix(s.wm3);
-    EnsureMatrix(s.wm4);
-    EnsureVector(s.wv1);
-    EnsureVector(s.wv2);
-    EnsureVector(s.wv3);
-}
-
-void ThreeNodeAxes(SolverState& s, int p, int q, int r) {
-    PrepareWorkTables(s);
+AxisMatrix ThreeNodeAxes(const SolverState& s, int p, int q, int r) {
     AxisMatrix a;
     ThreePointAxes(NodePoint(s, p), NodePoint(s, q), NodePoint(s, r), a);
-    PutAxis(s, a);
+    return a;
 }
 
-bool InclinedNodeAxesOf(SolverState& s, int n, AxisMatrix& a) {
+bool InclinedNodeAxesOf(const SolverState& s, int n, AxisMatrix& a) {
     for (int k = 1; k <= s.ninclined; ++k) {
         if (s.inclined(k, 1) != n) continue;
         InclinedNodeAxes(NodePoint(s, s.inclined(k, 1)), NodePoint(s, s.inclined(k, 2)),
@@ -68,18 +43,7 @@ bool InclinedNodeAxesOf(SolverState& s, int n, AxisMatrix& a) {
     return false;
 }
 
-namespace {
-
-// The direction cosine record from the rows of R.
-void PutRotation(SolverState& s, const DirectionCosines& r) {
-    PrepareWorkTables(s);
-    for (int i = 1; i <= 9; ++i)
-        s.dircos(i) = r[static_cast<std::size_t>(i - 1)];
-}
-
-} // namespace
-
-void MemberRotation(SolverState& s, int m) {
+DirectionCosines MemberRotation(const SolverState& s, int m) {
     const int ni = s.start_node(m), nj = s.end_node(m);
     const double v = s.angle(m);
     // A reference node beyond every node ends in the table's index check.
@@ -87,107 +51,67 @@ void MemberRotation(SolverState& s, int m) {
     const Vec3 reference = v < 0 ? NodePoint(s, ref) : Vec3{};
     DirectionCosines r;
     MemberAxes(NodePoint(s, ni), NodePoint(s, nj), v, reference, r);
-    PutRotation(s, r);
+    return r;
 }
 
-void TakeMemberRotation(SolverState& s, int m) {
-    PutRotation(s, FrameOf(s, m).rotation);
-}
-
-bool InclinedTransform(SolverState& s, int m) {
+bool InclinedTransform(const SolverState& s, int m, Matrix12& t) {
     const int ni = s.start_node(m), nj = s.end_node(m);
-    Table2<double>& t = s.wm3;
-    Table2<double>& w = s.wm4;
-    t.Clear();
-    w.Clear();
-    for (int i = 1; i <= 12; ++i)
-        t(i, i) = 1.0;
+    t.fill(0.0);
+    for (std::size_t i = 0; i < 12; ++i)
+        t[13 * i] = 1.0;
     bool found = false;
     for (int k = 1; k <= s.ninclined; ++k) {
         if (s.inclined(k, 1) == ni) {
             found = true;
-            InclinedBlockI(s, k);
+            InclinedBlocks(s, k, 1, t);
         }
         if (s.inclined(k, 1) == nj) {
-            InclinedBlockJ(s, k);
+            InclinedBlocks(s, k, 7, t);
             found = true;
         }
     }
     return found;
 }
 
-void InclinedBlockI(SolverState& s, int k) {
-    InclinedBlocks(s, k, 1);
-}
-void InclinedBlockJ(SolverState& s, int k) {
-    InclinedBlocks(s, k, 7);
-}
-
-void InclinedEndTransform(SolverState& s, int m) {
+void InclinedEndTransform(const SolverState& s, int m, Matrix12& k) {
     if (s.ninclined <= 0) return;
-    PrepareWorkTables(s);
-    if (!InclinedTransform(s, m)) return;
-    MatTMul(12, s.wm3, s.wm1, s.wm4);
-    MatMul(12, s.wm4, s.wm3, s.wm1);
+    Matrix12 t, tk;
+    if (!InclinedTransform(s, m, t)) return;
+    MatTMul12(t, k, tk);
+    MatMul12(tk, t, k);
 }
 
-void InclinedForceTransform(SolverState& s, int m) {
-    if (s.ninclined <= 0) return;
-    PrepareWorkTables(s);
-    s.inclined_found = InclinedTransform(s, m);
-    if (!s.inclined_found) return;
-    MatMul(12, s.wm2, s.wm3, s.wm4);
-    for (int i = 1; i <= 12; ++i)
-        for (int j = 1; j <= 12; ++j)
-            s.wm2(i, j) = s.wm4(i, j);
+bool InclinedForceTransform(const SolverState& s, int m, Matrix12& p, Matrix12& t) {
+    if (s.ninclined <= 0) return false;
+    if (!InclinedTransform(s, m, t)) return false;
+    const Matrix12 k_t = p;
+    MatMul12(k_t, t, p);
+    return true;
 }
 
-// The sums add two products per step, as (a1 b1 + sum) + a2 b2; an odd n ends with a
-// single product (the spare entry of the old layout only ever added 0).
-void MatMul(int n, const Table2<double>& a, const Table2<double>& b, Table2<double>& c) {
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
+// The sums add two products per step, as (a1 b1 + sum) + a2 b2.
+void MatMul12(const Matrix12& a, const Matrix12& b, Matrix12& c) {
+    for (std::size_t i = 0; i < 12; ++i)
+        for (std::size_t j = 0; j < 12; ++j) {
             double sum = 0;
-            for (int k = 1; k <= n; k += 2) {
-                sum = a(i, k) * b(k, j) + sum;
-                if (k + 1 <= n) sum = sum + a(i, k + 1) * b(k + 1, j);
+            for (std::size_t k = 0; k < 12; k += 2) {
+                sum = a[12 * i + k] * b[12 * k + j] + sum;
+                sum = sum + a[12 * i + k + 1] * b[12 * (k + 1) + j];
             }
-            c(i, j) = sum;
+            c[12 * i + j] = sum;
         }
 }
 
-void MatTMul(int n, const Table2<double>& a, const Table2<double>& b, Table2<double>& c) {
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
+void MatTMul12(const Matrix12& a, const Matrix12& b, Matrix12& c) {
+    for (std::size_t i = 0; i < 12; ++i)
+        for (std::size_t j = 0; j < 12; ++j) {
             double sum = 0;
-            for (int k = 1; k <= n; k += 2) {
-                sum = a(k, i) * b(k, j) + sum;
-                if (k + 1 <= n) sum = sum + a(k + 1, i) * b(k + 1, j);
+            for (std::size_t k = 0; k < 12; k += 2) {
+                sum = a[12 * k + i] * b[12 * k + j] + sum;
+                sum = sum + a[12 * (k + 1) + i] * b[12 * (k + 1) + j];
             }
-            c(i, j) = sum;
+            c[12 * i + j] = sum;
         }
-}
-
-void MatVec(int n, const Table2<double>& a, const Table<double>& b, Table<double>& c) {
-    for (int i = 1; i <= n; ++i) {
-        double sum = 0;
-        for (int k = 1; k <= n; k += 2) {
-            sum = a(i, k) * b(k) + sum;
-            if (k + 1 <= n) sum = sum + a(i, k + 1) * b(k + 1);
-        }
-        c(i) = sum;
-    }
-}
-
-void MatTVec(int n, const Table2<double>& a, const Table<double>& b, Table<double>& c) {
-    for (int i = 1; i <= n; ++i) {
-        double sum = 0;
-        for (int k = 1; k <= n; k += 2) {
-            sum = a(k, i) * b(k) + sum;
-            if (k + 1 <= n) sum = sum + a(k + 1, i) * b(k + 1);
-        }
-        c(i) = sum;
-    }
 }
 
 void MatVec12(const Matrix12& a, const Vector12& b, Vector12& c) {

@@ -14,8 +14,8 @@ constexpr int16_t kTable2[3][10] = {{12, -6, -12, -6, 4, 6, 2, 12, 6, 4},
 constexpr int16_t kTable3[3][3] = {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}};
 
 // Bending terms of one plane: DOFs (v_i, th_i, v_j, th_j) in member order.
-void Bending(SolverState& s, const Table2<int16_t>& tab, int di, int dj, double phi, double e,
-             double inertia, double r, const int (&dof)[4]) {
+void Bending(const SolverState& s, const Table2<int16_t>& tab, int di, int dj, double phi, double e,
+             double inertia, double r, const int (&dof)[4], Matrix12& km) {
     if (di == 1 && dj == 1) return;
     int row;
     double b;
@@ -31,7 +31,9 @@ void Bending(SolverState& s, const Table2<int16_t>& tab, int di, int dj, double 
     const double eil3 = eil2 * r;
     auto t = [&](int c) { return static_cast<double>(tab(row, c)); };
     auto sh = [&](int c) { return static_cast<double>(s.coef3(row, c)); };
-    Table2<double>& k = s.wm1;
+    const auto k = [&km](int i, int j) -> double& {
+        return km[static_cast<std::size_t>(12 * (i - 1) + (j - 1))];
+    };
     const int a = dof[0], th = dof[1], c = dof[2], tj = dof[3];
     k(a, a) = t(1) * eil3;
     k(a, th) = t(2) * eil2;
@@ -64,7 +66,6 @@ void ReadCoefficientTables(SolverState& s) {
         for (int c = 1; c <= 3; ++c)
             s.coef3(r, c) = kTable3[r - 1][c - 1];
     }
-    PrepareWorkTables(s);
 }
 
 EndDigits SplitEndCode(int code) {
@@ -84,16 +85,17 @@ void CheckEndConnectionCodes(SolverState& s, SolverIo& io) {
     }
 }
 
-void MemberStiffness(SolverState& s, int m, StiffnessForm form) {
+MemberStiffnessMatrices MemberStiffness(SolverState& s, int m, StiffnessForm form) {
     if (!CoefficientTablesReady(s)) ReadCoefficientTables(s);
-    PrepareWorkTables(s);
     const int mat = s.material(m), sec = s.section(m);
     const double e = s.e(mat), g = s.g(mat);
     const double area = s.area(sec), ix = s.ix(sec), iy = s.iy(sec), iz = s.iz(sec);
     const double r = 1.0 / s.length(m);
-    Table2<double>& k = s.wm1;
-    Table2<double>& p = s.wm2;
-    k.Clear();
+    MemberStiffnessMatrices out;
+    Matrix12& km = out.k;
+    const auto k = [&km](int i, int j) -> double& {
+        return km[static_cast<std::size_t>(12 * (i - 1) + (j - 1))];
+    };
     k(1, 1) = k(7, 7) = e * area * r;
     k(1, 7) = -e * area * r;
     k(4, 4) = k(10, 10) = g * ix * r;
@@ -101,37 +103,38 @@ void MemberStiffness(SolverState& s, int m, StiffnessForm form) {
     const int code = s.end_code(m);
     if (code != 1111) {
         const EndDigits d = SplitEndCode(code);
-        Bending(s, s.coef1, d.d1, d.d3, s.phi_z(m), e, iz, r, {2, 6, 8, 12});
-        Bending(s, s.coef2, d.d2, d.d4, s.phi_y(m), e, iy, r, {3, 5, 9, 11});
+        Bending(s, s.coef1, d.d1, d.d3, s.phi_z(m), e, iz, r, {2, 6, 8, 12}, km);
+        Bending(s, s.coef2, d.d2, d.d4, s.phi_y(m), e, iy, r, {3, 5, 9, 11}, km);
     }
     for (int i = 1; i <= 12; ++i)
         for (int j = i + 1; j <= 12; ++j)
             k(j, i) = k(i, j);
-    MemberRotation(s, m);
-    // The turns run over every term of both matrices: their rows and the direction cosines
-    // are taken once, checked, and indexed plainly below (kr[j][c] is k(j, c + 1)).
+    out.rotation = MemberRotation(s, m);
+    // The turns run over every term of both matrices, their rows indexed plainly below
+    // (kr[j][c] is k(j, c + 1)).
     double* kr[13];
     double* pr[13];
     for (int j = 1; j <= 12; ++j) {
-        kr[j] = k.Row(j, 1, 12);
-        pr[j] = p.Row(j, 1, 12);
+        kr[j] = km.data() + 12 * (j - 1);
+        pr[j] = out.p.data() + 12 * (j - 1);
     }
     double rot[4][4];
     for (int a = 1; a <= 3; ++a)
         for (int b = 1; b <= 3; ++b)
-            rot[a][b] = Rot(s, a, b);
+            rot[a][b] = Rot(out.rotation, a, b);
     for (int b = 1; b <= 4; ++b)
         for (int j = 1; j <= 12; ++j)
             for (int a = 1; a <= 3; ++a)
                 pr[j][3 * b - 4 + a] = kr[j][3 * b - 3] * rot[1][a] + kr[j][3 * b - 2] * rot[2][a] +
                                        kr[j][3 * b - 1] * rot[3][a];
-    if (form == StiffnessForm::kRecovery) return;
+    if (form == StiffnessForm::kRecovery) return out;
     for (int b = 1; b <= 4; ++b)
         for (int j = 1; j <= 12; ++j)
             for (int a = 1; a <= 3; ++a)
                 kr[3 * b - 3 + a][j - 1] = rot[1][a] * pr[3 * b - 2][j - 1] +
                                            rot[2][a] * pr[3 * b - 1][j - 1] +
                                            rot[3][a] * pr[3 * b][j - 1];
+    return out;
 }
 
 void BuildMemberMatrices(SolverState& s) {
@@ -143,46 +146,35 @@ void BuildMemberMatrices(SolverState& s) {
     for (int m = 1; m <= s.nmem; ++m) {
         MemberMatrices& mm = s.member_matrices[static_cast<std::size_t>(m - 1)];
         MemberFrame& frame = s.member_frames[static_cast<std::size_t>(m - 1)];
-        MemberStiffness(s, m, StiffnessForm::kGlobal);
-        InclinedEndTransform(s, m);
-        s.inclined_found = false;
-        InclinedForceTransform(s, m);
-        auto inclined = s.inclined_found ? std::make_unique<Matrix12>() : nullptr;
-        for (int i = 1; i <= 12; ++i) {
-            const double* const k = s.wm1.Row(i, 1, 12);
-            const double* const p = s.wm2.Row(i, 1, 12);
-            const double* const t = s.wm3.Row(i, 1, 12);
-            for (int j = 1; j <= 12; ++j) {
-                const std::size_t o = static_cast<std::size_t>(12 * (i - 1) + (j - 1));
-                mm.global[o] = k[j - 1];
-                // By column: the recovery sums P(j, c) u(c) over c for all j at once.
-                mm.force_cols[static_cast<std::size_t>(12 * (j - 1) + (i - 1))] = p[j - 1];
-                if (inclined) (*inclined)[o] = t[j - 1];
-            }
-        }
-        frame.inclined = std::move(inclined);
-        for (int i = 1; i <= 9; ++i)
-            frame.rotation[static_cast<std::size_t>(i - 1)] = s.dircos(i);
+        MemberStiffnessMatrices km = MemberStiffness(s, m, StiffnessForm::kGlobal);
+        InclinedEndTransform(s, m, km.k);
+        Matrix12 t;
+        if (InclinedForceTransform(s, m, km.p, t)) frame.inclined = std::make_unique<Matrix12>(t);
+        mm.global = km.k;
+        // By column: the recovery sums P(j, c) u(c) over c for all j at once.
+        for (std::size_t i = 0; i < 12; ++i)
+            for (std::size_t j = 0; j < 12; ++j)
+                mm.force_cols[12 * j + i] = km.p[12 * i + j];
+        frame.rotation = km.rotation;
     }
 }
 
 namespace {
 
-// Index of member m in the built tables, built first when the member count has changed.
-std::size_t BuiltMember(SolverState& s, int m) {
-    if (s.member_matrices.size() != static_cast<std::size_t>(s.nmem > 0 ? s.nmem : 0))
-        BuildMemberMatrices(s);
-    if (m < 1 || m > s.nmem) RaiseErrorStop(kErrSubscriptOutOfRange, "member " + std::to_string(m));
+// Index of member m in the built tables.
+std::size_t BuiltMember(const SolverState& s, int m) {
+    if (m < 1 || static_cast<std::size_t>(m) > s.member_matrices.size())
+        RaiseErrorStop(kErrSubscriptOutOfRange, "member " + std::to_string(m));
     return static_cast<std::size_t>(m - 1);
 }
 
 } // namespace
 
-const MemberMatrices& MatricesOf(SolverState& s, int m) {
+const MemberMatrices& MatricesOf(const SolverState& s, int m) {
     return s.member_matrices[BuiltMember(s, m)];
 }
 
-const MemberFrame& FrameOf(SolverState& s, int m) {
+const MemberFrame& FrameOf(const SolverState& s, int m) {
     return s.member_frames[BuiltMember(s, m)];
 }
 

@@ -2,29 +2,40 @@
 // principal planes with shear deformation and end hinges, rotated to global axes.
 #pragma once
 
+#include "solver/member_axes.h"
 #include "solver/solver_io.h"
 #include "solver/solver_state.h"
 
 namespace kvx::solver {
 
 enum class StiffnessForm {
-    kGlobal,   // work matrix 1 = T' K T (global axes), work matrix 2 = K T
-    kRecovery, // work matrix 1 = K (member axes), work matrix 2 = K T
+    kGlobal,   // k = T' K T (global axes), p = K T
+    kRecovery, // k = K (member axes), p = K T
+};
+
+// One member's stiffness and force matrices (12 x 12, row-major) and its direction cosine
+// record.
+struct MemberStiffnessMatrices {
+    Matrix12 k{};
+    Matrix12 p{};
+    DirectionCosines rotation{};
+    double K(int i, int j) const { return k[static_cast<std::size_t>(12 * (i - 1) + (j - 1))]; }
+    double P(int i, int j) const { return p[static_cast<std::size_t>(12 * (i - 1) + (j - 1))]; }
 };
 
 // Fills the three beam coefficient tables from the built-in data.
 void ReadCoefficientTables(SolverState& s);
 
-// Member stiffness of m into the work matrices (see StiffnessForm); leaves m's direction
-// cosine record.
-void MemberStiffness(SolverState& s, int m, StiffnessForm form);
+// Member stiffness of m (see StiffnessForm); the coefficient tables filled first when they
+// are not.
+MemberStiffnessMatrices MemberStiffness(SolverState& s, int m, StiffnessForm form);
 
-// The matrices and axes of every member (BuildMemberMatrices fills them from MemberStiffness
-// and the inclined-end transforms); MatricesOf and FrameOf build them when the member count
-// has changed.
+// The matrices and axes of every member, built once from MemberStiffness and the
+// inclined-end transforms before the stiffness is assembled; MatricesOf and FrameOf give
+// member m's (the subscript error stop for a member not built).
 void BuildMemberMatrices(SolverState& s);
-const MemberMatrices& MatricesOf(SolverState& s, int m);
-const MemberFrame& FrameOf(SolverState& s, int m);
+const MemberMatrices& MatricesOf(const SolverState& s, int m);
+const MemberFrame& FrameOf(const SolverState& s, int m);
 
 // End-connection codes must be four digits 0 or 1 (pairs i and j): else fatal error 204.
 void CheckEndConnectionCodes(SolverState& s, SolverIo& io);

@@ -1,6 +1,7 @@
 #include "solver/skyline.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -65,7 +66,7 @@ SkylineStatus NumberEquations(SolverState& s) {
     for (int n = 1; n <= nn; ++n)
         for (int d = 1; d <= 6; ++d)
             if (s.eq(d, n) == 0) s.eq(d, n) = static_cast<int16_t>(++neq);
-    s.neq = neq;
+    s.stiffness.equations = neq;
     // Tied DOFs take the equation of the final master along the chain, whatever the
     // numbering; -1 when that master's DOF is restrained.
     for (int n = 1; n <= nn; ++n)
@@ -88,31 +89,32 @@ SkylineStatus NumberEquations(SolverState& s) {
             if (e > 0 && e - low > h[e]) h[e] = e - low;
         }
     }
-    s.diag.Create(1, ndof + 1);
-    s.diag(1) = 1;
-    if (ndof + 1 >= 2) s.diag(2) = 2;
+    s.stiffness.diagonal.Create(1, ndof + 1);
+    s.stiffness.diagonal(1) = 1;
+    if (ndof + 1 >= 2) s.stiffness.diagonal(2) = 2;
     for (int k = 2; k <= neq; ++k)
-        s.diag(k + 1) = static_cast<int32_t>(s.diag(k) + h[k] + 1);
-    s.nprof = s.diag(neq + 1) - s.diag(1);
-    return static_cast<double>(s.nprof) > s.store_size ? SkylineStatus::kStoreTooSmall
-                                                       : SkylineStatus::kOk;
+        s.stiffness.diagonal(k + 1) = static_cast<int32_t>(s.stiffness.diagonal(k) + h[k] + 1);
+    s.stiffness.length = s.stiffness.diagonal(neq + 1) - s.stiffness.diagonal(1);
+    return static_cast<double>(s.stiffness.length) > s.stiffness.capacity
+               ? SkylineStatus::kStoreTooSmall
+               : SkylineStatus::kOk;
 }
 
 void SkylineSetup(SolverState& s, SolverIo& io) {
     CheckStructure(s, io);
     io.Progress("BANDW " + io.TimeOfDay());
     if (NumberEquations(s) != SkylineStatus::kOk) io.Fatal(s, kFatalStoreTooSmall);
-    io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.nprof) + "\r");
+    io.Progress("-" + io.TimeOfDay() + "- band Width=" + BandWidthText(s.stiffness.length) + "\r");
 }
 
 namespace {
 
 // The profile store and its diagonal addresses, checked once for equations 1..neq: the
 // addresses rise, no column reaches above the first equation and the store holds every
-// column. The kernels then index without a check.
-class Profile {
+// column. The kernels then index without a check; a store given const is only read.
+template <class Store> class Profile {
   public:
-    Profile(Table<double>& a, const Table<int32_t>& diag, int neq)
+    Profile(Store& a, const Table<int32_t>& diag, int neq)
         : a_(a.data()), a0_(a.lo()), d_(diag.data()), d0_(diag.lo()) {
         if (neq < 1) return;
         bool ok = diag.InRange(1) && diag.InRange(neq + 1);
@@ -123,12 +125,12 @@ class Profile {
         ok = ok && a.InRange(diag(1)) && a.InRange(diag(neq + 1) - 1);
         if (!ok) RaiseErrorStop(kErrSubscriptOutOfRange, "profile store");
     }
-    double& a(long i) const { return a_[i - a0_]; }
-    double* at(long i) const { return a_ + (i - a0_); } // may be one past the last term
+    auto& a(long i) const { return a_[i - a0_]; }
+    auto* at(long i) const { return a_ + (i - a0_); } // may be one past the last term
     long diag(long k) const { return d_[k - d0_]; }
 
   private:
-    double* a_;
+    decltype(std::declval<Store&>().data()) a_;
     long a0_;
     const int32_t* d_;
     long d0_;
@@ -154,10 +156,11 @@ void SubtractColumn(double* top, const double* col, long height, double vn) {
 
 } // namespace
 
-SkylineStatus SkylineDecompose(SolverState& s) {
-    const Profile p(s.a, s.diag, s.neq);
+SkylineStatus SkylineDecompose(ProfileStiffness& k) {
+    k.factorised = false;
+    const Profile p(k.store, k.diagonal, k.equations);
     // A one-equation system gets the same pivot test as every other.
-    for (int n = 1; n <= s.neq; ++n) {
+    for (int n = 1; n <= k.equations; ++n) {
         const long kn = p.diag(n), kl = kn + 1, ku = p.diag(n + 1) - 1, kh = ku - kl;
         if (kh > 0) {
             long k = n - kh, klt = ku;
@@ -191,6 +194,7 @@ SkylineStatus SkylineDecompose(SolverState& s) {
         }
         if (!(p.a(kn) > 0)) return SkylineStatus::kNonPositivePivot;
     }
+    k.factorised = true;
     return SkylineStatus::kOk;
 }
 
@@ -198,14 +202,11 @@ StopRequest KeyBStops(SolverIo& io) {
     return [&io] { return IsStopKey(io.PollKey(), 'B'); };
 }
 
-SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested) {
-    return SkylineSolve(s, s.eq_load, stop_requested);
-}
-
-SkylineStatus SkylineSolve(SolverState& s, Table<double>& eq_load,
+SkylineStatus SkylineSolve(const ProfileStiffness& k, Table<double>& eq_load,
                            const StopRequest& stop_requested) {
-    const Profile p(s.a, s.diag, s.neq);
-    const int neq = s.neq;
+    if (!k.factorised) RaiseErrorStop(kErrIllegalFunctionCall, "stiffness not factorised");
+    const Profile p(k.store, k.diagonal, k.equations);
+    const int neq = k.equations;
     if (neq >= 1 && !(eq_load.InRange(1) && eq_load.InRange(neq)))
         RaiseErrorStop(kErrSubscriptOutOfRange, "equation load vector");
     double* const v0 = eq_load.data();

@@ -28,16 +28,16 @@ SkylineStatus NumberEquations(SolverState& s);
 void SkylineSetup(SolverState& s, SolverIo& io);
 
 // Factorises the profile store in place; stops at the first pivot that is not positive.
-SkylineStatus SkylineDecompose(SolverState& s);
+SkylineStatus SkylineDecompose(ProfileStiffness& k);
 
 // Asked once per row of the back substitution whether the solve is to stop.
 using StopRequest = std::function<bool()>;
 // The run's stop request: the key "B" waiting.
 StopRequest KeyBStops(SolverIo& io);
 
-// Solves with the factorised store: the equation load vector 1..NEQ becomes the solution.
-SkylineStatus SkylineSolve(SolverState& s, const StopRequest& stop_requested);
-// The same on the equation load vector v of a case held apart (CaseTables).
-SkylineStatus SkylineSolve(SolverState& s, Table<double>& v, const StopRequest& stop_requested);
+// Solves with the factorised store: a case's equation load vector v 1..NEQ becomes the
+// solution.
+SkylineStatus SkylineSolve(const ProfileStiffness& k, Table<double>& v,
+                           const StopRequest& stop_requested);
 
 } // namespace kvx::solver

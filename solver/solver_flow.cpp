@@ -33,18 +33,6 @@ void Label(SolverState& s, int l, int k, PictureItem item, int pk) {
     s.rst.Line(FormString(s, l, k) + FormatPicture(FormString(s, 1, pk), {std::move(item)}));
 }
 
-void CreateStartupTables(SolverState& s) {
-    s.coef1.Create(0, 3, 0, 10);
-    s.coef2.Create(0, 3, 0, 10);
-    s.coef3.Create(0, 3, 0, 3);
-    s.dircos.Create(1, 9);
-    s.axis.Create(1, 3, 1, 3);
-    for (Table2<double>* m : {&s.wm1, &s.wm2, &s.wm3, &s.wm4})
-        m->Create(0, 12, 0, 12);
-    for (Table<double>* v : {&s.wv1, &s.wv2, &s.wv3})
-        v->Create(0, 12);
-}
-
 void CreateNodeTables(SolverState& s) {
     const int nn = s.nn, nd = 6 * s.nn;
     for (Table<float>* t : {&s.x, &s.y, &s.z})
@@ -53,7 +41,7 @@ void CreateNodeTables(SolverState& s) {
     s.restraint_lower.Create(1, nn);
     s.restraint.Create(1, nd);
     s.cum_restrained.Create(1, nd);
-    s.diag.Create(1, nd + 1);
+    s.stiffness.diagonal.Create(1, nd + 1);
     s.dof_force.Create(1, nd + 1);
     s.user_number.Create(0, nn);
     s.internal_number.Create(1, nn);
@@ -151,9 +139,9 @@ std::string NothingChosen(const std::string& directory) {
     return why;
 }
 
-void Run(SolverState& s, SolverIo& io) {
-    // Start-up.
-    CreateStartupTables(s);
+// Start-up to the store sizing: tables, form file, drive settings, the file chosen, the run's
+// files opened, the structure counts read, listed and checked.
+void StartRun(SolverState& s, SolverIo& io) {
     ReadCoefficientTables(s);
     ReadFormFile(s, DosDataPath("", "FORM.dat"));
     {
@@ -181,8 +169,10 @@ void Run(SolverState& s, SolverIo& io) {
     ListStructureCounts(s);
     CheckStructureCounts(s, io);
     SizeProfileStore(s, io);
+}
 
-    // Model input and stiffness.
+// The structure records, the equations, the stiffness assembled and factorised.
+void ReadModelAndFactorise(SolverState& s, SolverIo& io) {
     ReadNodeNumberMap(s);
     ReadNodes(s, io);
     ReadMaterials(s, io);
@@ -194,14 +184,16 @@ void Run(SolverState& s, SolverIo& io) {
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
     io.Progress("DECOM " + io.TimeOfDay());
-    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, kFatalNonPositivePivot);
-    for (long i = 1; i <= s.nprof; ++i)
-        RequireFinite(s.a(i), "factorised stiffness");
+    if (SkylineDecompose(s.stiffness) != SkylineStatus::kOk) io.Fatal(s, kFatalNonPositivePivot);
+    for (long i = 1; i <= s.stiffness.length; ++i)
+        RequireFinite(s.stiffness.store(i), "factorised stiffness");
     io.Progress("-" + io.TimeOfDay() + "\r");
     WriteFactorFile(s);
     CollectReactionNodes(s);
+}
 
-    // Load control.
+// The load control line, its listing and the result files made ready.
+void ReadLoadControl(SolverState& s, SolverIo& io) {
     kvx::ValueStream& in = DataFile(s);
     s.nlc = in.ReadInt();
     s.ncomb = in.ReadInt();
@@ -219,12 +211,12 @@ void Run(SolverState& s, SolverIo& io) {
         s.rst.Line(FormString(s, 7, 1));
         s.lines_left -= 2;
     }
+}
 
-    // Load cases: while one is solved and its forces recovered, the next is read.
+// Every load case (or unit-load position) solved and its results stored: while one is
+// solved and its forces recovered, the next is read.
+void SolveLoadCases(SolverState& s, SolverIo& io) {
     CaseTables job;
-    job.eq_load.Create(1, 6 * s.nn + 1);
-    job.prescribed.Create(1, s.nn, 0, 6);
-    PrepareWorkTables(s); // made here, only read while a case is read ahead
     LoadCaseReader reader(s);
     for (int c = 1; c <= s.nlc; ++c) {
         if (IsStopKey(io.PollKey(), 'C')) {
@@ -233,16 +225,15 @@ void Run(SolverState& s, SolverIo& io) {
         }
         if (c % 10 == 0) io.ClearProgress();
         if (s.influence > 0) {
-            NewCaseTables(s);
-            UnitLoadVector(s, io, c);
+            NewCaseTables(s, job);
+            UnitLoadVector(s, io, c, job);
         } else {
             io.Progress("LOAD " + IntegerWithBlank(c));
-            reader.Take(io, c);
+            job = reader.Take(io, c);
+            if (c < s.nlc) reader.ReadAhead(c + 1);
         }
-        SwapCaseTables(s, job);
-        if (s.influence <= 0 && c < s.nlc) reader.ReadAhead(c + 1);
         io.Progress("- SOLVE " + io.TimeOfDay());
-        if (SkylineSolve(s, job.eq_load, KeyBStops(io)) == SkylineStatus::kStopped) {
+        if (SkylineSolve(s.stiffness, job.eq_load, KeyBStops(io)) == SkylineStatus::kStopped) {
             reader.Drop();
             StopRun(s, "stopped with the key B during a solve");
         }
@@ -250,7 +241,7 @@ void Run(SolverState& s, SolverIo& io) {
         ExpandDisplacements(s, job.eq_load, job.prescribed);
         MemberEndForces(s, job.dof_force, job.end_force);
         if (s.influence > 0) {
-            // Nothing is read ahead here: the influence files take the case from the run's.
+            // The influence files take the case from the run's tables.
             SwapCaseTables(s, job);
             WriteInfluenceDisp(s, c);
             WriteInfluenceForce(s, c);
@@ -262,17 +253,12 @@ void Run(SolverState& s, SolverIo& io) {
         }
         io.Progress("-" + io.TimeOfDay() + "\r");
     }
-    job = CaseTables{};
-    // Influence mode ends after the last unit-load position: nothing to list or combine.
-    if (s.influence > 0) {
-        io.CloseProgressWindow();
-        FinishRunFiles(s);
-        return;
-    }
+}
 
-    // Output phase.
+// The output phase: the load cases' results listed.
+void ListLoadCaseResults(SolverState& s, SolverIo& io) {
     io.Progress("OUTPUT " + io.TimeOfDay());
-    s.a.Discard();
+    s.stiffness.store.Discard();
     s.dof_force.Discard();
     s.end_force.Discard();
     s.eq_load.Discard();
@@ -286,8 +272,10 @@ void Run(SolverState& s, SolverIo& io) {
     ListMemberForces(s);
     ListReactions(s);
     io.Progress("-" + io.TimeOfDay());
+}
 
-    // Combinations.
+// The combinations read, formed and listed.
+void ListCombinations(SolverState& s, SolverIo& io) {
     if (s.ncomb < 0 || s.ncomb > kMaxCombinations) io.Fatal(s, kFatalCombinationCount);
     s.comb_names.Create(0, s.ncomb);
     s.comb_terms.Create(0, s.ncomb);
@@ -308,6 +296,18 @@ void Run(SolverState& s, SolverIo& io) {
         s.rst.FormFeedLine();
     }
     io.Progress("-" + io.TimeOfDay());
+}
+
+void Run(SolverState& s, SolverIo& io) {
+    StartRun(s, io);
+    ReadModelAndFactorise(s, io);
+    ReadLoadControl(s, io);
+    SolveLoadCases(s, io);
+    // Influence mode ends after the last unit-load position: nothing to list or combine.
+    if (s.influence <= 0) {
+        ListLoadCaseResults(s, io);
+        ListCombinations(s, io);
+    }
     io.CloseProgressWindow();
     FinishRunFiles(s);
 }
@@ -321,8 +321,8 @@ void SizeProfileStore(SolverState& s, SolverIo& io) {
     io.Progress("Free Area : (Dimension Size) =" + IntegerWithBlank(long(store)) + ":(");
     if (store > 32767) store = 32767;
     io.Progress(IntegerWithBlank(long(store)) + ")\r");
-    s.store_size = static_cast<float>(store);
-    s.a.Create(1, static_cast<int>(store));
+    s.stiffness.capacity = static_cast<float>(store);
+    s.stiffness.store.Create(1, static_cast<int>(store));
 }
 
 void RunSolver(SolverState& s, SolverIo& io) {

@@ -1,6 +1,7 @@
 // How the cost of a step grows with its input, without a time limit: the CPU time of the
 // step on a small and on a ten times larger input, each the least of a few runs. A linear
-// step gives a ratio near 10, a quadratic one near 100.
+// step gives a ratio near 10, a quadratic one near 100. The time is the whole process's, so
+// the work of the step's helper threads counts as well.
 #pragma once
 
 #include <time.h>
@@ -11,18 +12,18 @@
 namespace kvx::test {
 
 // <chrono> cannot be used with the CP932 execution character set.
-inline double ThreadCpuMs() {
+inline double ProcessCpuMs() {
     timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 inline double LeastCpuMs(const std::function<void()>& step, int runs = 3) {
     double least = 1e300;
     for (int r = 0; r < runs; ++r) {
-        const double t0 = ThreadCpuMs();
+        const double t0 = ProcessCpuMs();
         step();
-        least = std::min(least, ThreadCpuMs() - t0);
+        least = std::min(least, ProcessCpuMs() - t0);
     }
     return least;
 }

@@ -22,13 +22,14 @@ void Materials(MechModel& mm) {
 
 // Dense sum of the member global stiffnesses (own axes at inclined ends) and springs.
 std::vector<std::vector<double>> DenseStiffness(SolverState& s) {
-    std::vector<std::vector<double>> k(s.neq + 1, std::vector<double>(s.neq + 1, 0.0));
+    std::vector<std::vector<double>> k(s.stiffness.equations + 1,
+                                       std::vector<double>(s.stiffness.equations + 1, 0.0));
     for (int m = 1; m <= s.nmem; ++m) {
-        MemberStiffness(s, m, StiffnessForm::kGlobal);
-        InclinedEndTransform(s, m);
+        MemberStiffnessMatrices km = MemberStiffness(s, m, StiffnessForm::kGlobal);
+        InclinedEndTransform(s, m, km.k);
         for (int i = 1; i <= 12; ++i)
             for (int j = 1; j <= 12; ++j)
-                if (s.meq(i, m) > 0 && s.meq(j, m) > 0) k[s.meq(i, m)][s.meq(j, m)] += s.wm1(i, j);
+                if (s.meq(i, m) > 0 && s.meq(j, m) > 0) k[s.meq(i, m)][s.meq(j, m)] += km.K(i, j);
     }
     for (int r = 1; r <= s.nspring; ++r)
         for (int d = 1; d <= 6; ++d) {
@@ -59,11 +60,13 @@ TEST(AssembleStiffness, ProfileHoldsTheUpperTriangleOfTheDenseSum) {
     AssembleStiffness(s, io);
     EXPECT_EQ(io.progress.substr(io.progress.find("STIFF")), "STIFF 12:34:56-12:34:56\r");
     const auto k = DenseStiffness(s);
-    for (int c = 1; c <= s.neq; ++c) {
-        const int height = s.diag(c + 1) - s.diag(c) - 1;
+    for (int c = 1; c <= s.stiffness.equations; ++c) {
+        const int height = s.stiffness.diagonal(c + 1) - s.stiffness.diagonal(c) - 1;
         for (int r = 1; r <= c; ++r) {
             if (c - r <= height)
-                EXPECT_TRUE(Near(s.a(s.diag(c) + (c - r)), k[r][c], 1e-12, 100)) << r << "," << c;
+                EXPECT_TRUE(
+                    Near(s.stiffness.store(s.stiffness.diagonal(c) + (c - r)), k[r][c], 1e-12, 100))
+                    << r << "," << c;
             else
                 EXPECT_EQ(k[r][c], 0) << "outside the profile " << r << "," << c;
         }
@@ -86,17 +89,17 @@ TEST(AssembleStiffness, RestrainedMembersSpringsAndTies) {
     SolverState s = mm.Build();
     FakeIo io;
     SkylineSetup(s, io);
-    EXPECT_EQ(s.neq, 1);
+    EXPECT_EQ(s.stiffness.equations, 1);
     EXPECT_EQ(s.meq(7, 2), 1);
     AssembleStiffness(s, io);
-    EXPECT_EQ(s.a(1), 2.5);
+    EXPECT_EQ(s.stiffness.store(1), 2.5);
     // Without the tie node 3 is restrained: member 2 gives EA/L on node 2's x equation
     // and the spring on node 3 adds nothing.
     SolverState f = mm.Build();
     f.master(3) = 0;
     SkylineSetup(f, io);
     AssembleStiffness(f, io);
-    EXPECT_EQ(f.a(1), 1000.0 * 2 / 4);
+    EXPECT_EQ(f.stiffness.store(1), 1000.0 * 2 / 4);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "solver/fixed_end_forces.h"
 #include "solver/member_axes.h"
+#include "solver/member_stiffness.h"
 #include "support/mech_model.h"
 
 namespace kvx::solver {
@@ -109,7 +110,7 @@ TEST(FixedEndForces, PointLoadsAndMomentsEveryHingeCombination) {
                 for (double a : {1.5, 2.0, 3.0}) {
                     auto load = [&](SolverState& s) {
                         s.member_load_flag(1) = 1;
-                        FixedEndForces(s, 1, t, a, p);
+                        FixedEndForces(s, s, 1, t, a, p);
                     };
                     const std::string what =
                         "t=" + std::to_string(t) + " code=" + std::to_string(code) +
@@ -127,7 +128,7 @@ TEST(FixedEndForces, UniformLoadsEveryHingeCombination) {
             for (bool shear : {false, true}) {
                 auto load = [&](SolverState& s) {
                     s.member_load_flag(1) = 1;
-                    FixedEndForces(s, 1, t, 0, p);
+                    FixedEndForces(s, s, 1, t, 0, p);
                 };
                 const std::string what = "t=" + std::to_string(t) +
                                          " code=" + std::to_string(code) +
@@ -147,8 +148,8 @@ TEST(FixedEndForces, ClosedFormValues) {
     SolverState s = mm.Build();
     // Point load P = 10 at the middle: P/2 shears, P L/8 moments; end j hinged: the
     // propped-cantilever moment 3 P L/16.
-    FixedEndForces(s, 1, 2, kL / 2, 10);
-    FixedEndForces(s, 2, 2, kL / 2, 10);
+    FixedEndForces(s, s, 1, 2, kL / 2, 10);
+    FixedEndForces(s, s, 2, 2, kL / 2, 10);
     EXPECT_TRUE(Near(s.end_force(1, 2), -5));
     EXPECT_TRUE(Near(s.end_force(1, 8), -5));
     EXPECT_TRUE(Near(s.end_force(1, 6), -10 * kL / 8));
@@ -162,20 +163,20 @@ TEST(FixedEndForces, ClosedFormValues) {
         test::NewCase(s);
         s.phi_z(1) = s.phi_y(1) = phi;
         const double w = -10;
-        FixedEndForces(s, 1, 8, 0, w);
+        FixedEndForces(s, s, 1, 8, 0, w);
         const Row r = EndForces(s, 1);
         EXPECT_TRUE(Near(r[2], -w * kL / 2));
         EXPECT_TRUE(Near(r[8], -w * kL / 2));
         EXPECT_TRUE(Near(r[6], -w * kL * kL / 12));
         EXPECT_TRUE(Near(r[12], w * kL * kL / 12));
         test::NewCase(s);
-        FixedEndForces(s, 1, 9, 0, w);
+        FixedEndForces(s, s, 1, 9, 0, w);
         EXPECT_TRUE(Near(s.end_force(1, 3), -w * kL / 2));
         EXPECT_TRUE(Near(s.end_force(1, 5), w * kL * kL / 12));
         EXPECT_TRUE(Near(s.end_force(1, 11), -w * kL * kL / 12));
         test::NewCase(s);
-        FixedEndForces(s, 1, 7, 0, w);
-        FixedEndForces(s, 1, 10, 0, w);
+        FixedEndForces(s, s, 1, 7, 0, w);
+        FixedEndForces(s, s, 1, 10, 0, w);
         EXPECT_TRUE(Near(s.end_force(1, 1), -w * kL / 2));
         EXPECT_TRUE(Near(s.end_force(1, 7), -w * kL / 2));
         EXPECT_TRUE(Near(s.end_force(1, 4), -w * kL / 2));
@@ -184,17 +185,17 @@ TEST(FixedEndForces, ClosedFormValues) {
     // With shear deformation a point load off the middle changes the end moments.
     test::NewCase(s);
     s.phi_z(1) = 0;
-    FixedEndForces(s, 1, 2, 1, 10);
+    FixedEndForces(s, s, 1, 2, 1, 10);
     const double rigid = s.end_force(1, 6);
     EXPECT_TRUE(Near(rigid, -10 * 1 * 9 / 16.0)); // -P a b^2/L^2
     test::NewCase(s);
     s.phi_z(1) = 0.3;
-    FixedEndForces(s, 1, 2, 1, 10);
+    FixedEndForces(s, s, 1, 2, 1, 10);
     EXPECT_GT(std::fabs(s.end_force(1, 6) - rigid), 1e-3);
     // Types outside 1..10 add nothing.
     test::NewCase(s);
     for (int t : {0, -1, 11, 99})
-        FixedEndForces(s, 1, t, 1, 10);
+        FixedEndForces(s, s, 1, t, 1, 10);
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(s.end_force(1, i), 0);
 }
@@ -213,39 +214,42 @@ TEST(MemberLoadForces, GlobalDirectionsAndSelfWeight) {
     mm.Member(1, 2, 1, 3, 0);  // area 1000: no self weight
     SolverState s = mm.Build();
     SolverState ref = mm.Build();
+    BuildMemberMatrices(s);
+    BuildMemberMatrices(ref);
     // Types 11..19 on the skew member: three primitives with the column of R.
     for (int type = 11; type <= 19; ++type) {
         test::NewCase(s);
         test::NewCase(ref);
-        MemberLoadForces(s, 1, type, 6.5, 2.0);
+        MemberLoadForces(s, s, 1, type, 6.5, 2.0);
         EXPECT_EQ(s.member_load_flag(1), 1);
         const int first = type <= 13 ? 1 : type <= 16 ? 4 : 7;
         const int c = (type - 11) % 3 + 1;
         for (int a = 1; a <= 3; ++a)
-            FixedEndForces(ref, 1, first + a - 1, 2.0, 6.5 * Rot(s, a, c));
+            FixedEndForces(ref, ref, 1, first + a - 1, 2.0,
+                           6.5 * FrameOf(s, 1).rotation[3 * (a - 1) + c - 1]);
         for (int i = 1; i <= 12; ++i)
             EXPECT_EQ(s.end_force(1, i), ref.end_force(1, i)) << type;
     }
     // Type 12 on a vertical member acts along its axis.
     test::NewCase(s);
     test::NewCase(ref);
-    MemberLoadForces(s, 2, 12, 10, 1.5);
-    FixedEndForces(ref, 2, 1, 1.5, 10);
+    MemberLoadForces(s, s, 2, 12, 10, 1.5);
+    FixedEndForces(ref, ref, 2, 1, 1.5, 10);
     for (int i = 1; i <= 12; ++i)
         EXPECT_TRUE(Near(s.end_force(2, i), ref.end_force(2, i)));
     // Self weight 22: WP = -77 on A = 0.01 is a uniform load A WP along global Y.
     test::NewCase(s);
     test::NewCase(ref);
-    MemberLoadForces(s, 3, 22, -77, 0);
-    MemberLoadForces(ref, 3, 18, static_cast<double>(0.01f) * -77, 0);
+    MemberLoadForces(s, s, 3, 22, -77, 0);
+    MemberLoadForces(ref, ref, 3, 18, static_cast<double>(0.01f) * -77, 0);
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(s.end_force(3, i), ref.end_force(3, i));
     EXPECT_NE(s.end_force(3, 2), 0);
     // Area above 990, types 20, 24 and 0: nothing added, member flagged.
     test::NewCase(s);
-    MemberLoadForces(s, 4, 22, -77, 0);
+    MemberLoadForces(s, s, 4, 22, -77, 0);
     for (int type : {20, 24, 0})
-        MemberLoadForces(s, 3, type, 5, 1);
+        MemberLoadForces(s, s, 3, type, 5, 1);
     for (int m : {3, 4}) {
         EXPECT_EQ(s.member_load_flag(m), 1);
         for (int i = 1; i <= 12; ++i)
@@ -266,7 +270,7 @@ TEST(MemberLoadForces, SkewCantileverEqualsSplitModel) {
         SolverState s = one.Build();
         FakeIo io;
         test::StiffnessPhases(s, io);
-        MemberLoadForces(s, 1, type, p, 2.5);
+        MemberLoadForces(s, s, 1, type, p, 2.5);
         test::SolveCase(s, io);
         MechModel two;
         two.Node(0, 0, 0, "111111");
@@ -299,11 +303,11 @@ TEST(TemperatureForces, RestrainedBarForces) {
     mm.Section(0.01, 0, 0, 1, 1, 1);
     mm.Member(1, 2);
     SolverState s = mm.Build();
-    TemperatureForces(s, 1, 20);
+    TemperatureForces(s, s, 1, 20);
     EXPECT_EQ(s.member_load_flag(1), 1);
     EXPECT_TRUE(Near(s.end_force(1, 1), 50.4, 1e-6));
     EXPECT_TRUE(Near(s.end_force(1, 7), -50.4, 1e-6));
-    FixedEndForces(s, 1, 1, 1, 10); // a member load in the same case adds to it
+    FixedEndForces(s, s, 1, 1, 1, 10); // a member load in the same case adds to it
     EXPECT_TRUE(Near(s.end_force(1, 1), 50.4 - 7.5, 1e-6));
 }
 
@@ -316,7 +320,7 @@ TEST(PrestressForces, RigidEndsAndHingedEndsMatchTheReleasedMember) {
         Materials(mm, false);
         mm.Member(1, 2);
         SolverState s = mm.Build();
-        PrestressForces(s, 1, pi, pj, miy, miz, mjy, mjz);
+        PrestressForces(s, s, 1, pi, pj, miy, miz, mjy, mjz);
         EXPECT_EQ(s.prestress_flag(1), 1);
         EXPECT_EQ(s.end_force(1, 1), -10);
         EXPECT_EQ(s.end_force(1, 7), 10);
@@ -329,7 +333,9 @@ TEST(PrestressForces, RigidEndsAndHingedEndsMatchTheReleasedMember) {
     }
     for (int code : kCodes)
         for (bool shear : {false, true}) {
-            auto load = [&](SolverState& s) { PrestressForces(s, 1, pi, pj, miy, miz, mjy, mjz); };
+            auto load = [&](SolverState& s) {
+                PrestressForces(s, s, 1, pi, pj, miy, miz, mjy, mjz);
+            };
             ExpectRow(LoadedFixedMember(code, shear, load), ReleaseReference(code, shear, load),
                       "prestress code=" + std::to_string(code) + " shear=" + std::to_string(shear));
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "common/cost_growth.h"
 #include "solver/support/run_fixture.h"
@@ -40,6 +41,21 @@ TEST_F(Growth, WholeRunCostGrowsLinearlyWithTheLoadRecords) {
         };
     };
     EXPECT_LE(kvx::test::CostRatio(run("SMALL.CDT"), run("LARGE.CDT")), kvx::test::kLinearRatio);
+}
+
+// The cost measured is the process's: a quadratic step done on a helper thread shows.
+TEST(GrowthMeasure, CountsTheWorkOfHelperThreads) {
+    auto on_helper = [](long n) {
+        return [n] {
+            std::thread helper([n] {
+                volatile long sum = 0;
+                for (long i = 0; i < n * n; ++i)
+                    sum = sum + i;
+            });
+            helper.join();
+        };
+    };
+    EXPECT_GT(kvx::test::CostRatio(on_helper(1000), on_helper(10000)), kvx::test::kLinearRatio);
 }
 
 } // namespace

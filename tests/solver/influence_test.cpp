@@ -198,19 +198,19 @@ TEST_F(Influence, FactorFileHoldsEachPivotWithItsDiagonalAddress) {
 TEST_F(Influence, FactorFileLayoutForZeroAndThreeEquations) {
     SolverState s;
     s.file_name = "F.CDT";
-    s.neq = 0;
+    s.stiffness.equations = 0;
     WriteFactorFile(s);
     FinishRunFiles(s);
     EXPECT_EQ(ReadBytes("F.DSS"), std::string("\0\0", 2));
     // Three equations, DIAG = 1, 2, 4 (column 3 one coefficient high): pivots at 1, 2, 4.
-    s.neq = 3;
-    s.diag.Create(1, 4);
+    s.stiffness.equations = 3;
+    s.stiffness.diagonal.Create(1, 4);
     const int diag[4] = {1, 2, 4, 6};
     for (int i = 1; i <= 4; ++i)
-        s.diag(i) = diag[i - 1];
-    s.a.Create(1, 5);
+        s.stiffness.diagonal(i) = diag[i - 1];
+    s.stiffness.store.Create(1, 5);
     for (int i = 1; i <= 5; ++i)
-        s.a(i) = 1.5 * i;
+        s.stiffness.store(i) = 1.5 * i;
     WriteFactorFile(s);
     FinishRunFiles(s);
     const std::string dss = ReadBytes("F.DSS");

@@ -29,12 +29,24 @@ struct Pages {
     Picture lead{"    ####-####  #######.###"};
     std::string expect;
 
-    void Fill(Listing& listing, int rows, unsigned seed) {
+    // A listing's lines and rows, or a piece's.
+    static void Line(Listing& l, const std::string& text) { l.Line(text); }
+    static void Line(ListingPiece& l, const std::string& text) { l.AddLine(text); }
+    static void Row(Listing& l, const Picture& p, const double* lead, std::size_t n,
+                    const float* reals, std::size_t m) {
+        l.NumberRow(p, lead, n, reals, m);
+    }
+    static void Row(ListingPiece& l, const Picture& p, const double* lead, std::size_t n,
+                    const float* reals, std::size_t m) {
+        l.AddRow(p, lead, n, reals, m);
+    }
+
+    template <class Sink> void Fill(Sink& listing, int rows, unsigned seed) {
         std::mt19937 rng(seed);
         for (int r = 1; r <= rows; ++r) {
             if (r % 57 == 0) {
                 const std::string line = "\f page " + std::to_string(r / 57);
-                listing.Line(line);
+                Line(listing, line);
                 expect += line + "\r\n";
             }
             const Picture& p = r % 3 == 0 ? six : (r % 3 == 1 ? two : lead);
@@ -43,7 +55,7 @@ struct Pages {
             for (float& f : v)
                 f = static_cast<float>((double(rng() % 2000001) - 1000000) / (1 + rng() % 5000));
             const std::size_t lead_count = r % 3 == 2 ? 2 : 1;
-            listing.NumberRow(p, head, lead_count, v.data(), v.size());
+            Row(listing, p, head, lead_count, v.data(), v.size());
             p.AppendReals(expect, head, lead_count, v.data(), v.size());
             expect += "\r\n";
         }
@@ -70,28 +82,22 @@ TEST(ListingPieces, ManyPiecesPrintAsOneListingInOrder) {
     }
 }
 
-// Held lines, also more than a piece of them after a part already handed on, are kept by
-// Release and taken back by Drop and by Close.
-TEST(ListingPieces, HeldLinesAreKeptOrTakenBack) {
-    enum class End { kRelease, kDrop, kClose };
-    for (End end : {End::kRelease, End::kDrop, End::kClose}) {
-        SCOPED_TRACE(static_cast<int>(end));
+// A piece gathered apart (as a load case read on a thread of its own), also more than a
+// listing's piece of it after a part already handed on, follows the lines given before it.
+TEST(ListingPieces, AnAppendedPieceFollowsTheLinesBeforeIt) {
+    for (int rows : {0, 1, 5000}) {
+        SCOPED_TRACE(rows);
         test::TempDir dir;
-        const std::string path = dir.File("HELD.RST");
+        const std::string path = dir.File("APPEND.RST");
         Pages pages;
         Listing listing;
         listing.Open(path);
         pages.Fill(listing, 3000, 1);
-        const std::string before = pages.expect;
-        listing.Hold();
-        pages.Fill(listing, 5000, 2);
-        if (end == End::kRelease) listing.Release();
-        if (end == End::kDrop) listing.Drop();
-        if (end != End::kRelease) pages.expect = before;
-        if (end != End::kClose) {
-            listing.Line("TAIL");
-            pages.expect += "TAIL\r\n";
-        }
+        ListingPiece apart(0, 0);
+        pages.Fill(apart, rows, 2);
+        listing.Append(apart);
+        listing.Line("TAIL");
+        pages.expect += "TAIL\r\n";
         listing.Close();
         EXPECT_TRUE(ReadWholeFile(path) == pages.expect);
     }

@@ -44,18 +44,25 @@ class CaseInput : public test::TempDirTest {
         s_.dof_force.Create(1, 6 * nn + 1);
         s_.prescribed.Create(1, nn, 0, 6);
         s_.inclined.Create(0, 0, 0, 3);
-        s_.axis.Create(1, 3, 1, 3);
         s_.cdt = std::make_unique<kvx::ValueStream>(records, "case");
         s_.rst.Open("case.RST");
         s_.lines_left = 66;
         s_.load_counts = counts;
+    }
+    // The records read as the load groups of the counts, listed and entered.
+    void Read() {
+        const ReadCase read = ReadLoadGroups(s_, *s_.cdt, s_.load_counts, s_.lines_left);
+        ASSERT_EQ(read.fatal_code, 0);
+        ASSERT_FALSE(read.error);
+        s_.rst.Append(read.lines);
+        s_.lines_left = read.lines_left;
+        EnterLoads(s_, s_, read);
     }
     std::vector<std::string> Listing() {
         s_.rst.Close();
         return test::CrLfLines(ReadBytes("case.RST"));
     }
     SolverState s_;
-    HeadlessSolverIo io_;
 };
 
 TEST_F(CaseInput, NodeLoadRangesAddToTheDofForceVector) {
@@ -65,7 +72,7 @@ TEST_F(CaseInput, NodeLoadRangesAddToTheDofForceVector) {
             "3,-8,0,0,100,0,0,0\n" // nodes 3 and 8
             "8,-3,0,0,0,0,0,1000\n",
             {4, 0, 0, 0, 0});
-    NodalLoads(s_, io_);
+    Read();
     EXPECT_EQ(s_.dof_force(6 * 2 + 1), 11.0); // node 3 x: 1 + 10
     EXPECT_EQ(s_.dof_force(6 * 2 + 3), 100.0);
     EXPECT_EQ(s_.dof_force(6 * 2 + 6), 1000.0);
@@ -94,7 +101,7 @@ TEST_F(CaseInput, NodeLoadAtAnInclinedNodeTurnsIntoItsOwnAxes) {
     s_.ninclined = 1;
     s_.inclined.Create(0, 1, 0, 3);
     s_.inclined(1, 1) = 2, s_.inclined(1, 2) = 3, s_.inclined(1, 3) = 1;
-    NodalLoads(s_, io_);
+    Read();
     EXPECT_NEAR(s_.dof_force(7), 10.0, 1e-12); // along own x = global Y
     EXPECT_NEAR(s_.dof_force(8), -5.0, 1e-12); // own y = -X
     EXPECT_NEAR(s_.dof_force(9), 0.0, 1e-12);
@@ -107,7 +114,7 @@ TEST_F(CaseInput, NodeLoadTableBreaksOntoANewPageWithItsHeadings) {
         records += "1,0,1,0,0,0,0,0\n";
     Prepare(1, records, {60, 0, 0, 0, 0});
     s_.lines_left = 20;
-    NodalLoads(s_, io_);
+    Read();
     const auto lines = Listing();
     // 5 heading lines leave 15; rows are written while at least 5 lines are left (11 rows).
     ASSERT_EQ(lines[0], "");
@@ -122,7 +129,7 @@ TEST_F(CaseInput, NodeLoadTableBreaksOntoANewPageWithItsHeadings) {
 
 TEST_F(CaseInput, PrescribedDisplacementsAreListedAndStored) {
     Prepare(2, "2,0,.001,0,0,0,-.5\n", {0, 1, 0, 0, 0});
-    PrescribedDisplacements(s_, io_);
+    Read();
     EXPECT_EQ(s_.prescribed(2, 2), 0.001f);
     EXPECT_EQ(s_.prescribed(2, 6), -0.5f);
     const auto lines = Listing();

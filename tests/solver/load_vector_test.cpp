@@ -2,6 +2,7 @@
 
 #include "solver/fixed_end_forces.h"
 #include "solver/load_vector.h"
+#include "solver/member_stiffness.h"
 #include "solver/skyline.h"
 #include "support/mech_model.h"
 
@@ -34,8 +35,9 @@ TEST(AssembleLoadVector, EquivalentNodeLoadsInGlobalAndOwnAxes) {
         SolverState s = mm.Build();
         FakeIo io;
         SkylineSetup(s, io);
-        MemberLoadForces(s, 1, 8, -10, 0);
-        AssembleLoadVector(s);
+        BuildMemberMatrices(s);
+        MemberLoadForces(s, s, 1, 8, -10, 0);
+        AssembleLoadVector(s, s);
         const double m = 40.0 / 3;
         const double i_end[6] = {0, -20, 0, 0, 0, -m};
         const double j_glob[6] = {0, -20, 0, 0, 0, m};
@@ -65,9 +67,9 @@ TEST(AssembleLoadVector, EquationOrderRestrainedPartAndTiedLoads) {
     SkylineSetup(s, io);
     for (int k = 1; k <= 18; ++k)
         s.dof_force(k) = k; // only node loads in this case
-    AssembleLoadVector(s);
+    AssembleLoadVector(s, s);
     const int neq = 15; // 18 DOFs, 3 with digit 1
-    EXPECT_EQ(s.neq, neq);
+    EXPECT_EQ(s.stiffness.equations, neq);
     // Free DOFs in DOF order: 1, 3, 4, 5, then node 2 (7..12), then node 3 y..rz (14..18).
     const int free_dofs[] = {1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18};
     for (int e = 1; e <= neq; ++e) {
@@ -97,10 +99,11 @@ TEST(PrescribedDisplacementLoads, MembersAtTheNodeOnly) {
     SolverState s = mm.Build();
     FakeIo io;
     SkylineSetup(s, io);
+    BuildMemberMatrices(s);
     const double d = 0.5;
     s.prescribed(2, 2) = static_cast<float>(d);
     s.prescribed(1, 2) = 9; // has an equation: not applied
-    PrescribedDisplacementLoads(s);
+    PrescribedDisplacementLoads(s, s);
     const double ei = 1000 * 1.25, l = 4;
     EXPECT_TRUE(Near(s.dof_force(2), 12 * ei * d / (l * l * l)));
     EXPECT_TRUE(Near(s.dof_force(6), 6 * ei * d / (l * l)));

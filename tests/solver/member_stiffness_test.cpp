@@ -40,8 +40,8 @@ TEST(ReadCoefficientTables, HoldsTheBuiltInRows) {
 TEST(MemberStiffness, RigidEndsWithAndWithoutShearDeformation) {
     for (bool shear : {false, true}) {
         SolverState s = Beam(0, shear);
-        MemberStiffness(s, 1, StiffnessForm::kRecovery);
-        const Table2<double>& k = s.wm1;
+        const MemberStiffnessMatrices local = MemberStiffness(s, 1, StiffnessForm::kRecovery);
+        const auto k = [&local](int i, int j) { return local.K(i, j); };
         const double pz = shear ? 75.0 / 16 : 0, py = shear ? 45.0 / 8 : 0;
         EXPECT_EQ(s.phi_z(1), pz);
         EXPECT_EQ(s.phi_y(1), py);
@@ -61,63 +61,61 @@ TEST(MemberStiffness, RigidEndsWithAndWithoutShearDeformation) {
         EXPECT_TRUE(Near(k(11, 9), 6 * kE * kIy / ((1 + py) * kL * kL)));
         // Along X with angle 0, T is the identity: the global form is K_local itself.
         SolverState g = Beam(0, shear);
-        MemberStiffness(g, 1, StiffnessForm::kGlobal);
+        const MemberStiffnessMatrices global = MemberStiffness(g, 1, StiffnessForm::kGlobal);
         for (int i = 1; i <= 12; ++i)
             for (int j = 1; j <= 12; ++j)
-                EXPECT_EQ(g.wm1(i, j), k(i, j));
+                EXPECT_EQ(global.K(i, j), k(i, j));
     }
 }
 
 TEST(MemberStiffness, EndHinges) {
     // 1111: axial and torsion only.
     SolverState all = Beam(1111, true);
-    MemberStiffness(all, 1, StiffnessForm::kRecovery);
+    const MemberStiffnessMatrices allk = MemberStiffness(all, 1, StiffnessForm::kRecovery);
     for (int i = 1; i <= 12; ++i)
         for (int j = 1; j <= 12; ++j) {
             const bool kept = ((i - 1) % 6 == 0 && (j - 1) % 6 == 0) ||
                               ((i - 4) % 6 == 0 && (j - 4) % 6 == 0 && i >= 4 && j >= 4);
             if (!kept) {
-                EXPECT_EQ(all.wm1(i, j), 0) << i << "," << j;
+                EXPECT_EQ(allk.K(i, j), 0) << i << "," << j;
             }
         }
     // 1000: end i hinged about z, propped-cantilever terms 3 EI/((1 + phi/4) L^n).
     SolverState hi = Beam(1000, true);
-    MemberStiffness(hi, 1, StiffnessForm::kRecovery);
+    const MemberStiffnessMatrices hik = MemberStiffness(hi, 1, StiffnessForm::kRecovery);
     const double bz = 75.0 / 64;
     for (int j : {2, 6, 8, 12})
-        EXPECT_EQ(hi.wm1(6, j), 0);
-    EXPECT_TRUE(Near(hi.wm1(2, 2), 3 * kE * kIz / ((1 + bz) * kL * kL * kL)));
-    EXPECT_TRUE(Near(hi.wm1(12, 12), 3 * kE * kIz / ((1 + bz) * kL)));
+        EXPECT_EQ(hik.K(6, j), 0);
+    EXPECT_TRUE(Near(hik.K(2, 2), 3 * kE * kIz / ((1 + bz) * kL * kL * kL)));
+    EXPECT_TRUE(Near(hik.K(12, 12), 3 * kE * kIz / ((1 + bz) * kL)));
     EXPECT_TRUE(
-        Near(hi.wm1(3, 3), 12 * kE * kIy / ((1 + 45.0 / 8) * kL * kL * kL))); // y plane rigid
+        Near(hik.K(3, 3), 12 * kE * kIy / ((1 + 45.0 / 8) * kL * kL * kL))); // y plane rigid
     // 0010: end j hinged about z.
     SolverState hj = Beam(10, true);
-    MemberStiffness(hj, 1, StiffnessForm::kRecovery);
-    EXPECT_EQ(hj.wm1(12, 12), 0);
-    EXPECT_TRUE(Near(hj.wm1(6, 6), 3 * kE * kIz / ((1 + bz) * kL)));
+    const MemberStiffnessMatrices hjk = MemberStiffness(hj, 1, StiffnessForm::kRecovery);
+    EXPECT_EQ(hjk.K(12, 12), 0);
+    EXPECT_TRUE(Near(hjk.K(6, 6), 3 * kE * kIz / ((1 + bz) * kL)));
     // 1010: no bending about z, full bending about y; 0101 the reverse.
     SolverState z2 = Beam(1010, false);
-    MemberStiffness(z2, 1, StiffnessForm::kRecovery);
-    EXPECT_EQ(z2.wm1(2, 2), 0);
-    EXPECT_EQ(z2.wm1(6, 6), 0);
-    EXPECT_TRUE(Near(z2.wm1(5, 5), 4 * kE * kIy / kL));
+    const MemberStiffnessMatrices z2k = MemberStiffness(z2, 1, StiffnessForm::kRecovery);
+    EXPECT_EQ(z2k.K(2, 2), 0);
+    EXPECT_EQ(z2k.K(6, 6), 0);
+    EXPECT_TRUE(Near(z2k.K(5, 5), 4 * kE * kIy / kL));
     SolverState y2 = Beam(101, false);
-    MemberStiffness(y2, 1, StiffnessForm::kRecovery);
-    EXPECT_EQ(y2.wm1(3, 3), 0);
-    EXPECT_TRUE(Near(y2.wm1(6, 12), 2 * kE * kIz / kL));
+    const MemberStiffnessMatrices y2k = MemberStiffness(y2, 1, StiffnessForm::kRecovery);
+    EXPECT_EQ(y2k.K(3, 3), 0);
+    EXPECT_TRUE(Near(y2k.K(6, 12), 2 * kE * kIz / kL));
 }
 
 TEST(MemberStiffness, GlobalFormIsTTransposedKTForASkewMember) {
     SolverState s = Beam(0, true, 30, 3, 4);
-    MemberStiffness(s, 1, StiffnessForm::kRecovery);
-    Table2<double> kl(0, 13, 0, 13), p(0, 13, 0, 13);
-    for (int i = 1; i <= 12; ++i)
-        for (int j = 1; j <= 12; ++j)
-            kl(i, j) = s.wm1(i, j), p(i, j) = s.wm2(i, j);
-    MemberStiffness(s, 1, StiffnessForm::kGlobal);
+    const MemberStiffnessMatrices local = MemberStiffness(s, 1, StiffnessForm::kRecovery);
+    const auto kl = [&local](int i, int j) { return local.K(i, j); };
+    const auto p = [&local](int i, int j) { return local.P(i, j); };
+    const MemberStiffnessMatrices global = MemberStiffness(s, 1, StiffnessForm::kGlobal);
     auto t = [&](int i, int j) {
         if ((i - 1) / 3 != (j - 1) / 3) return 0.0;
-        return Rot(s, (i - 1) % 3 + 1, (j - 1) % 3 + 1);
+        return Rot(global.rotation, (i - 1) % 3 + 1, (j - 1) % 3 + 1);
     };
     for (int i = 1; i <= 12; ++i)
         for (int j = 1; j <= 12; ++j) {
@@ -128,8 +126,8 @@ TEST(MemberStiffness, GlobalFormIsTTransposedKTForASkewMember) {
                 for (int c = 1; c <= 12; ++c)
                     tkt += t(a, i) * kl(a, c) * t(c, j);
             EXPECT_TRUE(Near(p(i, j), kt, 1e-12, 1000)) << i << "," << j;
-            EXPECT_TRUE(Near(s.wm1(i, j), tkt, 1e-12, 1000)) << i << "," << j;
-            EXPECT_TRUE(Near(s.wm1(i, j), s.wm1(j, i), 1e-12, 1000));
+            EXPECT_TRUE(Near(global.K(i, j), tkt, 1e-12, 1000)) << i << "," << j;
+            EXPECT_TRUE(Near(global.K(i, j), global.K(j, i), 1e-12, 1000));
         }
 }
 

@@ -39,13 +39,13 @@ TEST(SkylineSetup, AllRestrainedGivesNoEquations) {
     SolverState s = Cantilever("111111").Build();
     FakeIo io;
     SkylineSetup(s, io);
-    EXPECT_EQ(s.neq, 0);
-    EXPECT_EQ(s.nprof, 0);
+    EXPECT_EQ(s.stiffness.equations, 0);
+    EXPECT_EQ(s.stiffness.length, 0);
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(s.meq(i, 1), -1);
-    s.a.Create(1, 10);
-    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk); // nothing to do, no pivot tested
-    SkylineSolve(s, KeyBStops(io));
+    s.stiffness.store.Create(1, 10);
+    EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk); // nothing to do, no pivot tested
+    SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
     EXPECT_EQ(io.progress, "BANDW 12:34:56-12:34:56- band Width= 0\r");
 }
 
@@ -53,12 +53,12 @@ TEST(SkylineSetup, CantileverHasSixEquationsAndProfile21) {
     SolverState s = Cantilever().Build();
     FakeIo io;
     SkylineSetup(s, io);
-    EXPECT_EQ(s.neq, 6);
-    EXPECT_EQ(s.nprof, 21);
+    EXPECT_EQ(s.stiffness.equations, 6);
+    EXPECT_EQ(s.stiffness.length, 21);
     // Column heights 0..5: diagonal addresses 1, 2, 4, 7, 11, 16, 22.
     const int expect[] = {1, 2, 4, 7, 11, 16, 22};
     for (int k = 1; k <= 7; ++k)
-        EXPECT_EQ(s.diag(k), expect[k - 1]) << k;
+        EXPECT_EQ(s.stiffness.diagonal(k), expect[k - 1]) << k;
     for (int d = 1; d <= 6; ++d) {
         EXPECT_EQ(s.eq(d, 1), -1);
         EXPECT_EQ(s.eq(d, 2), d);
@@ -76,7 +76,7 @@ TEST(SkylineSetup, StoreOneShortOfProfileIs301) {
     // The numbering itself only reports it.
     SolverState again = Cantilever().Build(20);
     EXPECT_EQ(NumberEquations(again), SkylineStatus::kStoreTooSmall);
-    EXPECT_EQ(again.nprof, 21);
+    EXPECT_EQ(again.stiffness.length, 21);
 }
 
 TEST(SkylineSetup, TiedDofsFollowMasterChainWhateverTheNumbering) {
@@ -114,7 +114,7 @@ TEST(SkylineSetup, TiedDofsFollowMasterChainWhateverTheNumbering) {
     SolverState s2 = mm2.Build();
     SkylineSetup(s2, io);
     EXPECT_EQ(s2.eq(2, 2), -1);
-    EXPECT_EQ(s2.neq, 5);
+    EXPECT_EQ(s2.stiffness.equations, 5);
 }
 
 TEST(SkylineSetup, InputFaultsStopWithTheRecordsCode) {
@@ -185,15 +185,15 @@ TEST(SkylineSetup, InputFaultsStopWithTheRecordsCode) {
 void FillProfile(SolverState& s, const std::vector<std::vector<double>>& k,
                  const std::vector<int>& h) {
     const int n = static_cast<int>(k.size());
-    s.neq = n;
-    s.diag.Create(1, n + 1);
-    s.diag(1) = 1;
+    s.stiffness.equations = n;
+    s.stiffness.diagonal.Create(1, n + 1);
+    s.stiffness.diagonal(1) = 1;
     for (int c = 1; c <= n; ++c)
-        s.diag(c + 1) = s.diag(c) + h[c - 1] + 1;
-    s.a.Create(1, s.diag(n + 1));
+        s.stiffness.diagonal(c + 1) = s.stiffness.diagonal(c) + h[c - 1] + 1;
+    s.stiffness.store.Create(1, s.stiffness.diagonal(n + 1));
     for (int c = 1; c <= n; ++c)
         for (int j = 0; j <= h[c - 1]; ++j)
-            s.a(s.diag(c) + j) = k[c - j - 1][c - 1];
+            s.stiffness.store(s.stiffness.diagonal(c) + j) = k[c - j - 1][c - 1];
     s.eq_load.Create(1, n + 1);
 }
 
@@ -223,8 +223,8 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
         for (int i = 1; i <= n; ++i)
             s.eq_load(i) = rhs[i - 1];
         FakeIo io;
-        EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk);
-        SkylineSolve(s, KeyBStops(io));
+        EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk);
+        SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
         // Dense Gaussian elimination for the reference.
         std::vector<std::vector<double>> m = k;
         std::vector<double> b = rhs;
@@ -250,22 +250,22 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
 TEST(SkylineDecompose, NonPositivePivotIs401) {
     SolverState s;
     FillProfile(s, {{1, 1}, {1, 1}}, {0, 1}); // second pivot exactly 0
-    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kNonPositivePivot);
+    EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kNonPositivePivot);
     SolverState neg;
     FillProfile(neg, {{-2}}, {0});
-    EXPECT_EQ(SkylineDecompose(neg), SkylineStatus::kNonPositivePivot);
+    EXPECT_EQ(SkylineDecompose(neg.stiffness), SkylineStatus::kNonPositivePivot);
 }
 
 TEST(SkylineDecompose, OneEquationGetsThePivotTest) {
     SolverState zero;
     FillProfile(zero, {{0}}, {0});
-    EXPECT_EQ(SkylineDecompose(zero), SkylineStatus::kNonPositivePivot);
+    EXPECT_EQ(SkylineDecompose(zero.stiffness), SkylineStatus::kNonPositivePivot);
     SolverState one;
     FillProfile(one, {{4}}, {0});
     one.eq_load(1) = 10;
     FakeIo io;
-    EXPECT_EQ(SkylineDecompose(one), SkylineStatus::kOk);
-    SkylineSolve(one, KeyBStops(io));
+    EXPECT_EQ(SkylineDecompose(one.stiffness), SkylineStatus::kOk);
+    SkylineSolve(one.stiffness, one.eq_load, KeyBStops(io));
     EXPECT_DOUBLE_EQ(one.eq_load(1), 2.5);
 }
 
@@ -277,11 +277,18 @@ TEST(SkylineDecompose, ProfileBeyondItsTablesIsTheErrorStop) {
         void (*spoil)(SolverState&);
     };
     const Case cases[] = {
-        {"store one short", [](SolverState& s) { s.a.Create(1, s.diag(s.neq + 1) - 2); }},
-        {"column above equation 1", [](SolverState& s) { s.diag(2) = 3, s.diag(3) = 4; }},
-        {"falling address", [](SolverState& s) { s.diag(3) = s.diag(2) - 1; }},
-        {"address table short", [](SolverState& s) { s.diag.Create(1, s.neq); }},
-        {"load vector short", [](SolverState& s) { s.eq_load.Create(1, s.neq - 1); }},
+        {"store one short",
+         [](SolverState& s) {
+             s.stiffness.store.Create(1, s.stiffness.diagonal(s.stiffness.equations + 1) - 2);
+         }},
+        {"column above equation 1",
+         [](SolverState& s) { s.stiffness.diagonal(2) = 3, s.stiffness.diagonal(3) = 4; }},
+        {"falling address",
+         [](SolverState& s) { s.stiffness.diagonal(3) = s.stiffness.diagonal(2) - 1; }},
+        {"address table short",
+         [](SolverState& s) { s.stiffness.diagonal.Create(1, s.stiffness.equations); }},
+        {"load vector short",
+         [](SolverState& s) { s.eq_load.Create(1, s.stiffness.equations - 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,7 +297,8 @@ TEST(SkylineDecompose, ProfileBeyondItsTablesIsTheErrorStop) {
         c.spoil(s);
         FakeIo io;
         EXPECT_EQ(kvx::test::StopNumber([&] {
-                      if (SkylineDecompose(s) == SkylineStatus::kOk) SkylineSolve(s, KeyBStops(io));
+                      if (SkylineDecompose(s.stiffness) == SkylineStatus::kOk)
+                          SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
                   }),
                   kErrSubscriptOutOfRange);
     }
@@ -301,15 +309,16 @@ TEST(SkylineSolve, KeyBEndsTheRunOtherKeysAreIgnored) {
     SolverState s;
     FillProfile(s, k, {0, 1, 1});
     FakeIo io;
-    EXPECT_EQ(SkylineDecompose(s), SkylineStatus::kOk);
+    EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk);
     io.keys = {'x', 'C'};
     s.eq_load(1) = 1;
-    EXPECT_EQ(SkylineSolve(s, KeyBStops(io)), SkylineStatus::kOk); // both keys taken, ignored
+    EXPECT_EQ(SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)),
+              SkylineStatus::kOk); // both keys taken, ignored
     EXPECT_TRUE(io.keys.empty());
     EXPECT_TRUE(test::Near(s.eq_load(1), 0.75));
     for (int key : {'B', 'b'}) { // with or without SHIFT
         io.keys = {key};
-        EXPECT_EQ(SkylineSolve(s, KeyBStops(io)), SkylineStatus::kStopped)
+        EXPECT_EQ(SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)), SkylineStatus::kStopped)
             << static_cast<char>(key);
     }
 }

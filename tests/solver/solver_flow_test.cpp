@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "platform/thread_placement.h"
 #include "solver/file_helpers.h"
 #include "solver/support/run_fixture.h"
 
@@ -357,10 +359,23 @@ TEST_F(SolverRun, KeyBInABackSubstitutionStopsTheRunOtherKeysDoNot) {
     EXPECT_EQ(test::ResultSlot(dsp, kDisplacementRecords, 2, 2, 2), 0.0f); // case 2 not stored
 }
 
+// Five load cases of one to five tip loads each, so that each leaves the page at a line of
+// its own.
+std::string FiveCasesOfTheirOwnLength() {
+    std::string text = WithLine(test::CantileverCdt(), 8, "5,0,0");
+    text.resize(text.rfind("TIP LOAD"));
+    for (int c = 1; c <= 5; ++c) {
+        text += "TIP LOAD                 \n" + std::to_string(c) + ",0,0,0,0\n";
+        for (int r = 1; r <= c; ++r)
+            text += "2,0,0,-10,0,0,0,0\n";
+    }
+    return text;
+}
+
 // While a case is solved the next is read: a stop leaves the listing as it stood before the
 // next case, as when the cases are read in turn.
 TEST_F(SolverRun, AStopLeavesTheListingAsItStoodBeforeTheNextCase) {
-    Run(FiveCases());
+    Run(FiveCasesOfTheirOwnLength());
     ASSERT_EQ(r_.status, kRunDone);
     const std::string full = r_.listing;
     struct Stop {
@@ -386,17 +401,70 @@ TEST_F(SolverRun, AStopLeavesTheListingAsItStoodBeforeTheNextCase) {
     };
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.what);
+        // On one thread nothing is read before it is taken: the listing and its page count
+        // as a stop must leave them.
+        int lines_left = 0;
+        {
+            const test::OneThread one_thread;
+            r_ = RunResult{};
+            r_.io.on_progress = stop.key;
+            RunOn("FRAME.CDT");
+            ASSERT_EQ(r_.status, kRunStopped);
+            lines_left = state_->lines_left;
+        }
+        const std::string one_thread_listing = r_.listing;
         r_ = RunResult{};
         r_.io.on_progress = stop.key;
         RunOn("FRAME.CDT");
         ASSERT_EQ(r_.status, kRunStopped);
         const std::string& cut = r_.listing;
+        EXPECT_EQ(cut, one_thread_listing);
+        EXPECT_EQ(state_->lines_left, lines_left);
         ASSERT_LT(cut.size(), full.size());
         EXPECT_EQ(full.substr(0, cut.size()), cut);
         EXPECT_EQ(Count(cut, "TIP LOAD"), stop.cases_listed);
         // What the stopped run lacks begins with the next case's page.
         EXPECT_EQ(full.substr(cut.size(), 3), "\f\r\n");
     }
+}
+
+// The threads of this process now.
+int ThreadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+    return -1;
+}
+
+// Three cases of 1000 rows: the next case is read ahead, and the listing is printed in
+// pieces, on helper threads unless the run is asked for one thread.
+TEST_F(SolverRun, OneThreadRunsStartNoHelperAndListTheSame) {
+    std::string text = WithLine(test::CantileverCdt(), 8, "3,0,0");
+    text.resize(text.rfind("TIP LOAD"));
+    for (int c = 1; c <= 3; ++c) {
+        text += "TIP LOADS                \n1000,0,0,0,0\n";
+        for (int r = 1; r <= 1000; ++r)
+            text += "2,0,0," + std::to_string(-r) + ",0,0,0,0\n";
+    }
+    int most = 0;
+    const auto count = [&most](HeadlessSolverIo&) { most = std::max(most, ThreadCount()); };
+    std::string one_thread_listing;
+    {
+        const test::OneThread one_thread;
+        r_.io.on_progress = count;
+        Run(text);
+        ASSERT_EQ(r_.status, kRunDone);
+        EXPECT_EQ(most, 1);
+        one_thread_listing = r_.listing;
+    }
+    if (UsableCpuCount() < 2 || !HelperThreadsAllowed()) GTEST_SKIP() << "one thread";
+    most = 0;
+    r_ = RunResult{};
+    r_.io.on_progress = count;
+    Run(text);
+    ASSERT_EQ(r_.status, kRunDone);
+    EXPECT_GT(most, 1);
+    EXPECT_EQ(r_.listing, one_thread_listing);
 }
 
 // An error in reading a case, read while the case before was solved, comes when the case
@@ -505,8 +573,8 @@ TEST_F(SolverRun, StoreSizeIsBoundedByTheFullTriangleAnd32767) {
     SizeProfileStore(*state_, r_.io);
     EXPECT_NE(r_.io.progress.find("Free Area : (Dimension Size) = 52000:( 32767)\r"),
               std::string::npos);
-    EXPECT_EQ(state_->store_size, 32767);
-    EXPECT_EQ(state_->a.hi(), 32767);
+    EXPECT_EQ(state_->stiffness.capacity, 32767);
+    EXPECT_EQ(state_->stiffness.store.hi(), 32767);
 }
 
 } // namespace

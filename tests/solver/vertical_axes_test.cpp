@@ -52,8 +52,7 @@ TEST(VerticalMemberAxes, MatchTheGeometricDefinition) {
         mm.Material(1000, 400);
         mm.Section(1, 0, 0, 1, 1, 1);
         mm.Member(1, 2, 1, 1, c.angle);
-        SolverState s = mm.Build();
-        MemberRotation(s, 1);
+        const DirectionCosines s = MemberRotation(mm.Build(), 1);
 
         const V3 x{0, c.length > 0 ? 1.0 : -1.0, 0};
         V3 y, z;

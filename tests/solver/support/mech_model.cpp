@@ -52,10 +52,9 @@ SolverState MechModel::Build(double store_size) const {
     s.nspring = static_cast<int>(springs_.size());
     s.ninclined = static_cast<int>(inclined_.size());
     s.nlc = 1;
-    s.store_size = store_size;
+    s.stiffness.capacity = store_size;
     const int nn = s.nn, ndof = 6 * nn;
     ReadCoefficientTables(s);
-    PrepareWorkTables(s);
     s.x.Create(1, nn), s.y.Create(1, nn), s.z.Create(1, nn);
     s.restraint_upper.Create(1, nn), s.restraint_lower.Create(1, nn);
     s.restraint.Create(1, ndof), s.cum_restrained.Create(1, ndof);
@@ -132,7 +131,7 @@ SolverState MechModel::Build(double store_size) const {
 void StiffnessPhases(SolverState& s, SolverIo& io) {
     SkylineSetup(s, io);
     AssembleStiffness(s, io);
-    if (SkylineDecompose(s) != SkylineStatus::kOk) io.Fatal(s, 401);
+    if (SkylineDecompose(s.stiffness) != SkylineStatus::kOk) io.Fatal(s, 401);
 }
 
 void NewCase(SolverState& s) {
@@ -147,10 +146,11 @@ void NewCase(SolverState& s) {
 }
 
 void SolveCase(SolverState& s, SolverIo& io) {
-    AssembleLoadVector(s);
-    if (SkylineSolve(s, KeyBStops(io)) == SkylineStatus::kStopped) throw test::RunEnded{};
-    ExpandDisplacements(s);
-    MemberEndForces(s);
+    AssembleLoadVector(s, s);
+    if (SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)) == SkylineStatus::kStopped)
+        throw test::RunEnded{};
+    ExpandDisplacements(s, s.eq_load, s.prescribed);
+    MemberEndForces(s, s.dof_force, s.end_force);
 }
 
 void AddNodeLoad(SolverState& s, int n, int d, double value) {

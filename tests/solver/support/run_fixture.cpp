@@ -1,5 +1,6 @@
 #include "solver/support/run_fixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -23,6 +24,18 @@ void TempDirTest::WriteCrLf(const std::string& name, const std::string& text) {
 void TempDirTest::CopyForm() {
     fs::copy_file(fs::path(KVX_SOURCE_DIR) / "data" / "FORM.dat", "FORM.dat",
                   fs::copy_options::overwrite_existing);
+}
+
+OneThread::OneThread() {
+    if (const char* v = std::getenv("KVX_THREADS")) had_ = true, before_ = v;
+    ::setenv("KVX_THREADS", "1", 1);
+}
+
+OneThread::~OneThread() {
+    if (had_)
+        ::setenv("KVX_THREADS", before_.c_str(), 1);
+    else
+        ::unsetenv("KVX_THREADS");
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {

@@ -57,6 +57,20 @@ class SolverRunTest : public TempDirTest {
     RunResult r_;
 };
 
+// While it lives, the programs run everything on their own thread (KVX_THREADS=1); the
+// setting before it comes back after.
+class OneThread {
+  public:
+    OneThread();
+    ~OneThread();
+    OneThread(const OneThread&) = delete;
+    OneThread& operator=(const OneThread&) = delete;
+
+  private:
+    bool had_ = false;
+    std::string before_;
+};
+
 // Splits CR LF text into lines (no trailing empty line after the last CR LF).
 std::vector<std::string> CrLfLines(const std::string& text);
 
