@@ -26,6 +26,7 @@ constexpr const char* kReadingMessage = "ただ今、ＦＩＬＥよりＤＡＴ
 constexpr const char* kWritingMessage = "ただ今、ＦＩＬＥよりＤＡＴＡの書込中";
 constexpr const char* kKeepQuestion = "元のデ－タＦＩＬＥを保存しますか";
 constexpr const char* kBusyMessage = "このデータディレクトリは別の kvxinp が使っています";
+constexpr const char* kTextAfterModel = "モデルの後の余分なデ－タは読まず、保存しません";
 
 constexpr const char* kReplaceQuestion = "既にあるＦＩＬＥを置き換えますか";
 constexpr const char* kLostCasesStart = "荷重ケ－ス ";
@@ -139,11 +140,12 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
     const std::string path = DosJoinPath(state.data_directory, state.model_file_name);
     WaitMessage(kit, kReadingMessage);
     std::string failed_file = path;
+    AfterLastRecord after = AfterLastRecord::kNothing;
     try {
         // The whole file is read before any work file is written, so that one that does
         // not read leaves nothing behind.
         auto whole = std::make_unique<WholeModel>();
-        LoadWholeModel(path, *whole);
+        after = LoadWholeModel(path, *whole);
         ModelData& model = state.model;
         model = whole->data;
         for (int c = 1; c <= model.load_case_count; ++c) {
@@ -161,6 +163,8 @@ ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* f
         return ReadResult::kFailed;
     }
     kit.WinClose();
+    // A save writes the model only: the user hears of what it leaves out now.
+    if (after == AfterLastRecord::kText) FileErrorWindow(kit, path, kTextAfterModel);
     return ReadResult::kRead;
 }
 

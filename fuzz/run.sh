@@ -38,6 +38,8 @@ seeds_for() {
     editor_io) echo "$models $root/tests/editor/fixtures/loads.kmd" ;;
     form_file) echo "$root/data/FORM.dat" ;;
     solver_rnm) echo "$root/tests/reorder/fixtures/frame.rnm.expected" ;;
+    plot_data) echo "$root/tests/plotter/fixtures/PORTAL.CDT $root/tests/plotter/fixtures/ANGLE.CDT
+        $root/tests/reorder/fixtures/frame.cdt.expected" ;;
     esac
 }
 

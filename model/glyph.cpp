@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "model/format_field.h"
 #include "model/text_file.h"
@@ -74,11 +73,13 @@ bool SlotValid(std::span<const int16_t> s, int w, int h, int colour) {
     return true;
 }
 
-// Reads exactly 900 lines of one 16-bit integer each; false for anything else.
+// Reads exactly 900 lines of one 16-bit integer each; false for a missing file or any other
+// content. Like every input it is read only when it is a regular file of a bounded size
+// (else the error stop naming it), so a FIFO, a device or a directory there is refused.
 bool ReadCache(const std::string& path, GlyphTables& tables) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> read = ReadFileIfPresent(path, kSmallInputLimit);
+    if (!read) return false;
+    const std::string& data = *read;
     if (data.size() > 900 * 10) return false;
     Table<int16_t>* order[3] = {&tables.upright, &tables.turned, &tables.yellow};
     std::size_t pos = 0;

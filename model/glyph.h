@@ -40,8 +40,9 @@ struct LabelHistory {
 };
 
 // Selects the graphic mode and the window (0, 0)-(639, 399) with y upwards, then reads the
-// glyph tables from the cache file, or, when it is missing or not a cache this program
-// wrote, renders them at the bottom-left of the drawing page and writes the file.
+// glyph tables from the cache file, or, when it is missing or a regular file that is not a
+// cache this program wrote, renders them at the bottom-left of the drawing page and writes
+// the file. A cache that is no regular file, or above 1 MiB, is the error stop 53 naming it.
 void LoadGlyphCache(GraphicScreen& screen, GlyphTables& tables,
                     const std::string& path = kGlyphCacheFile);
 

@@ -299,9 +299,10 @@ void WriteWholeModel(TextFileWriter& out, const WholeModel& model) {
         WriteCombinationSection(out, m, k);
 }
 
-void LoadWholeModel(const std::string& path, WholeModel& model) {
+AfterLastRecord LoadWholeModel(const std::string& path, WholeModel& model) {
     ValueStream in = ValueStream::FromFile(path);
     ReadWholeModel(in, model);
+    return in.ItemsLeft() ? AfterLastRecord::kText : AfterLastRecord::kNothing;
 }
 
 void SaveWholeModel(const std::string& path, const WholeModel& model) {

@@ -85,8 +85,12 @@ struct WholeModel {
 
 void ReadWholeModel(ValueStream& in, WholeModel& model);
 void WriteWholeModel(TextFileWriter& out, const WholeModel& model);
+// What follows the last record of a model in its file: nothing but blanks and line ends, or
+// text, which no reader takes and a file written from the model does not hold.
+enum class AfterLastRecord { kNothing, kText };
+
 // The file at path; the writer goes through a temporary file and a rename.
-void LoadWholeModel(const std::string& path, WholeModel& model);
+AfterLastRecord LoadWholeModel(const std::string& path, WholeModel& model);
 void SaveWholeModel(const std::string& path, const WholeModel& model);
 
 } // namespace kvx

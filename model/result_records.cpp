@@ -1,5 +1,7 @@
 #include "model/result_records.h"
 
+#include "model/text_file.h"
+
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -86,6 +88,8 @@ RecordFile::RecordFile(const std::string& path, const ResultLayout& layout, Mode
     f_.seekg(0, std::ios::end);
     const std::streamoff end = f_.tellg();
     if (end < 0) RaiseErrorStop(kErrFileNotFound, path); // not a file that can be sought
+    if (mode == Mode::kRead && static_cast<unsigned long long>(end) > kResultInputLimit)
+        RaiseErrorStop(kErrFileNotFound, path + ": larger than any such file can be");
     size_ = end;
 }
 

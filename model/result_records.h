@@ -117,7 +117,8 @@ class ResultImage {
 };
 
 // Record access to one result file; records are numbered from 1. An existing file is opened
-// only when it is a regular file (else ERR=53). Reads are checked against the file's length:
+// only when it is a regular file (else ERR=53), and read only when it is at most 64 MiB
+// (kResultInputLimit; else ERR=53). Reads are checked against the file's length:
 // a record beyond its end is the general error stop (ERR=62), never a read past the end.
 class RecordFile {
   public:

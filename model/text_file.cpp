@@ -48,12 +48,18 @@ RunLock::~RunLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string ReadWholeFile(const std::string& path, std::size_t max_bytes) {
+namespace {
+
+// The bytes of a file as ReadWholeFile reads them; nothing for a missing file when that is
+// allowed.
+std::optional<std::string> ReadFile(const std::string& path, std::size_t max_bytes,
+                                    bool missing_allowed) {
     FinishUnfinishedCommit(path);
     // Not blocking in open() on a FIFO; the type is tested on the open file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
+        if (missing_allowed && err == ENOENT) return std::nullopt;
         RaiseErrorStopAt(err == EACCES || err == EPERM ? kErrDiskWriteProtected : kErrFileNotFound,
                          path + ": " + std::strerror(err));
     }
@@ -87,6 +93,16 @@ std::string ReadWholeFile(const std::string& path, std::size_t max_bytes) {
     }
     ::close(fd);
     return bytes;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& path, std::size_t max_bytes) {
+    return *ReadFile(path, max_bytes, false);
+}
+
+std::optional<std::string> ReadFileIfPresent(const std::string& path, std::size_t max_bytes) {
+    return ReadFile(path, max_bytes, true);
 }
 
 } // namespace kvx

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,18 +37,26 @@ class TextFileWriter {
     std::string bytes_;
 };
 
-// No limit on the size of a file read whole.
-inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
+// The size limit of the model inputs (model file, load-case work files, analysis data file,
+// the solver's own intermediate files): a model at every capacity is written in under 5 MB,
+// so a file above 64 MiB is no such file, and reading it whole could exhaust the memory.
+inline constexpr std::size_t kModelInputLimit = std::size_t(64) << 20;
 // The size limit of the small text inputs (listing form file, drive settings, node number
-// map): far above any real one, so that a device read as a file cannot fill the memory.
+// map, digit glyph cache): far above any real one, so that a device read as a file cannot
+// fill the memory.
 inline constexpr std::size_t kSmallInputLimit = 1 << 20;
+// The size limit of a result record file read: 64 MiB, far above the 480 KB of the largest
+// (200 members of 2400 bytes).
+inline constexpr std::size_t kResultInputLimit = std::size_t(64) << 20;
 
 // The bytes of a file, after an unfinished commit of its model is settled (atomic_write.h).
 // It is opened only when it is a regular file (tested on the open file, without waiting on
 // a FIFO); one that is missing or not a regular file ends in the error stop 53, a
 // permission problem in 70, a file beyond max_bytes in 53; the message names the file and
 // the cause.
-std::string ReadWholeFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
+std::string ReadWholeFile(const std::string& path, std::size_t max_bytes = kModelInputLimit);
+// The same, but nothing for a file that does not exist.
+std::optional<std::string> ReadFileIfPresent(const std::string& path, std::size_t max_bytes);
 
 // An advisory lock on a program's input file for the length of a run, so that two runs on
 // one file cannot interleave their outputs. A file another run holds is the general error

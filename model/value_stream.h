@@ -16,8 +16,8 @@ namespace kvx {
 
 class ValueStream {
   public:
-    // The whole file; one that cannot be opened ends in the error stop 53.
-    static ValueStream FromFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
+    // The whole file; one that cannot be opened, or above max_bytes, ends in the error stop 53.
+    static ValueStream FromFile(const std::string& path, std::size_t max_bytes = kModelInputLimit);
     explicit ValueStream(std::string bytes, std::string name = {});
 
     // The next line without its line end (CR LF or LF); error stop 62 at end of file.
@@ -31,6 +31,8 @@ class ValueStream {
     int ReadInt();
     // No byte is left to read.
     bool AtEnd() const { return pos_ >= bytes_.size(); }
+    // Something besides blanks and line ends is left to read.
+    bool ItemsLeft() const { return ItemStart() < bytes_.size(); }
 
     const std::string& name() const { return name_; }
     // The error stop of a check on the item read last (a count beyond its table): the

@@ -41,6 +41,10 @@ constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr int kHandled[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int kHandledCount = static_cast<int>(std::size(kHandled));
 struct sigaction g_old_actions[kHandledCount];
+// A fault ends the program too: the terminal is given back before it does.
+constexpr int kFaults[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFaultCount = static_cast<int>(std::size(kFaults));
+struct sigaction g_old_fault_actions[kFaultCount];
 bool g_exit_hook = false;
 
 void WriteAll(const char* s, std::size_t n) {
@@ -85,6 +89,20 @@ void RestoreTerminal() {
 void OnSignal(int sig) {
     RestoreTerminal();
     signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// The terminal back, then the action the fault had before (the default, or a sanitizer's
+// report), taken again: a fault's instruction faults again on return, a sent signal is
+// raised again.
+void OnFault(int sig) {
+    RestoreTerminal();
+    for (int i = 0; i < kFaultCount; ++i)
+        if (kFaults[i] == sig) {
+            struct sigaction old = g_old_fault_actions[i];
+            if (old.sa_handler == SIG_IGN) old.sa_handler = SIG_DFL;
+            sigaction(sig, &old, nullptr);
+        }
     raise(sig);
 }
 
@@ -253,6 +271,10 @@ void TerminalFrontEnd::Start(Machine&) {
         sa.sa_handler = HandlerOf(kHandled[i]);
         sigaction(kHandled[i], &sa, &g_old_actions[i]);
     }
+    sa.sa_handler = OnFault;
+    sa.sa_flags = SA_RESETHAND;
+    for (int i = 0; i < kFaultCount; ++i)
+        sigaction(kFaults[i], &sa, &g_old_fault_actions[i]);
     if (!g_exit_hook) {
         g_exit_hook = true;
         std::atexit(AtExitRestore);
@@ -269,6 +291,8 @@ void TerminalFrontEnd::Stop() {
     RestoreTerminal();
     for (int i = 0; i < kHandledCount; ++i)
         sigaction(kHandled[i], &g_old_actions[i], nullptr);
+    for (int i = 0; i < kFaultCount; ++i)
+        sigaction(kFaults[i], &g_old_fault_actions[i], nullptr);
 }
 
 bool TerminalFrontEnd::ReleaseTerminal(std::string&) {

@@ -5,6 +5,7 @@
 
 #include "kit/file_select.h"
 #include "kit/helpers_path.h"
+#include "model/model_file.h"
 #include "model/result_records.h"
 #include "model/value_stream.h"
 #include "platform/atomic_write.h"
@@ -24,8 +25,7 @@ struct Refusal {
     throw Refusal{std::move(reason)};
 }
 
-int Count(ValueStream& in, int capacity, const char* what) {
-    const int n = in.ReadInt();
+int Count(int n, int capacity, const char* what) {
     if (n < 0 || n > capacity) Refuse(std::string(what) + "の数が多すぎます");
     return n;
 }
@@ -40,9 +40,11 @@ int UserNode(const PlotModel& m, int n, bool zero_allowed = false) {
     return k;
 }
 
-void SkipItems(ValueStream& in, int records, int items) {
-    for (long k = 0; k < static_cast<long>(records) * items; ++k)
-        in.ReadReal();
+// Reads `records` records of kind T that the plot model does not keep.
+template <class T> void SkipRecords(ValueStream& in, int records) {
+    T scratch;
+    for (int k = 0; k < records; ++k)
+        ReadRecord(in, scratch);
 }
 
 void ReadMap(PlotModel& m, const std::string& path) {
@@ -53,89 +55,103 @@ void ReadMap(PlotModel& m, const std::string& path) {
     for (int i = 0; i <= kMaxNodes; ++i)
         m.map(i) = static_cast<int16_t>(found == -1 ? 0 : i);
     if (found != -1) return;
-    ValueStream in = ValueStream::FromFile(path);
-    while (!in.AtEnd()) {
+    ValueStream in = ValueStream::FromFile(path, kSmallInputLimit);
+    bool taken[kMaxNodes + 1] = {};
+    // Blank lines after the last pair end the map like its end.
+    while (in.ItemsLeft()) {
         const int a = in.ReadInt(), b = in.ReadInt();
         if (a < 1 || a > kMaxNodes || b < 1 || b > kMaxNodes) Refuse("節点番号が範囲外です");
+        // Two internal nodes drawn at one user node would hide one of them.
+        if (taken[a]) Refuse("節点番号が重複しています");
+        taken[a] = true;
         m.map(b) = static_cast<int16_t>(a);
     }
 }
 
 void ReadStructure(PlotModel& m, ValueStream& in, std::string& frame_name) {
-    frame_name = in.ReadLine();
-    m.node_count = static_cast<int16_t>(Count(in, kMaxNodes, "節点"));
-    const int materials = in.ReadInt(), sections = in.ReadInt();
-    m.member_count = static_cast<int16_t>(Count(in, kMaxMembers, "部材"));
-    m.support_count = static_cast<int16_t>(in.ReadInt());
-    m.inclined_count = static_cast<int16_t>(Count(in, kMaxInclinedNodes, "傾斜節点"));
+    StructureHeader h;
+    ReadStructureHeader(in, h);
+    frame_name = h.frame_name;
+    m.node_count = static_cast<int16_t>(Count(h.node_count, kMaxNodes, "節点"));
+    m.member_count = static_cast<int16_t>(Count(h.member_count, kMaxMembers, "部材"));
+    m.support_count = static_cast<int16_t>(h.elastic_support_count);
+    m.inclined_count =
+        static_cast<int16_t>(Count(h.inclined_node_count, kMaxInclinedNodes, "傾斜節点"));
     // The result files hold one record per internal node: each needs a user number.
     for (int i = 1; i <= m.node_count; ++i)
         if (m.map(i) < 1 || m.map(i) > m.node_count) Refuse("節点番号が範囲外です");
     for (int r = 0; r < m.node_count; ++r) {
-        const int n = in.ReadInt();
-        const float x = in.ReadReal(), y = in.ReadReal(), z = in.ReadReal();
-        const float restraint = in.ReadReal();
-        const int master = in.ReadInt();
-        const int k = UserNode(m, n);
-        m.x(k) = x, m.y(k) = y, m.z(k) = z;
-        m.restraint(k) = restraint;
-        m.master(k) = static_cast<int16_t>(UserNode(m, master, true));
+        NodeRecord node;
+        ReadRecord(in, node);
+        const int k = UserNode(m, node.number);
+        m.x(k) = node.x, m.y(k) = node.y, m.z(k) = node.z;
+        m.restraint(k) = node.restraint;
+        m.master(k) = static_cast<int16_t>(UserNode(m, node.master, true));
     }
-    for (int r = 0; r < materials + sections; ++r)
-        in.ReadLine();
+    SkipRecords<MaterialRecord>(in, h.material_count);
+    SkipRecords<SectionRecord>(in, h.section_count);
     for (int r = 0; r < m.member_count; ++r) {
-        const int n = in.ReadInt(), i = in.ReadInt(), j = in.ReadInt();
-        in.ReadReal(); // material
-        in.ReadReal(); // section
-        const float angle = in.ReadReal();
-        const int code = in.ReadInt();
+        MemberRecord member;
+        ReadRecord(in, member);
+        const int n = member.number;
         // The drawings run over members 1 to the member count: a number beyond it would
         // leave one of them without ends.
         if (n < 1 || n > m.member_count) Refuse("部材番号が範囲外です");
-        m.start(n) = static_cast<int16_t>(UserNode(m, i));
-        m.end(n) = static_cast<int16_t>(UserNode(m, j));
-        // A negative angle names the internal number of the member's reference node.
+        m.start(n) = static_cast<int16_t>(UserNode(m, member.start));
+        m.end(n) = static_cast<int16_t>(UserNode(m, member.end));
+        // A negative angle names the internal number of the member's reference node; one
+        // beyond the node numbers is refused before it becomes an integer.
+        const float angle = member.angle;
         if (angle < 0) {
             const float ref = -angle;
-            if (ref != std::floor(ref)) Refuse("参照節点番号が範囲外です");
+            if (ref != std::floor(ref) || ref > kMaxNodes) Refuse("参照節点番号が範囲外です");
             m.reference(n) = static_cast<int16_t>(UserNode(m, static_cast<int>(ref)));
         } else {
             m.reference(n) = 0;
         }
         m.angle(n) = angle;
-        m.end_code(n) = static_cast<int16_t>(code);
+        m.end_code(n) = static_cast<int16_t>(member.end_code);
     }
-    SkipItems(in, m.support_count, 7);
+    SkipRecords<ElasticSupportRecord>(in, m.support_count);
     for (int r = 1; r <= m.inclined_count; ++r) {
+        InclinedNodeRecord rec;
+        ReadRecord(in, rec);
         PlotModel::Inclined& row = m.inclined(r);
-        const int n = in.ReadInt(), q = in.ReadInt(), p = in.ReadInt();
-        row.node = static_cast<int16_t>(UserNode(m, n));
-        row.x_node = static_cast<int16_t>(UserNode(m, q));
-        row.y_node = static_cast<int16_t>(UserNode(m, p));
+        row.node = static_cast<int16_t>(UserNode(m, rec.node));
+        row.x_node = static_cast<int16_t>(UserNode(m, rec.x_node));
+        row.y_node = static_cast<int16_t>(UserNode(m, rec.y_node));
     }
 }
 
+// The load count line of a load case section, then its five record groups, skipped.
+void SkipLoadRecords(ValueStream& in) {
+    int counts[5];
+    for (int& n : counts)
+        n = in.ReadInt();
+    SkipRecords<NodeLoadRecord>(in, counts[0]);
+    SkipRecords<PrescribedDisplacementRecord>(in, counts[1]);
+    SkipRecords<MemberLoadRecord>(in, counts[2]);
+    SkipRecords<TemperatureLoadRecord>(in, counts[3]);
+    SkipRecords<PrestressLoadRecord>(in, counts[4]);
+}
+
 void ReadLoadControl(PlotModel& m, ValueStream& in) {
-    m.load_case_count = static_cast<int16_t>(Count(in, kMaxLoadCases, "荷重ケ－ス"));
-    m.combination_count = static_cast<int16_t>(Count(in, kMaxCombinations, "組合せ荷重"));
+    m.load_case_count = static_cast<int16_t>(Count(in.ReadInt(), kMaxLoadCases, "荷重ケ－ス"));
+    m.combination_count = static_cast<int16_t>(Count(in.ReadInt(), kMaxCombinations, "組合せ荷重"));
     m.influence_flag = static_cast<int16_t>(in.ReadInt());
-    // Items per record of the five load kinds: node loads, prescribed displacements,
-    // member loads, temperature loads, prestress loads.
-    constexpr int kLoadItems[5] = {8, 7, 5, 3, 8};
     for (int c = 1; c <= m.load_case_count; ++c) {
         m.case_name(c) = in.ReadLine();
-        int counts[5];
-        for (int& n : counts)
-            n = in.ReadInt();
-        for (int k = 0; k < 5; ++k)
-            SkipItems(in, counts[k], kLoadItems[k]);
+        SkipLoadRecords(in);
     }
     for (int k = 1; k <= m.combination_count; ++k) {
         m.combination_name(k) = in.ReadLine();
-        m.term_count(k) = static_cast<int16_t>(Count(in, kMaxCombinationTerms, "組合せ項"));
+        m.term_count(k) =
+            static_cast<int16_t>(Count(in.ReadInt(), kMaxCombinationTerms, "組合せ項"));
         for (int t = 1; t <= m.term_count(k); ++t) {
-            m.term_case(k, t) = static_cast<int16_t>(in.ReadInt());
-            m.term_factor(k, t) = in.ReadReal();
+            CombinationTerm term;
+            ReadRecord(in, term);
+            m.term_case(k, t) = static_cast<int16_t>(term.load_case);
+            m.term_factor(k, t) = term.factor;
         }
     }
 }
@@ -185,8 +201,16 @@ DisplacementTable MakeDisplacementTable(const PlotModel& model) {
 
 namespace {
 
-// Case column c of a result file, or nothing (after a message) when the file is missing or
-// holds fewer records than the model needs.
+// The largest result value taken: far beyond any real structure's, and small enough that
+// scales and combination factors cannot take it beyond the 4-byte reals the drawing uses.
+constexpr float kLargestResult = 1e30f;
+
+bool ResultValueFits(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kLargestResult;
+}
+
+// Case column c of a result file, or nothing (after a message naming the file) when the file
+// is missing, holds fewer records than the model needs or a value that is not a result.
 std::optional<ResultColumn> ReadColumn(PlotterState& s, const std::string& name,
                                        const ResultLayout& layout, int records, int c) {
     const std::string path = DosDataPath(s.data_directory, name);
@@ -201,7 +225,14 @@ std::optional<ResultColumn> ReadColumn(PlotterState& s, const std::string& name,
         return std::nullopt;
     }
     try {
-        return ReadCaseColumn(path, layout, records, c);
+        ResultColumn col = ReadCaseColumn(path, layout, records, c);
+        for (int r = 1; r <= records; ++r)
+            for (int k = 1; k <= layout.components; ++k)
+                if (!ResultValueFits(col.values(r, k))) {
+                    Notice(s, name + "：結果ファイルの値が範囲外です");
+                    return std::nullopt;
+                }
+        return col;
     } catch (const ErrorStop& e) {
         Notice(s, name + (e.number() == kErrInputPastEnd ? "：結果ファイルが短すぎます"
                                                          : "：結果ファイルが読めません"));

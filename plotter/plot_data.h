@@ -17,8 +17,9 @@ namespace kvx::plotter {
 bool ReadAnalysisData(PlotterState& s, const std::string& model_name);
 
 // Displacements of load case c for every node (user numbers 1..node count, degrees of
-// freedom 1-6, global axes). A result file that is missing or too short gives a message
-// and false; the table is then unchanged.
+// freedom 1-6, global axes). A result file that is missing, too short, or holds a value
+// that is not finite or beyond 1E+30 gives a message naming it and false; the table is then
+// unchanged.
 using DisplacementTable = Table2<double>;
 DisplacementTable MakeDisplacementTable(const PlotModel& model);
 bool ReadDisplacementCase(PlotterState& s, const std::string& result_name, int c,

@@ -216,7 +216,8 @@ void ReadNodeNumberMap(SolverState& s) {
     const std::string map = DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RNM"));
     if (DosFileExists(map)) {
         kvx::ValueStream in = kvx::ValueStream::FromFile(map, kSmallInputLimit);
-        while (!in.AtEnd()) {
+        // Blank lines after the last pair end the map like its end.
+        while (in.ItemsLeft()) {
             const int u = in.ReadInt();
             const int i = in.ReadInt();
             s.user_number(i) = static_cast<int16_t>(u);

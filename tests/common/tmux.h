@@ -60,6 +60,14 @@ class TmuxPane {
         RunCommand(Base() + " send-keys -t t -l -- " + ShellQuote(text));
     }
     std::string Screen() { return RunCommand(Base() + " capture-pane -p -t t"); }
+    // A tmux format of the pane, e.g. "#{alternate_on}" (1 on the alternate screen) or
+    // "#{cursor_flag}" (1 with the cursor shown).
+    std::string Format(const std::string& format) {
+        std::string v = RunCommand(Base() + " display-message -p -t t " + ShellQuote(format));
+        while (!v.empty() && v.back() == '\n')
+            v.pop_back();
+        return v;
+    }
     // The pane's scrollback and screen, wrapped lines joined.
     std::string History() { return RunCommand(Base() + " capture-pane -p -J -S - -t t"); }
     // Waits until the pane shows text; false after timeout_ms.

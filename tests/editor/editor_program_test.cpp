@@ -159,6 +159,30 @@ TEST(EditorProgram, AModelReadAndRewrittenInPlaceKeepsItsRecords) {
     EXPECT_EQ(ReadWholeFile(r.dir.File("DRIVE")), "\"" + data + "\",\"R\"\r\n");
 }
 
+// Text after the model's last record is not read and a save cannot keep it: the user is told
+// when the file is read, and the model is read as it stands.
+TEST(EditorProgram, TextAfterTheLastRecordIsToldWhenTheFileIsRead) {
+    for (const char* tail : {"NOTES OF THE LAST RUN\r\n", "1,2,3"}) {
+        EditorRunner r;
+        const std::string data = r.DataDir();
+        r.WriteDrive(data, "R");
+        kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull) + tail);
+        ASSERT_EQ(r.Run({"{RET}", "{RET}", "{SPACE}", "q", "{RIGHT}{RET}"}), 0) << r.end_message;
+        EXPECT_NE(r.screens.at(2).find(data + "/full.kmd"), std::string::npos) << r.screens.at(2);
+        EXPECT_TRUE(Has(r.screens.at(2), u8"モデルの後の余分なデ－タは読まず、保存しません"))
+            << r.screens.at(2);
+        EXPECT_TRUE(Has(r.screens.at(3), u8"入力 / 修正デ－タ")) << r.screens.at(3);
+        EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Canonical(Fixture(kFull)));
+    }
+    // Blank lines and blanks after it are no text: no word.
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data, "R");
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull) + "\r\n  \r\n\n");
+    ASSERT_EQ(r.Run({"{RET}", "{RET}", "q", "{RIGHT}{RET}"}), 0) << r.end_message;
+    EXPECT_TRUE(Has(r.screens.at(2), u8"入力 / 修正デ－タ")) << r.screens.at(2);
+}
+
 TEST(EditorProgram, KeepingTheFileReadWritesTheNewNameElsewhere) {
     EditorRunner r;
     const std::string data = r.DataDir();

@@ -105,6 +105,38 @@ TEST(TextFileWriter, ReadWholeFileOfMissingFileIsErrorStop53) {
     EXPECT_EQ(StopNumber([&] { ReadWholeFile(dir.File("none")); }), kErrFileNotFound);
 }
 
+// The limit is the largest size read; the size is tested before the file is read, and
+// again as it is read (a file that grows past it while read).
+TEST(TextFileWriter, AFileAboveTheSizeLimitIsRefusedByName) {
+    test::TempDir dir;
+    const std::string path = dir.File("F.RNM");
+    const struct {
+        std::size_t size;
+        bool read;
+    } cases[] = {{kSmallInputLimit, true}, {kSmallInputLimit + 1, false}, {0, true}};
+    for (const auto& c : cases) {
+        test::WriteBytes(path, "");
+        std::filesystem::resize_file(path, c.size);
+        if (c.read) {
+            EXPECT_EQ(ReadWholeFile(path, kSmallInputLimit).size(), c.size);
+            EXPECT_EQ(ReadFileIfPresent(path, kSmallInputLimit)->size(), c.size);
+            continue;
+        }
+        try {
+            ReadWholeFile(path, kSmallInputLimit);
+            ADD_FAILURE() << c.size << " bytes read";
+        } catch (const ErrorStop& e) {
+            EXPECT_EQ(e.number(), kErrFileNotFound);
+            EXPECT_EQ(e.detail(), path + ": larger than any such file can be");
+        }
+        EXPECT_EQ(StopNumber([&] { ReadFileIfPresent(path, kSmallInputLimit); }), kErrFileNotFound);
+    }
+    // Only a missing file is no error for ReadFileIfPresent.
+    EXPECT_FALSE(ReadFileIfPresent(dir.File("none"), kSmallInputLimit).has_value());
+    EXPECT_EQ(StopNumber([&] { ReadFileIfPresent(dir.path().string(), kSmallInputLimit); }),
+              kErrFileNotFound);
+}
+
 TEST(DriveSettings, MissingFileGivesEmptyTexts) {
     test::TempDir dir;
     const DriveSettings s = ReadDriveSettings(dir.File("DRIVE"));

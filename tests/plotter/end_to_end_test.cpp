@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sys/wait.h>
 #include <vector>
 
@@ -244,6 +245,16 @@ TEST_F(Executable, APlotOfASolvedModelGoesToANewFileAndTheRunEndsNormally) {
     EXPECT_FALSE(fs::exists("PLOT0002.plt"));
 }
 
+TEST_F(Executable, BlankLinesAfterTheLastPairOfTheMapEndItAsItsEnd) {
+    CopyFixture("PORTAL.CDT");
+    CopyFixture("PORTAL.RNM");
+    const std::string map = ReadBytes("PORTAL.RNM");
+    for (const char* tail : {"\r\n", "\r\n\r\n", "  \r\n \n"}) {
+        std::ofstream("PORTAL.RNM", std::ios::binary) << map << tail;
+        EXPECT_EQ(Run("R{RET}Q{RET}"), 0) << ReadBytes("err.txt");
+    }
+}
+
 // A number beyond the 4-byte range typed into the eye point window is refused: the window
 // opens again on the old values, and the run ends normally.
 TEST_F(Executable, ANumberBeyondTheFourByteRangeTypedIntoTheEyeWindowIsRefused) {
@@ -261,6 +272,60 @@ TEST_F(Executable, ATruncatedFileEndsInTheErrorStopWithAFailureStatus) {
     EXPECT_EQ(Run("R{RET}"), 1);
     EXPECT_NE(ReadBytes("err.txt").find("ERR=62"), std::string::npos) << ReadBytes("err.txt");
 }
+
+} // namespace
+} // namespace kvx::plotter
+
+namespace kvx::plotter {
+namespace {
+
+struct BadValue {
+    const char* file;
+    float value;
+};
+
+class ResultValues : public test::PlotterTest, public ::testing::WithParamInterface<BadValue> {};
+
+// A result value that is not finite, or so large that a scale would take it beyond the reals
+// drawn, is refused as a short file is: a message naming the file, no picture, and the run
+// goes on.
+TEST_P(ResultValues, AValueThatIsNotAResultGivesAMessageNamingTheFile) {
+    const BadValue c = GetParam();
+    ASSERT_TRUE(SolvePortal());
+    const bool forces = std::string(c.file).ends_with("FRC");
+    if (forces)
+        PutResult(c.file, kMemberForceRecords, 2, 6, 1, c.value);
+    else
+        PutResult(c.file, kDisplacementRecords, 3, 2, 1, c.value);
+    // The menu's H or V, case 1, (for forces) Fx; the message's key; back out and Quit.
+    if (forces)
+        TypeAtWaits({"R", "{RET}", "H", "{RET}", "{RET}", "{RET}", "{ESC}", "{ESC}", "Q{RET}"});
+    else
+        TypeAtWaits({"R", "{RET}", "V", "{RET}", "{RET}", "{ESC}", "Q{RET}"});
+    EXPECT_NO_THROW(PlotterMain(*s_));
+    bool named = false;
+    for (const std::string& screen : screens_)
+        named =
+            named || screen.find(std::string(c.file) + test::U("：結果ファイルの値が範囲外です")) !=
+                         std::string::npos;
+    ASSERT_FALSE(screens_.empty());
+    EXPECT_TRUE(named) << screens_.back();
+    EXPECT_NE(screens_.back().find(test::U("メイン　メニュ－")), std::string::npos)
+        << screens_.back();
+}
+
+const float kInf = std::numeric_limits<float>::infinity();
+INSTANTIATE_TEST_SUITE_P(
+    NotFiniteOrHuge, ResultValues,
+    ::testing::Values(BadValue{"PORTAL.DSP", std::numeric_limits<float>::quiet_NaN()},
+                      BadValue{"PORTAL.DSP", kInf}, BadValue{"PORTAL.DSP", -kInf},
+                      BadValue{"PORTAL.DSP", 3e38f},
+                      BadValue{"PORTAL.FRC", std::numeric_limits<float>::quiet_NaN()},
+                      BadValue{"PORTAL.FRC", kInf}, BadValue{"PORTAL.FRC", -kInf},
+                      BadValue{"PORTAL.FRC", 3e38f}, BadValue{"PORTAL.FRC", -3e38f}),
+    [](const auto& info) {
+        return std::string(info.param.file).substr(7) + std::to_string(info.index);
+    });
 
 } // namespace
 } // namespace kvx::plotter

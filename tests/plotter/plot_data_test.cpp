@@ -111,6 +111,16 @@ TEST_F(Readers, AnInternalNumberTheMapDoesNotNameIsRefused) {
     EXPECT_EQ(s_->frame_name, "UNTITLED");
 }
 
+TEST_F(Readers, AMapGivingOneUserNumberToTwoInternalNodesIsRefused) {
+    WriteCrLf("CHAIN.CDT", Chain());
+    WriteCrLf("CHAIN.RNM", "1,5\n2,2\n3,7\n4,1\n5,3\n6,4\n3,6\n"); // user 3 twice, no 7
+    TypeAtWaits({}, true);
+    EXPECT_FALSE(ReadAnalysisData(*s_, "CHAIN.CDT"));
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find("CHAIN.CDT"), std::string::npos) << screens_[0];
+    EXPECT_EQ(s_->model.node_count, 0);
+}
+
 TEST_F(Readers, AnInternalNodeWithoutRecordMustStillMapIntoTheTables) {
     // Internal node 3 has no node record (4 is given twice), and the map makes it user node
     // 9 of a 7-node model: its displacement record would land beyond the table.
@@ -175,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"member number above 200", "2,2,7,1,1,-1,1010", "201,2,7,1,1,-1,1010"},
         Refusal{"member number above the member count", "2,2,7,1,1,-1,1010", "3,2,7,1,1,-1,1010"},
         Refusal{"reference node not a node", "2,2,7,1,1,-1,1010", "2,2,7,1,1,-9,1010"},
+        Refusal{"reference node far beyond any integer", "2,2,7,1,1,-1,1010",
+                "2,2,7,1,1,-3E+24,1010"},
+        Refusal{"reference node just beyond the nodes", "2,2,7,1,1,-1,1010", "2,2,7,1,1,-201,1010"},
         Refusal{"more than 20 inclined nodes", "7,1,1,2,1,1", "7,1,1,2,1,21"},
         Refusal{"more than 50 load cases", "2,1,0\n", "51,1,0\n"},
         Refusal{"more than 50 terms", "BOTH                     \n2\n",
@@ -254,6 +267,17 @@ TEST_F(Readers, AMissingOrShortResultFileGivesAMessageAndNoValues) {
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_NE(shown[0].find("F.DSP"), std::string::npos) << shown[0];
     EXPECT_NE(shown[2].find("F.FRC"), std::string::npos) << shown[2];
+}
+
+TEST_F(Readers, AResultFileFarAboveAnySuchFileIsRefusedByName) {
+    WriteCrLf("F.CDT", Inclined("5,0,0", "1,3,0"));
+    ASSERT_TRUE(ReadAnalysisData(*s_, "F.CDT"));
+    WriteRecords("F.FRC", kMemberForceRecords, 1);
+    fs::resize_file("F.FRC", std::uintmax_t(100) << 30); // sparse: no disk taken
+    TypeAtWaits({}, true);
+    EXPECT_FALSE(ReadForceCase(*s_, "F.FRC", 1));
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find("F.FRC"), std::string::npos) << screens_[0];
 }
 
 } // namespace

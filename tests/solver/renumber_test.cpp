@@ -158,6 +158,13 @@ TEST_F(Renumbering, ReorderedModelGivesTheResultsOfTheModelAsWritten) {
     ExpectSame(a.disp, b.disp, "displacements");
     ExpectSame(a.force, b.force, "member end forces");
     ExpectSame(a.react, b.react, "reactions");
+
+    // Blank lines after the map's last pair end it like its end: the same results.
+    const std::string dsp = kvx::test::ReadBytes((reordered / "MODEL.DSP").string());
+    const std::string rnm = kvx::test::ReadBytes((reordered / "MODEL.RNM").string());
+    kvx::test::WriteBytes((reordered / "MODEL.RNM").string(), rnm + "\r\n \r\n");
+    ASSERT_EQ(RunProgram("solver/korvex", reordered), 0);
+    EXPECT_EQ(kvx::test::ReadBytes((reordered / "MODEL.DSP").string()), dsp);
 }
 
 } // namespace
