@@ -1,7 +1,11 @@
 #include "editor/control_screens.h"
 
 #include <array>
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "editor/dialogs.h"
 #include "editor/editor_state.h"
@@ -44,6 +48,34 @@ int FieldCount(Kit& kit, int n) {
     return v;
 }
 
+// Opens a count form: the menu caption on top, the labels on rows 2, 4, ... and the QUIT
+// line below them.
+void OpenCountForm(Kit& kit, int caption, std::span<const std::string_view> labels) {
+    const int quit_row = 2 + 2 * static_cast<int>(labels.size());
+    PopupAtCursor(kit, 70, quit_row + 2, kPopupFlags, kPopupFrame);
+    kit.WinColor(colour::kYellow);
+    PrintAt(kit, 0, 0, MenuCaption(caption));
+    kit.WinColor(colour::kWhite);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        PrintAt(kit, 0, 2 + 2 * static_cast<int>(i), labels[i]);
+    kit.WinColor(colour::kGreen);
+    PrintAt(kit, 0, quit_row, "                           QUIT : [ESC]");
+    kit.WinColor(colour::kWhite);
+}
+
+// Edits the open form until every value is accepted, then closes it. store_and_check reads
+// the fields into the model and returns the field to fix, 0 when there is none.
+void EditUntilAccepted(Kit& kit, const std::function<int()>& store_and_check) {
+    int16_t field = 1, code = 0;
+    for (;;) {
+        EditUntilReturnOrEsc(kit, kFldEditMode, field, code);
+        const int failing = store_and_check();
+        if (failing == 0) break;
+        field = static_cast<int16_t>(failing);
+    }
+    kit.WinClose();
+}
+
 } // namespace
 
 std::string CountText(int count) {
@@ -61,16 +93,10 @@ int ControlDataFieldToFix(const ModelData& m) {
 }
 
 void ControlDataScreen(Kit& kit, ModelData& model) {
-    PopupAtCursor(kit, 70, 18, kPopupFlags, kPopupFrame);
-    kit.WinColor(colour::kYellow);
-    PrintAt(kit, 0, 0, MenuCaption(1));
-    kit.WinColor(colour::kWhite);
-    PrintAt(kit, 0, 2, "１．架構名称                      :");
-    for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
-        PrintAt(kit, 0, kStructureRow0 + 2 * static_cast<int>(i), kStructureCounts[i].label);
-    kit.WinColor(colour::kGreen);
-    PrintAt(kit, 0, 16, "                           QUIT : [ESC]");
-    kit.WinColor(colour::kWhite);
+    std::vector<std::string_view> labels = {"１．架構名称                      :"};
+    for (const CountField& c : kStructureCounts)
+        labels.push_back(c.label);
+    OpenCountForm(kit, 1, labels);
     for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
         PrintAt(kit, 22, kStructureRow0 + 2 * static_cast<int>(i),
                 IntegerWithBlank(kStructureCounts[i].high));
@@ -83,17 +109,12 @@ void ControlDataScreen(Kit& kit, ModelData& model) {
     for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
         FldSet(kit, static_cast<int>(i) + 2, CountText(model.*kStructureCounts[i].value));
 
-    int16_t field = 1, code = 0;
-    for (;;) {
-        EditUntilReturnOrEsc(kit, kFldEditMode, field, code);
+    EditUntilAccepted(kit, [&] {
         FldGet(kit, 1, model.frame_name);
         for (std::size_t i = 0; i < kStructureCounts.size(); ++i)
             model.*kStructureCounts[i].value = FieldCount(kit, static_cast<int>(i) + 2);
-        const int failing = ControlDataFieldToFix(model);
-        if (failing == 0) break;
-        field = static_cast<int16_t>(failing);
-    }
-    kit.WinClose();
+        return ControlDataFieldToFix(model);
+    });
 }
 
 int LoadControlFieldToFix(const ModelData& m) {
@@ -108,16 +129,12 @@ int LoadControlFieldToFix(const ModelData& m) {
 }
 
 void LoadControlScreen(Kit& kit, ModelData& model) {
-    PopupAtCursor(kit, 70, 10, kPopupFlags, kPopupFrame);
-    kit.WinColor(colour::kYellow);
-    PrintAt(kit, 0, 0, MenuCaption(8));
-    kit.WinColor(colour::kWhite);
-    PrintAt(kit, 0, 2, "１．荷重ケ－ス数    (MAX=      )    :");
-    PrintAt(kit, 0, 4, "２．組合せ荷重数    (MAX=      )    :");
-    PrintAt(kit, 0, 6, "３．影響線解析　    (MAX=      )    :");
-    kit.WinColor(colour::kGreen);
-    PrintAt(kit, 0, 8, "                           QUIT : [ESC]");
-    kit.WinColor(colour::kWhite);
+    constexpr std::string_view kLabels[] = {
+        "１．荷重ケ－ス数    (MAX=      )    :",
+        "２．組合せ荷重数    (MAX=      )    :",
+        "３．影響線解析　    (MAX=      )    :",
+    };
+    OpenCountForm(kit, 8, kLabels);
     PrintAt(kit, 26, 2, IntegerWithBlank(kMaxLoadCases));
     PrintAt(kit, 26, 4, IntegerWithBlank(kMaxCombinations));
     PrintAt(kit, 26, 6, IntegerWithBlank(kInfluenceMax));
@@ -129,17 +146,12 @@ void LoadControlScreen(Kit& kit, ModelData& model) {
     FldSet(kit, 2, CountText(model.combination_count));
     FldSet(kit, 3, CountText(model.influence_line));
 
-    int16_t field = 1, code = 0;
-    for (;;) {
-        EditUntilReturnOrEsc(kit, kFldEditMode, field, code);
+    EditUntilAccepted(kit, [&] {
         model.load_case_count = FieldCount(kit, 1);
         model.combination_count = FieldCount(kit, 2);
         model.influence_line = FieldCount(kit, 3);
-        const int failing = LoadControlFieldToFix(model);
-        if (failing == 0) break;
-        field = static_cast<int16_t>(failing);
-    }
-    kit.WinClose();
+        return LoadControlFieldToFix(model);
+    });
 }
 
 void ClearLoadCase(ModelData& model, int c) {

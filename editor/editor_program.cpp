@@ -218,17 +218,18 @@ int EditorMain(Machine& machine, EditorState& state, std::string* end_message) {
     }
 
     EditorRun run{kit, graphic, state};
+    std::string written_to;
+    std::optional<std::string> written;
     for (;;) {
         int16_t item = 0;
         EditorMenu(kit, state.menu_item, item);
-        if (item == kMenuQuit) break;
+        // A model that cannot be written whole brings the menu back.
+        if (item == kMenuQuit && (written = WriteModelFile(kit, state, written_to))) break;
         if (const auto action = kMenu.at(static_cast<std::size_t>(item - 1)).action) action(run);
     }
 
-    std::string written_to;
-    const std::string written = WriteModelFile(kit, state, written_to);
     int status = kEditorDone;
-    machine.SetEnd(status, written + " written in " + ShownDirectory(written_to));
+    machine.SetEnd(status, *written + " written in " + ShownDirectory(written_to));
     try {
         WriteDriveSettings(written_to, state.reserved_setting);
     } catch (const ErrorStop& e) {

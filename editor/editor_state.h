@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,9 @@ struct EditorState {
     // A load case whose work file could not be written: its only copy is the current
     // load case (0 = none).
     int unsaved_case = 0;
+    // The cases whose work file this run wrote: one that does not read back at quit has
+    // lost what it held.
+    std::bitset<kMaxLoadCases + 1> written_cases;
 };
 
 // What every menu action gets: the kit, the graphic screen and the state.

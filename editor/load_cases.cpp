@@ -42,6 +42,7 @@ bool SaveCase(Kit& kit, EditorState& state, int c) {
         FileErrorWindow(kit, WorkFilePath(state.data_directory, c), e);
         return false;
     }
+    state.written_cases.set(static_cast<std::size_t>(c));
     if (state.unsaved_case == c) state.unsaved_case = 0;
     return true;
 }

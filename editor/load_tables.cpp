@@ -15,6 +15,17 @@ std::string CaseTitle(std::string_view text, int case_number, const std::string&
     return std::string(text) + IntegerWithBlank(case_number) + " / " + case_name;
 }
 
+// The rows every load table shares: row_count rows of the current load case, up to one
+// capacity, numbered "####" from row_number_col.
+TableDescription LoadTable(int row_count, int row_number_col) {
+    TableDescription t;
+    t.row_count = row_count;
+    t.capacity = kMaxLoadRows;
+    t.row_number_col = row_number_col;
+    t.row_number_picture = "####";
+    return t;
+}
+
 // The range pair of a load record: its first and second item.
 template <class Record>
 void RangePairColumns(TableDescription& t, Table<Record>& rows, int Record::*first,
@@ -38,26 +49,19 @@ void SixRealColumns(TableDescription& t, Table<Record>& rows, float (Record::*va
 } // namespace
 
 void NodeLoadTable(Kit& kit, LoadCase& lc, int case_number, const std::string& case_name) {
-    TableDescription t;
+    TableDescription t = LoadTable(lc.node_load_count, 0);
     t.title = CaseTitle("Ｎｏ．７－１  節点荷重    Loading Case No. :", case_number, case_name);
     t.headings = {
         {0, 1, "番号    作用点        ＰＸ　　　ＰＹ　　　ＰＺ　　　ＭＸ    　ＭＹ　　　ＭＺ"}};
-    t.row_count = lc.node_load_count;
-    t.capacity = kMaxLoadRows;
-    t.row_number_picture = "####";
     RangePairColumns(t, lc.node_loads, &NodeLoadRecord::a, &NodeLoadRecord::b, 5, 11);
     SixRealColumns(t, lc.node_loads, &NodeLoadRecord::p, 17, 10, 9);
     PagedTable(kit, t);
 }
 
 void PrescribedDisplacementTable(Kit& kit, LoadCase& lc, int, const std::string&) {
-    TableDescription t;
+    TableDescription t = LoadTable(lc.prescribed_displacement_count, 3);
     t.title = MenuCaption(2);
     t.headings = {{0, 1, "入力番号 節点番号      dx       dy       dz       rx       ry       rz"}};
-    t.row_count = lc.prescribed_displacement_count;
-    t.capacity = kMaxLoadRows;
-    t.row_number_col = 3;
-    t.row_number_picture = "####";
     auto& rows = lc.prescribed_displacements;
     t.columns.push_back(IntColumn(12, 5, "####", [&rows](int i) -> int& { return rows(i).node; }));
     SixRealColumns(t, rows, &PrescribedDisplacementRecord::d, 19, 10, 9);
@@ -65,7 +69,7 @@ void PrescribedDisplacementTable(Kit& kit, LoadCase& lc, int, const std::string&
 }
 
 void MemberLoadTable(Kit& kit, LoadCase& lc, int case_number, const std::string& case_name) {
-    TableDescription t;
+    TableDescription t = LoadTable(lc.member_load_count, 9);
     t.title = CaseTitle("Ｎｏ．７－２  部材荷重     Loading Case No. :", case_number, case_name);
     t.headings = {
         {0, 1, "  Type=  1:Px  2:Py  3:Pz    4:Mx  5:My  6:Mz    7:wx  8:wy  9:wz  10:mx",
@@ -75,10 +79,6 @@ void MemberLoadTable(Kit& kit, LoadCase& lc, int case_number, const std::string&
         {0, 4, "        入力番号      作用部材     TYPE      WP          AL"},
     };
     t.first_data_row = 5;
-    t.row_count = lc.member_load_count;
-    t.capacity = kMaxLoadRows;
-    t.row_number_col = 9;
-    t.row_number_picture = "####";
     auto& rows = lc.member_loads;
     RangePairColumns(t, rows, &MemberLoadRecord::m1, &MemberLoadRecord::m2, 19, 27);
     t.columns.push_back(IntColumn(36, 4, "###", [&rows](int i) -> int& { return rows(i).type; }));
@@ -90,14 +90,10 @@ void MemberLoadTable(Kit& kit, LoadCase& lc, int case_number, const std::string&
 }
 
 void TemperatureLoadTable(Kit& kit, LoadCase& lc, int case_number, const std::string& case_name) {
-    TableDescription t;
+    TableDescription t = LoadTable(lc.temperature_load_count, 9);
     t.window_width = kTemperatureWindowWidth;
     t.title = CaseTitle("Ｎｏ．７－３  温度荷重 Loading Case No. :", case_number, case_name);
     t.headings = {{0, 1, "        入力番号      作用部材            温度"}};
-    t.row_count = lc.temperature_load_count;
-    t.capacity = kMaxLoadRows;
-    t.row_number_col = 9;
-    t.row_number_picture = "####";
     auto& rows = lc.temperature_loads;
     RangePairColumns(t, rows, &TemperatureLoadRecord::m1, &TemperatureLoadRecord::m2, 18, 25);
     t.columns.push_back(
@@ -106,14 +102,11 @@ void TemperatureLoadTable(Kit& kit, LoadCase& lc, int case_number, const std::st
 }
 
 void PrestressLoadTable(Kit& kit, LoadCase& lc, int case_number, const std::string& case_name) {
-    TableDescription t;
+    TableDescription t = LoadTable(lc.prestress_load_count, 0);
     t.title =
         CaseTitle("Ｎｏ．７－４  プレストレス荷重 Loading Case No. :", case_number, case_name);
     t.headings = {
         {0, 1, "番号    作用点     Ｐｉ      Ｐｊ      Ｍｉｙ    Ｍｉｚ    Ｍｊｙ    Ｍｊｚ"}};
-    t.row_count = lc.prestress_load_count;
-    t.capacity = kMaxLoadRows;
-    t.row_number_picture = "####";
     RangePairColumns(t, lc.prestress_loads, &PrestressLoadRecord::m1, &PrestressLoadRecord::m2, 5,
                      11);
     SixRealColumns(t, lc.prestress_loads, &PrestressLoadRecord::p, 17, 10, 10);

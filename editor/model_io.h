@@ -2,6 +2,7 @@
 // the data directory whose work files the run uses.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -27,11 +28,13 @@ enum class ReadResult {
 // holds the file's path and the cause (CP932).
 ReadResult ReadModelFile(ProgramShell& shell, EditorState& state, std::string* failure = nullptr);
 
-// Asks where to write (a file read at start: keep it, giving a new name, or rewrite it),
-// gathers the load cases from the work files and writes the whole model through a
-// temporary file. A target that cannot be written is told and another one asked for, so
-// the call returns only with the file written; directory = the directory written to.
-// Returns the name of the file written (without its directory).
-std::string WriteModelFile(Kit& kit, EditorState& state, std::string& directory);
+// Gathers the load cases from the work files, asks where to write (a file read at start:
+// keep it, giving a new name, or rewrite it) and writes the whole model through a temporary
+// file. Nothing, the user told and nothing written, when a work file this run wrote does
+// not read back. A name given that holds another file is written only when the user agrees
+// to replace it; a target that cannot be written (a read-only file too) is told and another
+// one asked for, so a name comes back only with the file written: the name of the file
+// written (without its directory); directory = the directory written to.
+std::optional<std::string> WriteModelFile(Kit& kit, EditorState& state, std::string& directory);
 
 } // namespace kvx::editor

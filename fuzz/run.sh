@@ -35,6 +35,7 @@ seeds_for() {
         $root/tests/reorder/fixtures/frame.cdt.expected $root/data/samples"
     case $1 in
     value_stream | model_file | reorder | solver_cdt) echo "$models $root/data/FORM.dat" ;;
+    editor_io) echo "$models $root/tests/editor/fixtures/loads.kmd" ;;
     form_file) echo "$root/data/FORM.dat" ;;
     solver_rnm) echo "$root/tests/reorder/fixtures/frame.rnm.expected" ;;
     esac

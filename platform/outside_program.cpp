@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,35 @@ class IgnoreTerminalSignals {
     struct sigaction old_int_, old_quit_;
 };
 
+// The terminal as the outside program found it: this process group in the foreground and
+// the mode it had. An interactive shell takes the foreground for its own group and changes
+// the mode; one that is killed leaves both so. Given back when the program has ended in
+// any way, as long as this process had the terminal before it started.
+class KeepTerminal {
+  public:
+    KeepTerminal() {
+        had_ = isatty(kFd) && tcgetpgrp(kFd) == getpgrp() && tcgetattr(kFd, &mode_) == 0;
+    }
+    ~KeepTerminal() {
+        if (!had_) return;
+        // From the background, both calls would stop this process with SIGTTOU.
+        sigset_t ttou, old;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &ttou, &old);
+        if (tcgetpgrp(kFd) != getpgrp()) tcsetpgrp(kFd, getpgrp());
+        tcsetattr(kFd, TCSANOW, &mode_);
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
+    KeepTerminal(const KeepTerminal&) = delete;
+    KeepTerminal& operator=(const KeepTerminal&) = delete;
+
+  private:
+    static constexpr int kFd = 0; // the outside program's terminal: it gets our standard input
+    bool had_ = false;
+    struct termios mode_ {};
+};
+
 OutsideRun Spawn(const std::vector<std::string>& argv) {
     OutsideRun run;
     std::vector<char*> args;
@@ -43,6 +73,7 @@ OutsideRun Spawn(const std::vector<std::string>& argv) {
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
+    KeepTerminal keep;
     IgnoreTerminalSignals ignore;
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);

@@ -18,10 +18,11 @@ struct OutsideRun {
 
 // Hands the machine's terminal over (FrontEnd::ReleaseTerminal), starts argv[0] (looked up
 // in PATH when it holds no "/") with argv as its arguments and the environment as it is,
-// waits for it and takes the terminal back with a full redraw. While it runs, an interrupt
-// or quit typed at the terminal goes to it alone. A program that cannot be started, or a
-// terminal that cannot be handed over, comes back as started = false; it never ends the
-// caller.
+// waits for it and takes the terminal back with a full redraw: however it ended (a shell
+// killed with its own group in the foreground too), this process group gets the foreground
+// back and the terminal its mode of before. While it runs, an interrupt or quit typed at
+// the terminal goes to it alone. A program that cannot be started, or a terminal that
+// cannot be handed over, comes back as started = false; it never ends the caller.
 OutsideRun RunOutsideProgram(Machine& m, const std::vector<std::string>& argv);
 
 } // namespace kvx

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
@@ -29,6 +31,21 @@ bool YesFlag(Kit& kit, int field) {
     std::string text;
     FldGet(kit, field, text);
     return TrimUpper(text) == "Y";
+}
+
+// A text of a window at its column and row.
+struct Label {
+    int col, row;
+    std::string_view text;
+};
+
+// Opens a settings window beside the cursor: the title on its first row, then its labels.
+void OpenSettingsWindow(Kit& kit, int width, int height, std::string_view title,
+                        std::initializer_list<Label> labels) {
+    PopupAtCursor(kit, width, height, kWinSave | kWinClear, 37);
+    PrintAt(kit, 0, 0, title);
+    for (const Label& l : labels)
+        PrintAt(kit, l.col, l.row, l.text);
 }
 
 void EditUntilDone(Kit& kit, int16_t& field, int16_t& code) {
@@ -77,14 +94,13 @@ void OutputSettingsWindow(PlotterState& s, std::string_view title, double larges
     if (result == kFldEsc) return;
     const SettingsSuggestions g = SuggestSettings(s.view, largest);
     Kit& kit = s.kit;
-    PopupAtCursor(kit, 78, 5, kWinSave | kWinClear, 37);
-    PrintAt(kit, 0, 0, title);
-    PrintAt(kit, 17, 1, "For CRT");
-    PrintAt(kit, 37, 1, "For Plot");
-    PrintAt(kit, 57, 1, "Plot(Y/N)");
-    PrintAt(kit, 67, 1, "Value(Y/N)");
-    PrintAt(kit, 0, 2, "Mag    /Scale");
-    PrintAt(kit, 0, 3, "Value Scale     ");
+    OpenSettingsWindow(kit, 78, 5, title,
+                       {{17, 1, "For CRT"},
+                        {37, 1, "For Plot"},
+                        {57, 1, "Plot(Y/N)"},
+                        {67, 1, "Value(Y/N)"},
+                        {0, 2, "Mag    /Scale"},
+                        {0, 3, "Value Scale     "}});
     PrintAt(kit, 27, 2, Bracketed(g.magnification));
     PrintAt(kit, 47, 2, Bracketed(g.plot_scale));
     PrintAt(kit, 27, 3, Bracketed(g.value_scale));
@@ -122,11 +138,9 @@ void OutputSettingsWindow(PlotterState& s, std::string_view title, double larges
 
 void DrawingRangeWindow(PlotterState& s, std::string_view title, int16_t& result) {
     Kit& kit = s.kit;
-    PopupAtCursor(kit, 60, 7, kWinSave | kWinClear, 37);
-    PrintAt(kit, 0, 0, title);
-    PrintAt(kit, 0, 1, "Drawing Range");
-    PrintAt(kit, 0, 4, "Start Member    ");
-    PrintAt(kit, 0, 5, "End Member      ");
+    OpenSettingsWindow(
+        kit, 60, 7, title,
+        {{0, 1, "Drawing Range"}, {0, 4, "Start Member    "}, {0, 5, "End Member      "}});
     FldClear(kit);
     std::string shown[2 * kDrawingRanges + 1];
     for (int k = 1; k <= kDrawingRanges; ++k) {

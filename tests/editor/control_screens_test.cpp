@@ -2,13 +2,65 @@
 // cursor on the first value out of range, ESC leaving like RETURN; ClearLoadCase.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "editor/control_screens.h"
+#include "editor/editor_state.h"
 #include "editor/support/editor_run.h"
+#include "editor/support/table_driver.h"
 
 namespace kvx::editor {
 namespace {
 
 using test::KitRig;
+using test::ScreenDriver;
+using test::U8;
+
+// Both forms: the caption on top, one label every other row from row 2 with its maximum
+// and value, the green QUIT line below the last and the frame right under it.
+TEST(CountFormsTest, LabelsStandEveryOtherRowAboveTheQuitLineAndTheFrame) {
+    const struct {
+        const char* name;
+        std::function<void(Kit&, ModelData&)> screen;
+        const char8_t* caption;
+        std::vector<const char8_t*> rows; // rows 2, 4, ... for the model below
+    } kCases[] = {
+        {"control data",
+         ControlDataScreen,
+         u8"1 コントロ－ル  デ－タ",
+         {u8"１．架構名称                      :", u8"２．節点数     （最大= 200  ）    :  4",
+          u8"３．材料数     （最大= 10   ）    :  1", u8"４．断面数     （最大= 100  ）    :  1",
+          u8"５．部材数     （最大= 200  ）    :  1", u8"６．弾性支承数 （最大= 50   ）    :  0",
+          u8"７．傾斜節点数 （最大= 20   ）    :  0"}},
+        {"load control",
+         LoadControlScreen,
+         u8"8 荷重コントロ－ル  デ－タ",
+         {u8"１．荷重ケ－ス数    (MAX=  50  )     1", u8"２．組合せ荷重数    (MAX=  50  )     0",
+          u8"３．影響線解析　    (MAX=  1   )     0"}},
+    };
+    for (const auto& c : kCases) {
+        ModelData m;
+        m.node_count = 4, m.material_count = m.section_count = m.member_count = 1;
+        m.load_case_count = 1;
+        ScreenDriver d;
+        auto s = d.Run([&] { c.screen(d.kit(), m); }, {"", "{ESC}"});
+        ASSERT_EQ(s.size(), 1u) << c.name;
+        const test::Snapshot& shot = s[0];
+        EXPECT_EQ(shot.Row(0), U8(c.caption)) << c.name;
+        EXPECT_EQ(shot.Colour(0, 0), 6) << c.name;
+        const int quit_row = 2 + 2 * static_cast<int>(c.rows.size());
+        for (int row = 1; row < quit_row; ++row) {
+            const std::string want = row % 2 == 0 ? U8(c.rows[row / 2 - 1]) : "";
+            EXPECT_EQ(shot.Row(row), want) << c.name << " row " << row;
+            if (row % 2 == 0) EXPECT_EQ(shot.Colour(0, row), 7) << c.name << " row " << row;
+        }
+        EXPECT_EQ(shot.Row(quit_row), "                           QUIT : [ESC]") << c.name;
+        EXPECT_EQ(shot.Colour(27, quit_row), 4) << c.name;
+        EXPECT_EQ(shot.Colour(0, quit_row + 1), 37) << c.name; // the frame's lower edge
+    }
+}
 
 // Typing a value and RETURN moves to the next field; RETURN without typing on the last
 // field, or ESC, ends a form step.
