@@ -13,15 +13,14 @@ namespace {
 
 // A structure table's heading block: an empty line, the group heading, an empty line, the
 // column heading lines, an empty line.
-void StructureRowCheck(SolverState& s, const std::string& heading,
-                       std::initializer_list<const std::string*> columns) {
+void StructureRowCheck(SolverState& s, FormId title, std::initializer_list<FormId> columns) {
     if (s.lines_left >= 5) return;
     NewPage(s);
     s.rst.Line();
-    s.rst.Line(heading);
+    s.rst.Line(FormString(s, title));
     s.rst.Line();
-    for (const std::string* c : columns)
-        s.rst.Line(*c);
+    for (FormId c : columns)
+        s.rst.Line(FormString(s, c));
     s.rst.Line();
     s.lines_left -= 4 + static_cast<int>(columns.size());
 }
@@ -91,12 +90,12 @@ void StoreNode(SolverState& s, int, const NodeRecord& r) {
 
 void ListNode(SolverState& s, int, const NodeRecord& r) {
     const int n = r.number;
-    StructureRowCheck(s, FormString(s, 2, 1), {&FormString(s, 2, 2), &FormString(s, 2, 3)});
+    StructureRowCheck(s, form::kNodeTitle, {form::kNodeHeading, form::kNodeUnits});
     std::vector<PictureItem> items{User(s, n), Real4(r.x), Real4(r.y), Real4(r.z)};
     for (int j = 1; j <= 6; ++j)
         items.emplace_back(double(s.restraint(6 * n - 6 + j)));
     items.emplace_back(User(s, r.master));
-    Row(s, FormString(s, 2, 4), items);
+    Row(s, FormString(s, form::kNodeRow), items);
 }
 
 bool MaterialFits(const SolverState& s, const MaterialRecord& r) {
@@ -108,8 +107,9 @@ void StoreMaterial(SolverState& s, int, const MaterialRecord& r) {
 }
 
 void ListMaterial(SolverState& s, int, const MaterialRecord& r) {
-    StructureRowCheck(s, FormString(s, 3, 5), {&FormString(s, 3, 6)});
-    Row(s, FormString(s, 3, 7), {double(r.number), Real4(r.e), Real4(r.g), Real4(r.alpha)});
+    StructureRowCheck(s, form::kMaterialTitle, {form::kMaterialHeading});
+    Row(s, FormString(s, form::kMaterialRow),
+        {double(r.number), Real4(r.e), Real4(r.g), Real4(r.alpha)});
 }
 
 bool SectionFits(const SolverState& s, const SectionRecord& r) {
@@ -123,8 +123,8 @@ void StoreSection(SolverState& s, int, const SectionRecord& r) {
 }
 
 void ListSection(SolverState& s, int, const SectionRecord& r) {
-    StructureRowCheck(s, FormString(s, 4, 1), {&FormString(s, 4, 2)});
-    Row(s, FormString(s, 4, 3),
+    StructureRowCheck(s, form::kSectionTitle, {form::kSectionHeading});
+    Row(s, FormString(s, form::kSectionRow),
         {double(r.number), Real4(r.a), Real4(r.asy), Real4(r.asz), Real4(r.ix), Real4(r.iy),
          Real4(r.iz)});
 }
@@ -157,8 +157,8 @@ void ListMember(SolverState& s, int, const AnalysisMemberRecord& r) {
     const int m = r.number, code = r.end_code;
     const int pair_i = static_cast<int>(std::floor(code / 100.0));
     const int pair_j = code - 100 * pair_i;
-    StructureRowCheck(s, FormString(s, 3, 1), {&FormString(s, 3, 2), &FormString(s, 3, 3)});
-    Row(s, FormString(s, 3, 4),
+    StructureRowCheck(s, form::kMemberTitle, {form::kMemberHeading, form::kMemberUnits});
+    Row(s, FormString(s, form::kMemberRow),
         {double(m), User(s, r.start), User(s, r.end), double(r.material), double(r.section),
          s.angle(m), s.length(m), double(pair_i), double(pair_j)});
 }
@@ -174,11 +174,11 @@ void StoreElasticSupport(SolverState& s, int k, const ElasticSupportRecord& r) {
 }
 
 void ListElasticSupport(SolverState& s, int k, const ElasticSupportRecord& r) {
-    StructureRowCheck(s, FormString(s, 5, 1), {&FormString(s, 5, 2)});
+    StructureRowCheck(s, form::kElasticSupportTitle, {form::kElasticSupportHeading});
     std::vector<PictureItem> items{User(s, r.node)};
     for (int j = 1; j <= 6; ++j)
         items.emplace_back(Real4(s.spring_k(k, j)));
-    Row(s, FormString(s, 5, 3), items);
+    Row(s, FormString(s, form::kElasticSupportRow), items);
 }
 
 bool InclinedNodeFits(const SolverState& s, const InclinedNodeRecord& r) {
@@ -192,8 +192,9 @@ void StoreInclinedNode(SolverState& s, int k, const InclinedNodeRecord& r) {
 }
 
 void ListInclinedNode(SolverState& s, int, const InclinedNodeRecord& r) {
-    StructureRowCheck(s, FormString(s, 5, 4), {&FormString(s, 5, 5)});
-    Row(s, FormString(s, 5, 6), {User(s, r.node), User(s, r.x_node), User(s, r.y_node)});
+    StructureRowCheck(s, form::kInclinedNodeTitle, {form::kInclinedNodeHeading});
+    Row(s, FormString(s, form::kInclinedNodeRow),
+        {User(s, r.node), User(s, r.x_node), User(s, r.y_node)});
 }
 
 } // namespace

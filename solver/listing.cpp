@@ -11,14 +11,6 @@
 
 namespace kvx::solver {
 
-namespace {
-
-// Strings per line of the listing form file.
-constexpr std::array<int, 13> kFormLineCounts = {9, 4, 7, 3, 6, 3, 8, 9, 8, 2, 3, 6, 5};
-constexpr int kFormStringCount = 73;
-
-} // namespace
-
 Listing::Listing() = default;
 Listing::~Listing() = default;
 Listing::Listing(Listing&&) noexcept = default;

@@ -13,6 +13,7 @@
 #include "model/picture.h"
 #include "model/text_file.h"
 #include "platform/table.h"
+#include "solver/form_strings.h"
 #include "solver/listing_pieces.h"
 
 namespace kvx::solver {
@@ -64,9 +65,16 @@ class Listing {
     std::unique_ptr<PieceWriter> writer_; // after file_: it stops before the file goes
 };
 
-// Form string l.k (line l = 1..13, string k of that line), and the same parsed as a picture.
+// Form string l.k (line l = 1..13, string k of that line), and the same parsed as a picture;
+// the strings are named in form_strings.h.
 const std::string& FormString(const SolverState& s, int line, int k);
 const Picture& FormPicture(const SolverState& s, int line, int k);
+inline const std::string& FormString(const SolverState& s, FormId id) {
+    return FormString(s, id.line, id.k);
+}
+inline const Picture& FormPicture(const SolverState& s, FormId id) {
+    return FormPicture(s, id.line, id.k);
+}
 
 // One listing line: numbers printed with a picture.
 void NumberLine(SolverState& s, const Picture& picture, const double* values, std::size_t count);

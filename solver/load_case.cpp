@@ -49,8 +49,8 @@ struct Reading {
         heading(*this);
         out.lines_left -= subtract;
     }
-    std::string Label(int l, int k, PictureItem item, int pl, int pk) const {
-        return FormString(run, l, k) + FormatPicture(FormString(run, pl, pk), {std::move(item)});
+    std::string Label(FormId label, PictureItem item, FormId picture) const {
+        return FormString(run, label) + FormatPicture(FormString(run, picture), {std::move(item)});
     }
 };
 
@@ -90,7 +90,8 @@ bool MembersFit(const SolverState& run, int m1, int m2) {
 // --- Node loads ---
 
 void NodeLoadHeading(Reading& r) {
-    r.Lines({"", FormString(r.run, 8, 1), "", FormString(r.run, 8, 2), ""});
+    r.Lines({"", FormString(r.run, form::kNodeLoadTitle), "",
+             FormString(r.run, form::kNodeLoadHeading), ""});
 }
 
 void NodeLoadBlock(Reading& r) {
@@ -111,7 +112,9 @@ void ListNodeLoad(Reading& r, const NodeLoadRecord& rec) {
     const int ua = r.run.user_number(rec.a), ub = UserOfPair(r.run, rec.b);
     r.RowCheck(5, NodeLoadHeading, 5);
     const double lead[2] = {double(ua), double(ub > 0 ? ub : -ub)};
-    r.Row(FormPicture(r.run, 8, ub > 0 ? 3 : (ub == 0 ? 4 : 5)), lead, ub != 0 ? 2 : 1, rec.p, 6);
+    const FormId row =
+        ub > 0 ? form::kNodeLoadRangeRow : (ub == 0 ? form::kNodeLoadRow : form::kNodeLoadPairRow);
+    r.Row(FormPicture(r.run, row), lead, ub != 0 ? 2 : 1, rec.p, 6);
     r.out.lines_left -= 1;
 }
 
@@ -131,7 +134,8 @@ bool NodeLoadNodesFit(const SolverState& run, const NodeLoadRecord& rec) {
 // --- Prescribed displacements ---
 
 void PrescribedHeading(Reading& r) {
-    r.Lines({"", FormString(r.run, 8, 6), "", FormString(r.run, 8, 7), ""});
+    r.Lines({"", FormString(r.run, form::kPrescribedTitle), "",
+             FormString(r.run, form::kPrescribedHeading), ""});
 }
 
 void PrescribedBlock(Reading& r) {
@@ -147,7 +151,7 @@ bool PrescribedFits(const SolverState& run, const PrescribedDisplacementRecord& 
 void ListPrescribed(Reading& r, const PrescribedDisplacementRecord& rec) {
     r.RowCheck(5, PrescribedHeading, 5);
     const double lead = r.run.user_number(rec.node);
-    r.Row(FormPicture(r.run, 8, 8), &lead, 1, rec.d, 6);
+    r.Row(FormPicture(r.run, form::kPrescribedRow), &lead, 1, rec.d, 6);
     r.out.lines_left -= 1;
 }
 
@@ -156,13 +160,16 @@ void ListPrescribed(Reading& r, const PrescribedDisplacementRecord& rec) {
 void MemberLoadBlock(Reading& r) {
     if (r.out.lines_left < 14) r.NewPage();
     const SolverState& run = r.run;
-    r.Lines({"", FormString(run, 9, 1), "", FormString(run, 9, 2), FormString(run, 9, 3),
-             FormString(run, 9, 4), "", FormString(run, 9, 5), ""});
+    const auto& key = form::kMemberLoadTypeKey;
+    r.Lines({"", FormString(run, form::kMemberLoadTitle), "", FormString(run, key[0]),
+             FormString(run, key[1]), FormString(run, key[2]), "",
+             FormString(run, form::kMemberLoadHeading), ""});
     r.out.lines_left -= 9;
 }
 
 void MemberLoadHeading(Reading& r) {
-    r.Lines({"", FormString(r.run, 9, 1), "", FormString(r.run, 9, 5), ""});
+    r.Lines({"", FormString(r.run, form::kMemberLoadTitle), "",
+             FormString(r.run, form::kMemberLoadHeading), ""});
 }
 
 void ListMemberLoad(Reading& r, const MemberLoadRecord& rec) {
@@ -170,11 +177,12 @@ void ListMemberLoad(Reading& r, const MemberLoadRecord& rec) {
     const float reals[2] = {rec.wp, rec.al};
     if (rec.m2 == 0) {
         const double lead[2] = {double(rec.m1), double(rec.type)};
-        r.Row(FormPicture(r.run, 9, 7), lead, 2, reals, 2);
+        r.Row(FormPicture(r.run, form::kMemberLoadRow), lead, 2, reals, 2);
     } else {
         const double lead[3] = {double(rec.m1), double(rec.m2 > 0 ? rec.m2 : -rec.m2),
                                 double(rec.type)};
-        r.Row(FormPicture(r.run, 9, rec.m2 > 0 ? 6 : 8), lead, 3, reals, 2);
+        const FormId row = rec.m2 > 0 ? form::kMemberLoadRangeRow : form::kMemberLoadPairRow;
+        r.Row(FormPicture(r.run, row), lead, 3, reals, 2);
     }
     r.out.lines_left -= 1;
 }
@@ -270,11 +278,11 @@ void ReadHeader(Reading& r, int c) {
         n = r.in.ReadInt();
     r.NewPage();
     r.Line();
-    r.Line(r.Label(7, 2, double(c), 1, 1));
+    r.Line(r.Label(form::kLoadCaseNumberLabel, double(c), form::kCountPicture));
     r.Line();
-    r.Line(r.Label(7, 3, r.out.name, 1, 2));
+    r.Line(r.Label(form::kLoadCaseNameLabel, r.out.name, form::kNamePicture));
     for (int k = 0; k < 5; ++k)
-        r.Line(r.Label(7, 4 + k, double(r.out.counts[k]), 1, 1));
+        r.Line(r.Label(form::kLoadCountLabels[k], double(r.out.counts[k]), form::kCountPicture));
     r.out.lines_left -= 9;
 }
 

@@ -28,57 +28,65 @@ void CreateResultFiles(SolverState& s) {
 
 namespace {
 
-// Components 1..count of record r, case c, from v in 4-byte reals, each checked finite.
-void PutRecord(ResultImage& image, int r, int c, const double* v, int count,
+// Column c of records 1..records of image: record r's count values from values(r), in
+// 4-byte reals, each checked finite.
+template <class Values>
+void PutColumn(ResultImage& image, int c, int records, int count, Values values,
                std::string_view what) {
-    float f[12];
-    for (int k = 0; k < count; ++k) {
-        f[k] = static_cast<float>(v[k]);
-        RequireFinite(f[k], what);
+    for (int r = 1; r <= records; ++r) {
+        const double* v = values(r);
+        float f[12];
+        for (int k = 0; k < count; ++k) {
+            f[k] = static_cast<float>(v[k]);
+            RequireFinite(f[k], what);
+        }
+        image.PutComponents(r, c, f, count);
     }
-    image.PutComponents(r, c, f, count);
+}
+
+// Cases 1..NLC of components 1..6 of records 1..records of image into the table's rows
+// row(r) + k: a component's cases lie side by side in both the image and the table's row.
+template <class RowOf>
+void TakeColumns(const ResultImage& image, int records, int nlc, RowOf row, Table2<float>& table) {
+    for (int r = 1; r <= records; ++r) {
+        const int first = row(r);
+        for (int k = 1; k <= 6; ++k)
+            image.GetCases(r, k, table.Row(first + k, 1, nlc), nlc);
+    }
 }
 
 } // namespace
 
 void WriteDisplacements(SolverState& s, int c) {
-    for (int r = 1; r <= s.nn; ++r)
-        PutRecord(s.dsp, r, c, s.dof_disp.Span(6 * r - 5, 6 * r), 6, "displacements");
-}
-
-void WriteMemberForces(SolverState& s, int c) {
-    WriteMemberForces(s, c, s.end_force);
+    PutColumn(
+        s.dsp, c, s.nn, 6, [&](int r) { return s.dof_disp.Span(6 * r - 5, 6 * r); },
+        "displacements");
 }
 
 void WriteMemberForces(SolverState& s, int c, const Table2<double>& end_force) {
-    for (int r = 1; r <= s.nmem; ++r)
-        PutRecord(s.frc, r, c, end_force.Row(r, 1, 12), 12, "member end forces");
-}
-
-void WriteReactions(SolverState& s, int c) {
-    WriteReactions(s, c, s.dof_force);
+    PutColumn(
+        s.frc, c, s.nmem, 12, [&](int r) { return end_force.Row(r, 1, 12); }, "member end forces");
 }
 
 void WriteReactions(SolverState& s, int c, const Table<double>& dof_force) {
-    for (int r = 1; r <= s.nreac; ++r) {
-        const int n = s.reaction_nodes(r);
-        PutRecord(s.rac, r, c, dof_force.Span(6 * n - 5, 6 * n), 6, "reactions");
-    }
+    PutColumn(
+        s.rac, c, s.nreac, 6,
+        [&](int r) {
+            const int n = s.reaction_nodes(r);
+            return dof_force.Span(6 * n - 5, 6 * n);
+        },
+        "reactions");
 }
 
-// A component's cases lie side by side in both the image and the table's row.
 void TakeDisplacements(SolverState& s) {
-    for (int r = 1; r <= s.nn; ++r)
-        for (int k = 1; k <= 6; ++k)
-            s.dsp.GetCases(r, k, s.disp_table.Row(6 * (r - 1) + k, 1, s.nlc), s.nlc);
+    TakeColumns(
+        s.dsp, s.nn, s.nlc, [](int r) { return 6 * (r - 1); }, s.disp_table);
 }
 
 void TakeReactions(SolverState& s) {
-    for (int r = 1; r <= s.nreac; ++r) {
-        const int n = s.reaction_nodes(r);
-        for (int k = 1; k <= 6; ++k)
-            s.rac.GetCases(r, k, s.react_table.Row(6 * (n - 1) + k, 1, s.nlc), s.nlc);
-    }
+    TakeColumns(
+        s.rac, s.nreac, s.nlc, [&s](int r) { return 6 * (s.reaction_nodes(r) - 1); },
+        s.react_table);
 }
 
 void FinishRunFiles(SolverState& s) {

@@ -40,25 +40,26 @@ void DisplacementPage(SolverState& s, int c) {
     const bool cases = s.listing_mode == 1;
     NewPage(s);
     s.rst.Line();
-    s.rst.Line(FormString(s, 11, 1));
+    s.rst.Line(FormString(s, form::kDisplacementTitle));
     s.rst.Line();
     // A combination page carries the labels of the combination definitions.
-    s.rst.Line((cases ? FormString(s, 7, 2) : std::string(kCombNumberLabel)) +
-               FormatPicture(FormString(s, 1, 1), {double(c)}));
-    s.rst.Line((cases ? FormString(s, 7, 3) : std::string(kCombNameLabel)) +
-               FormatPicture(FormString(s, 1, 2), {cases ? s.case_names(c) : s.comb_names(c)}));
+    s.rst.Line((cases ? FormString(s, form::kLoadCaseNumberLabel) : std::string(kCombNumberLabel)) +
+               FormatPicture(FormString(s, form::kCountPicture), {double(c)}));
+    s.rst.Line((cases ? FormString(s, form::kLoadCaseNameLabel) : std::string(kCombNameLabel)) +
+               FormatPicture(FormString(s, form::kNamePicture),
+                             {cases ? s.case_names(c) : s.comb_names(c)}));
     s.rst.Line();
-    s.rst.Line(FormString(s, 11, 2));
+    s.rst.Line(FormString(s, form::kDisplacementHeading));
     s.rst.Line();
     s.lines_left -= 8;
 }
 
-void HeadingBlock(SolverState& s, int table, int columns) {
+void HeadingBlock(SolverState& s, FormId title, FormId heading) {
     NewPage(s);
     s.rst.Line();
-    s.rst.Line(FormString(s, table, 1));
+    s.rst.Line(FormString(s, title));
     s.rst.Line();
-    s.rst.Line(FormString(s, table, columns));
+    s.rst.Line(FormString(s, heading));
     s.rst.Line();
     s.lines_left -= 5;
 }
@@ -78,7 +79,7 @@ void ListDisplacements(SolverState& s) {
                         ? s.disp_table(dof, c)
                         : CombinationSum(s, c, [&](int lc) { return s.disp_table(dof, lc); });
             }
-            Row(s, FormPicture(s, 11, 3), {double(s.user_number(n))}, v);
+            Row(s, FormPicture(s, form::kDisplacementRow), {double(s.user_number(n))}, v);
             s.lines_left -= 1;
         }
     }
@@ -86,9 +87,9 @@ void ListDisplacements(SolverState& s) {
 
 void ListMemberForces(SolverState& s) {
     const bool cases = s.listing_mode == 1;
-    const int columns = cases ? 2 : 3;
+    const FormId heading = cases ? form::kEndForceCaseHeading : form::kEndForceCombinationHeading;
     const int threshold = cases ? 7 : 5;
-    HeadingBlock(s, 12, columns);
+    HeadingBlock(s, form::kEndForceTitle, heading);
     for (int m = 1; m <= s.nmem; ++m) {
         s.rst.Line();
         s.lines_left -= 1;
@@ -119,12 +120,12 @@ void ListMemberForces(SolverState& s) {
                 s.end_pair(j, 1) = vi[j - 1];
                 s.end_pair(j, 2) = vj[j - 1];
             }
-            if (s.lines_left < threshold) HeadingBlock(s, 12, columns);
+            if (s.lines_left < threshold) HeadingBlock(s, form::kEndForceTitle, heading);
             if (c == 1)
-                Row(s, FormPicture(s, 12, 4), {double(m), double(c)}, vi);
+                Row(s, FormPicture(s, form::kEndForceFirstRow), {double(m), double(c)}, vi);
             else
-                Row(s, FormPicture(s, 12, 5), {double(c)}, vi);
-            Row(s, FormPicture(s, 12, 6), {}, vj);
+                Row(s, FormPicture(s, form::kEndForceRow), {double(c)}, vi);
+            Row(s, FormPicture(s, form::kEndForceEndJRow), {}, vj);
             s.lines_left -= 2;
         }
     }
@@ -135,14 +136,14 @@ void ListMemberForces(SolverState& s) {
 
 void ListReactions(SolverState& s) {
     const bool cases = s.listing_mode == 1;
-    const int columns = cases ? 2 : 5;
-    HeadingBlock(s, 13, columns);
+    const FormId heading = cases ? form::kReactionCaseHeading : form::kReactionCombinationHeading;
+    HeadingBlock(s, form::kReactionTitle, heading);
     for (int r = 1; r <= s.nreac; ++r) {
         const int n = s.reaction_nodes(r);
         s.rst.Line();
         s.lines_left -= 1;
         for (int c = 1; c <= Columns(s); ++c) {
-            if (s.lines_left < 6) HeadingBlock(s, 13, columns);
+            if (s.lines_left < 6) HeadingBlock(s, form::kReactionTitle, heading);
             Six v{};
             for (int j = 1; j <= 6; ++j) {
                 const int dof = 6 * n - 6 + j;
@@ -151,9 +152,10 @@ void ListReactions(SolverState& s) {
                           : CombinationSum(s, c, [&](int lc) { return s.react_table(dof, lc); });
             }
             if (c == 1)
-                Row(s, FormPicture(s, 13, 3), {double(s.user_number(n)), double(c)}, v);
+                Row(s, FormPicture(s, form::kReactionFirstRow),
+                    {double(s.user_number(n)), double(c)}, v);
             else
-                Row(s, FormPicture(s, 13, 4), {double(c)}, v);
+                Row(s, FormPicture(s, form::kReactionRow), {double(c)}, v);
             s.lines_left -= 1;
         }
     }
@@ -164,10 +166,11 @@ void ReadCombination(SolverState& s, SolverIo& io, int k) {
     s.comb_names(k) = in.ReadLine();
     s.comb_terms(k) = static_cast<int16_t>(in.ReadInt());
     if (s.lines_left < 8) NewPage(s);
-    const std::string& count_picture = FormString(s, 1, 1);
+    const std::string& count_picture = FormString(s, form::kCountPicture);
     s.rst.Line();
     s.rst.Line(kCombNumberLabel + FormatPicture(count_picture, {double(k)}));
-    s.rst.Line(kCombNameLabel + FormatPicture(FormString(s, 1, 2), {s.comb_names(k)}));
+    s.rst.Line(kCombNameLabel +
+               FormatPicture(FormString(s, form::kNamePicture), {s.comb_names(k)}));
     s.rst.Line("    組合せる荷重ケ－ス数　　　:" +
                FormatPicture(count_picture, {double(s.comb_terms(k))}));
     s.rst.Line();

@@ -29,8 +29,10 @@ namespace kvx::solver {
 
 namespace {
 
-void Label(SolverState& s, int l, int k, PictureItem item, int pk) {
-    s.rst.Line(FormString(s, l, k) + FormatPicture(FormString(s, 1, pk), {std::move(item)}));
+// A label and its count.
+void CountLine(SolverState& s, FormId label, int count) {
+    s.rst.Line(FormString(s, label) +
+               FormatPicture(FormString(s, form::kCountPicture), {double(count)}));
 }
 
 void CreateNodeTables(SolverState& s) {
@@ -85,11 +87,12 @@ void ReadStructureCounts(SolverState& s) {
 void ListStructureCounts(SolverState& s) {
     s.lines_left = 66;
     s.rst.Line();
-    s.rst.Line(FormString(s, 1, 3) + FormatPicture(FormString(s, 1, 2), {s.frame_name}));
+    s.rst.Line(FormString(s, form::kFrameNameLabel) +
+               FormatPicture(FormString(s, form::kNamePicture), {s.frame_name}));
     const int counts[6] = {s.nn, s.nmat, s.nsec, s.nmem, s.nspring, s.ninclined};
     for (int k = 0; k < 6; ++k) {
         s.rst.Line();
-        Label(s, 1, 4 + k, double(counts[k]), 1);
+        CountLine(s, form::kStructureCountLabels[k], counts[k]);
     }
     s.lines_left -= 14;
 }
@@ -117,14 +120,14 @@ void LoadHeader(SolverState& s) {
     NewPage(s);
     s.rst.Line();
     s.rst.Line();
-    s.rst.Line(FormString(s, 6, 1));
+    s.rst.Line(FormString(s, form::kLoadControlTitle));
     s.rst.Line();
     if (s.influence > 0) {
-        s.rst.Line(FormatPicture(FormString(s, 1, 1), {double(s.influence)}));
+        s.rst.Line(FormatPicture(FormString(s, form::kCountPicture), {double(s.influence)}));
         s.lines_left = 60;
     } else {
-        Label(s, 6, 2, double(s.nlc), 1);
-        Label(s, 6, 3, double(s.ncomb), 1);
+        CountLine(s, form::kLoadCaseCountLabel, s.nlc);
+        CountLine(s, form::kCombinationCountLabel, s.ncomb);
         s.lines_left = 59;
     }
 }
@@ -149,13 +152,13 @@ void StartRun(SolverState& s, SolverIo& io) {
         s.data_directory = drive.data_directory;
         s.reserved_setting = drive.reserved_setting;
     }
-    io.OpenMainWindow(FormString(s, 10, 2));
+    io.OpenMainWindow(FormString(s, form::kProgramTitle));
     std::string path = Trim(io.SelectFile(s.data_directory, "*.CDT"));
     // Leaving the selector without a choice ends the run before anything is rewritten.
     if (path.empty()) StopRun(s, NothingChosen(s.data_directory));
     SplitPath(s.data_directory, path);
     s.file_name = path;
-    io.ShowRunFile(FormString(s, 10, 2), s.data_directory, s.file_name);
+    io.ShowRunFile(FormString(s, form::kProgramTitle), s.data_directory, s.file_name);
     io.OpenProgressWindow();
     // Before the lock: settling a commit the last run left may change the file's inode.
     FinishUnfinishedCommit(DosDataPath(s.data_directory, s.file_name));
@@ -208,7 +211,7 @@ void ReadLoadControl(SolverState& s, SolverIo& io) {
     CreateResultFiles(s);
     if (s.influence <= 0) {
         s.rst.Line();
-        s.rst.Line(FormString(s, 7, 1));
+        s.rst.Line(FormString(s, form::kLoadCaseTitle));
         s.lines_left -= 2;
     }
 }
@@ -284,7 +287,7 @@ void ListCombinations(SolverState& s, SolverIo& io) {
     if (s.ncomb > 0) {
         NewPage(s);
         s.rst.Line();
-        s.rst.Line(FormString(s, 10, 1));
+        s.rst.Line(FormString(s, form::kCombinationTitle));
         s.lines_left -= 2;
         for (int k = 1; k <= s.ncomb; ++k)
             ReadCombination(s, io, k);

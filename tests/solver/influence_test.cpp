@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "solver/influence.h"
+#include "solver/influence_uncalled.h"
 #include "solver/result_files.h"
 #include "solver/support/run_fixture.h"
 

@@ -43,8 +43,8 @@ TEST_F(ResultFiles, SlotOfCaseCInBlockKAndExactSizes) {
         for (int k = 1; k <= 30; ++k)
             s.dof_force(k) = 0.5 * k + c;
         WriteDisplacements(s, c);
-        WriteMemberForces(s, c);
-        WriteReactions(s, c);
+        WriteMemberForces(s, c, s.end_force);
+        WriteReactions(s, c, s.dof_force);
     }
     EXPECT_FALSE(fs::exists("Frame.DSP")); // written once, when the run ends
     FinishRunFiles(s);
@@ -122,7 +122,7 @@ TEST_F(ResultFiles, ValueThatIsNotFiniteIsTheOverflowStop) {
         CreateResultFiles(s);
         s.end_force(2, 7) = bad;
         try {
-            WriteMemberForces(s, 1);
+            WriteMemberForces(s, 1, s.end_force);
             FAIL() << bad;
         } catch (const ErrorStop& e) {
             EXPECT_EQ(e.number(), kErrOverflow);
