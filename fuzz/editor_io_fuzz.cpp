@@ -36,12 +36,15 @@ void Check(bool ok) {
 }
 
 // What the model writer makes of the bytes, or "" when the model reader refuses them.
-std::string Canonical(const std::string& bytes) {
+// The model as the writer writes it ("" when it does not read); *trailing tells whether
+// text stands after its last record (the editor then says so in a window).
+std::string Canonical(const std::string& bytes, bool* trailing) {
     auto model = std::make_unique<kvx::WholeModel>();
     kvx::fuzz::WriteFile("E.IN", bytes);
     std::string out;
+    *trailing = false;
     try {
-        kvx::LoadWholeModel("E.IN", *model);
+        *trailing = kvx::LoadWholeModel("E.IN", *model) == kvx::AfterLastRecord::kText;
         kvx::SaveWholeModel("E.OUT", *model);
         out = ReadFile("E.OUT");
     } catch (const kvx::ErrorStop&) {
@@ -83,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t control = data[0];
     const std::string bytes = kvx::fuzz::Bytes(data + 1, size - 1);
     kvx::fuzz::FreshWorkDir();
-    const std::string expected = Canonical(bytes);
+    bool trailing = false;
+    const std::string expected = Canonical(bytes, &trailing);
     kvx::fuzz::WriteFile("M.KMD", bytes);
 
     // Each wait of the program takes the next step; a wait with none left ends the input
@@ -105,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The selector's RETURN; a file that does not read is told (one key).
     steps = {"{RET}"};
-    if (expected.empty()) steps.push_back("{SPACE}");
+    if (expected.empty() || trailing) steps.push_back("{SPACE}");
     const kvx::editor::ReadResult read = kvx::editor::ReadModelFile(shell, *state);
     Check(steps.empty());
     if (expected.empty()) {
