@@ -3,12 +3,10 @@
 // ends in the general error stop, is refused with a message, or is taken; a model taken
 // names only nodes within its node count, and a refused one leaves the model read before.
 #include <cstdint>
-#include <memory>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/plotter_run.h"
 #include "platform/error_stop.h"
-#include "platform/headless_front_end.h"
-#include "platform/machine.h"
 #include "plotter/plot_data.h"
 
 namespace {
@@ -48,21 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t nul = input.find('\0');
     kvx::fuzz::WriteFile("F.CDT", input.substr(0, nul));
     if (nul != std::string::npos) kvx::fuzz::WriteFile("F.RNM", input.substr(nul + 1));
-    // One machine and plotter state for the process, as in a program run; every message is
-    // answered with RETURN.
-    static kvx::HeadlessFrontEnd* front = nullptr;
-    static std::unique_ptr<kvx::Machine> machine = [] {
-        auto fe = std::make_unique<kvx::HeadlessFrontEnd>();
-        front = fe.get();
-        fe->SetOnWait([](kvx::Machine&) { front->AddKeys("{RET}"); });
-        return std::make_unique<kvx::Machine>(std::move(fe));
-    }();
-    static std::unique_ptr<kvx::plotter::PlotterState> state = [] {
-        auto p = std::make_unique<kvx::plotter::PlotterState>(*machine);
-        p->kit.WinInit(1, 32);
-        return p;
-    }();
-    kvx::plotter::PlotterState& s = *state;
+    kvx::plotter::PlotterState& s = kvx::fuzz::ProcessPlotter();
     // Entries a file does not name keep what the model before held: each input starts from
     // the empty model, so that what is checked is this file's.
     s.model = PlotModel{};

@@ -5,13 +5,11 @@
 // bound; any other file gives a message (or the general error stop) and no values.
 #include <cmath>
 #include <cstdint>
-#include <memory>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/plotter_run.h"
 #include "model/result_records.h"
 #include "platform/error_stop.h"
-#include "platform/headless_front_end.h"
-#include "platform/machine.h"
 #include "plotter/plot_data.h"
 
 namespace {
@@ -33,24 +31,14 @@ bool Bounded(double v, double bound) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     kvx::fuzz::FreshWorkDir();
-    // One machine and plotter state for the process, the model read once; every message is
-    // answered with RETURN.
-    static kvx::HeadlessFrontEnd* front = nullptr;
-    static std::unique_ptr<kvx::Machine> machine = [] {
-        auto fe = std::make_unique<kvx::HeadlessFrontEnd>();
-        front = fe.get();
-        fe->SetOnWait([](kvx::Machine&) { front->AddKeys("{RET}"); });
-        return std::make_unique<kvx::Machine>(std::move(fe));
-    }();
-    static std::unique_ptr<kvx::plotter::PlotterState> state = [] {
-        auto p = std::make_unique<kvx::plotter::PlotterState>(*machine);
-        p->kit.WinInit(1, 32);
+    // The process's plotter, the model read once.
+    static kvx::plotter::PlotterState& s = []() -> kvx::plotter::PlotterState& {
+        kvx::plotter::PlotterState& p = kvx::fuzz::ProcessPlotter();
         kvx::fuzz::WriteFile("F.CDT", kModel);
         kvx::fuzz::WriteFile("F.RNM", kMap);
-        if (!kvx::plotter::ReadAnalysisData(*p, "F.CDT")) __builtin_trap();
+        if (!kvx::plotter::ReadAnalysisData(p, "F.CDT")) __builtin_trap();
         return p;
     }();
-    kvx::plotter::PlotterState& s = *state;
     kvx::fuzz::FreshWorkDir();
     // Cases 0..52: the ones beyond the 50 slots too.
     const int c = data[0] % 53;

@@ -49,6 +49,16 @@ struct Reading {
         heading(*this);
         out.lines_left -= subtract;
     }
+    // A group's heading: its title and column heading, each between empty lines.
+    void Heading(std::string title, std::string columns) {
+        Lines({"", std::move(title), "", std::move(columns), ""});
+    }
+    // A group's first heading: a new page when fewer than need lines are left.
+    template <class Heading> void Block(int need, Heading heading, int subtract) {
+        if (out.lines_left < need) NewPage();
+        heading(*this);
+        out.lines_left -= subtract;
+    }
     std::string Label(FormId label, PictureItem item, FormId picture) const {
         return FormString(run, label) + FormatPicture(FormString(run, picture), {std::move(item)});
     }
@@ -90,14 +100,11 @@ bool MembersFit(const SolverState& run, int m1, int m2) {
 // --- Node loads ---
 
 void NodeLoadHeading(Reading& r) {
-    r.Lines({"", FormString(r.run, form::kNodeLoadTitle), "",
-             FormString(r.run, form::kNodeLoadHeading), ""});
+    r.Heading(FormString(r.run, form::kNodeLoadTitle), FormString(r.run, form::kNodeLoadHeading));
 }
 
 void NodeLoadBlock(Reading& r) {
-    if (r.out.lines_left < 10) r.NewPage();
-    NodeLoadHeading(r);
-    r.out.lines_left -= 5;
+    r.Block(10, NodeLoadHeading, 5);
 }
 
 int UserOfPair(const SolverState& run, int b) {
@@ -134,14 +141,12 @@ bool NodeLoadNodesFit(const SolverState& run, const NodeLoadRecord& rec) {
 // --- Prescribed displacements ---
 
 void PrescribedHeading(Reading& r) {
-    r.Lines({"", FormString(r.run, form::kPrescribedTitle), "",
-             FormString(r.run, form::kPrescribedHeading), ""});
+    r.Heading(FormString(r.run, form::kPrescribedTitle),
+              FormString(r.run, form::kPrescribedHeading));
 }
 
 void PrescribedBlock(Reading& r) {
-    if (r.out.lines_left < 10) r.NewPage();
-    PrescribedHeading(r);
-    r.out.lines_left -= 5;
+    r.Block(10, PrescribedHeading, 5);
 }
 
 bool PrescribedFits(const SolverState& run, const PrescribedDisplacementRecord& rec) {
@@ -168,8 +173,8 @@ void MemberLoadBlock(Reading& r) {
 }
 
 void MemberLoadHeading(Reading& r) {
-    r.Lines({"", FormString(r.run, form::kMemberLoadTitle), "",
-             FormString(r.run, form::kMemberLoadHeading), ""});
+    r.Heading(FormString(r.run, form::kMemberLoadTitle),
+              FormString(r.run, form::kMemberLoadHeading));
 }
 
 void ListMemberLoad(Reading& r, const MemberLoadRecord& rec) {
@@ -194,13 +199,11 @@ bool MemberLoadMembersFit(const SolverState& run, const MemberLoadRecord& rec) {
 // --- Temperature loads ---
 
 void TemperatureHeading(Reading& r) {
-    r.Lines({"", "    温度荷重デ－タ", "", "       MEMBER NO.    TEMP.", ""});
+    r.Heading("    温度荷重デ－タ", "       MEMBER NO.    TEMP.");
 }
 
 void TemperatureBlock(Reading& r) {
-    if (r.out.lines_left < 11) r.NewPage();
-    TemperatureHeading(r);
-    r.out.lines_left -= 5;
+    r.Block(11, TemperatureHeading, 5);
 }
 
 void ListTemperature(Reading& r, const TemperatureLoadRecord& rec) {
@@ -220,15 +223,14 @@ bool TemperatureMembersFit(const SolverState& run, const TemperatureLoadRecord& 
 // --- Prestress loads ---
 
 void PrestressHeading(Reading& r) {
-    r.Lines({"", "    プレストレス荷重", "",
-             "      MEMBER NO.    Ｐｉ        Ｐｊ      Ｍｉｙ      Ｍｉｚ      Ｍｊｙ      Ｍｊｚ",
-             ""});
+    r.Heading(
+        "    プレストレス荷重",
+        "      MEMBER NO.    Ｐｉ        Ｐｊ      Ｍｉｙ      Ｍｉｚ      Ｍｊｙ      Ｍｊｚ");
 }
 
+// Takes 9 lines off for its 5, as the listing always has.
 void PrestressBlock(Reading& r) {
-    if (r.out.lines_left < 5) r.NewPage();
-    PrestressHeading(r);
-    r.out.lines_left -= 9;
+    r.Block(5, PrestressHeading, 9);
 }
 
 void ListPrestress(Reading& r, const PrestressLoadRecord& rec) {

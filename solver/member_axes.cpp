@@ -89,29 +89,33 @@ bool InclinedForceTransform(const SolverState& s, int m, Matrix12& p, Matrix12& 
     return true;
 }
 
-// The sums add two products per step, as (a1 b1 + sum) + a2 b2.
-void MatMul12(const Matrix12& a, const Matrix12& b, Matrix12& c) {
+namespace {
+
+// c = op(a) b, op(a) being a or its transpose. The sums add two products per step, as
+// (a1 b1 + sum) + a2 b2.
+template <bool kTransposed> void Product12(const Matrix12& a, const Matrix12& b, Matrix12& c) {
+    auto at = [&](std::size_t i, std::size_t k) {
+        return kTransposed ? a[12 * k + i] : a[12 * i + k];
+    };
     for (std::size_t i = 0; i < 12; ++i)
         for (std::size_t j = 0; j < 12; ++j) {
             double sum = 0;
             for (std::size_t k = 0; k < 12; k += 2) {
-                sum = a[12 * i + k] * b[12 * k + j] + sum;
-                sum = sum + a[12 * i + k + 1] * b[12 * (k + 1) + j];
+                sum = at(i, k) * b[12 * k + j] + sum;
+                sum = sum + at(i, k + 1) * b[12 * (k + 1) + j];
             }
             c[12 * i + j] = sum;
         }
 }
 
+} // namespace
+
+void MatMul12(const Matrix12& a, const Matrix12& b, Matrix12& c) {
+    Product12<false>(a, b, c);
+}
+
 void MatTMul12(const Matrix12& a, const Matrix12& b, Matrix12& c) {
-    for (std::size_t i = 0; i < 12; ++i)
-        for (std::size_t j = 0; j < 12; ++j) {
-            double sum = 0;
-            for (std::size_t k = 0; k < 12; k += 2) {
-                sum = a[12 * k + i] * b[12 * k + j] + sum;
-                sum = sum + a[12 * (k + 1) + i] * b[12 * (k + 1) + j];
-            }
-            c[12 * i + j] = sum;
-        }
+    Product12<true>(a, b, c);
 }
 
 void MatVec12(const Matrix12& a, const Vector12& b, Vector12& c) {
