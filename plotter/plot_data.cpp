@@ -6,6 +6,7 @@
 #include "kit/file_select.h"
 #include "kit/helpers_path.h"
 #include "model/model_file.h"
+#include "model/node_map.h"
 #include "model/result_records.h"
 #include "model/value_stream.h"
 #include "platform/atomic_write.h"
@@ -55,17 +56,14 @@ void ReadMap(PlotModel& m, const std::string& path) {
     for (int i = 0; i <= kMaxNodes; ++i)
         m.map(i) = static_cast<int16_t>(found == -1 ? 0 : i);
     if (found != -1) return;
-    ValueStream in = ValueStream::FromFile(path, kSmallInputLimit);
     bool taken[kMaxNodes + 1] = {};
-    // Blank lines after the last pair end the map like its end.
-    while (in.ItemsLeft()) {
-        const int a = in.ReadInt(), b = in.ReadInt();
+    ReadNodeMap(path, [&](int a, int b) {
         if (a < 1 || a > kMaxNodes || b < 1 || b > kMaxNodes) Refuse("節点番号が範囲外です");
         // Two internal nodes drawn at one user node would hide one of them.
         if (taken[a]) Refuse("節点番号が重複しています");
         taken[a] = true;
         m.map(b) = static_cast<int16_t>(a);
-    }
+    });
 }
 
 void ReadStructure(PlotModel& m, ValueStream& in, std::string& frame_name) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/model_file.h"
+#include "model/node_map.h"
 #include "platform/dos_find.h"
 #include "solver/file_helpers.h"
 #include "solver/listing.h"
@@ -216,14 +217,10 @@ void TableRowCheck(SolverState& s, int threshold, std::initializer_list<std::str
 void ReadNodeNumberMap(SolverState& s) {
     const std::string map = DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RNM"));
     if (DosFileExists(map)) {
-        kvx::ValueStream in = kvx::ValueStream::FromFile(map, kSmallInputLimit);
-        // Blank lines after the last pair end the map like its end.
-        while (in.ItemsLeft()) {
-            const int u = in.ReadInt();
-            const int i = in.ReadInt();
+        kvx::ReadNodeMap(map, [&](int u, int i) {
             s.user_number(i) = static_cast<int16_t>(u);
             s.internal_number(u) = static_cast<int16_t>(i);
-        }
+        });
     } else {
         for (int k = 1; k <= s.nn; ++k) {
             s.user_number(k) = static_cast<int16_t>(k);
