@@ -76,6 +76,11 @@ void EditUntilAccepted(Kit& kit, const std::function<int()>& store_and_check) {
     kit.WinClose();
 }
 
+// Influence lines take a unit load at every node in turn, for at most so many nodes.
+bool TooManyInfluenceNodes(const ModelData& m) {
+    return m.influence_line == kInfluenceMax && m.node_count > kInfluenceNodeLimit;
+}
+
 } // namespace
 
 std::string CountText(int count) {
@@ -88,7 +93,7 @@ int ControlDataFieldToFix(const ModelData& m) {
         const int v = m.*c.value;
         if (v < c.low || v > c.high) return static_cast<int>(i) + 2;
     }
-    if (m.influence_line == kInfluenceMax && m.node_count > kInfluenceNodeLimit) return 2;
+    if (TooManyInfluenceNodes(m)) return 2;
     return 0;
 }
 
@@ -124,7 +129,7 @@ int LoadControlFieldToFix(const ModelData& m) {
     if (m.combination_count < 0 || m.combination_count > kMaxCombinations) return 2;
     if (influence && m.combination_count != 0) return 2;
     if (m.influence_line != 0 && !influence) return 3;
-    if (influence && m.node_count > kInfluenceNodeLimit) return 3;
+    if (TooManyInfluenceNodes(m)) return 3;
     return 0;
 }
 

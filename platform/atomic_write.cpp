@@ -72,22 +72,11 @@ std::string DirOrDot(const std::string& dir) {
     return dir.empty() ? std::string(".") : dir;
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
-
 // FNV-1a of the name without regard to case, as DOS finds names.
 std::uint32_t NameHash(std::string_view s) {
     std::uint32_t h = 2166136261u;
     for (char c : s) {
-        h ^= static_cast<unsigned char>(Upper(c));
+        h ^= static_cast<unsigned char>(UpperAscii(c));
         h *= 16777619u;
     }
     return h;

@@ -10,10 +10,6 @@
 namespace kvx {
 namespace {
 
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view& ext) {
     const std::size_t dot = ExtensionDot(s);
     if (dot == std::string_view::npos) {
@@ -34,7 +30,7 @@ bool MatchHalf(std::string_view pat, std::string_view text) {
             if (i >= text.size()) continue; // "?" at the end matches nothing
             continue;
         }
-        if (i >= text.size() || Upper(p) != Upper(text[i])) return false;
+        if (i >= text.size() || UpperAscii(p) != UpperAscii(text[i])) return false;
     }
     return text.size() <= pat.size();
 }
@@ -132,7 +128,7 @@ std::string DosMatchingName(std::string_view dir, std::string_view name) {
         if (entry.size() != name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < entry.size() && same; ++i)
-            same = Upper(entry[i]) == Upper(name[i]);
+            same = UpperAscii(entry[i]) == UpperAscii(name[i]);
         if (same) return entry;
     }
     return std::string(name);

@@ -77,7 +77,7 @@ std::string ErrorStopMeaning(int number) {
 
 ProgramStop::ProgramStop(int exit_status, std::string message, const std::string& what)
     : std::runtime_error(what), closing_line_(message), exit_status_(exit_status),
-      message_(std::move(message)) {}
+      message_(message) {}
 
 ErrorStop::ErrorStop(int number, std::string detail, std::string location)
     : ProgramStop(kExitFailed,

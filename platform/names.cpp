@@ -11,8 +11,15 @@ std::string Trim(std::string_view text) {
 std::string TrimUpper(std::string_view text) {
     std::string t = Trim(text);
     for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = UpperAscii(c);
     return t;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return true;
 }
 
 std::size_t ExtensionDot(std::string_view name) {

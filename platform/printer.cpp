@@ -10,6 +10,7 @@
 
 #include "platform/atomic_write.h"
 #include "platform/dos_find.h"
+#include "platform/names.h"
 #include "platform/png_writer.h"
 
 namespace kvx {
@@ -27,13 +28,6 @@ std::string NumberedName(const char* prefix, int n, const char* ext) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s%04d.%s", prefix, n, ext);
     return buf;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
 }
 
 // Whether name is one of a job's names: prefix and four digits, whatever the case, then

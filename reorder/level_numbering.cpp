@@ -25,20 +25,18 @@ void CheckRunsFromOne(const Table<int>& order, int count, const char* group) {
     }
 }
 
-constexpr const char* kReferenceNode = "reference node";
-
 // A node that a record names: within the node table, else the stop names the record
 // ("member 3") and the node ("end node 12").
 void CheckNodeReference(const ReorderState& s, double n, const std::string& record,
-                        const char* what) {
+                        const char* what, int lowest = 0) {
     const auto named = [&](double shown, const std::string& beyond) {
         return record + ": " + what + " " + std::to_string(static_cast<long long>(shown)) +
                " beyond the " + beyond;
     };
-    if (n > kMaxNodes || n < (what == kReferenceNode ? 1 : 0))
-        RaiseErrorStop(kErrSubscriptOutOfRange,
-                       named(std::clamp(n, -1e9, 1e9), std::to_string(kMaxNodes) +
-                                                           " nodes a model holds"));
+    if (n > kMaxNodes || n < lowest)
+        RaiseErrorStop(
+            kErrSubscriptOutOfRange,
+            named(std::clamp(n, -1e9, 1e9), std::to_string(kMaxNodes) + " nodes a model holds"));
     if (n < 1 || n > s.node_count) Unfit(named(n, std::to_string(s.node_count) + " nodes"));
 }
 
@@ -54,7 +52,7 @@ void CheckInput(const ReorderState& s) {
         // A negative angle names the node that fixes the member's x-y plane.
         if (m.angle < 0)
             CheckNodeReference(s, std::nearbyint(-static_cast<double>(m.angle)), member,
-                               kReferenceNode);
+                               "reference node", 1);
         if (m.start == m.end) Unfit(member + " joins a node to itself");
     }
     for (int i = 1; i <= s.node_count; ++i) {

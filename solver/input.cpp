@@ -205,15 +205,6 @@ kvx::ValueStream& DataFile(SolverState& s) {
     return *s.cdt;
 }
 
-void TableRowCheck(SolverState& s, int threshold, std::initializer_list<std::string> heading,
-                   int subtract) {
-    if (s.lines_left >= threshold) return;
-    NewPage(s);
-    for (const std::string& line : heading)
-        s.rst.Line(line);
-    s.lines_left -= subtract;
-}
-
 void ReadNodeNumberMap(SolverState& s) {
     const std::string map = DosDataPath(s.data_directory, ChangeExtension(s.file_name, "RNM"));
     if (DosFileExists(map)) {

@@ -25,9 +25,4 @@ void CollectReactionNodes(SolverState& s);
 // The analysis data file; the general error stop when it is not open.
 kvx::ValueStream& DataFile(SolverState& s);
 
-// Page rule of a listing table: before a row, when fewer than threshold lines are left, a
-// new page with the heading lines, lowering the counter by subtract.
-void TableRowCheck(SolverState& s, int threshold, std::initializer_list<std::string> heading,
-                   int subtract);
-
 } // namespace kvx::solver

@@ -42,7 +42,8 @@ struct Reading {
         Line("\f");
         out.lines_left = 66;
     }
-    // TableRowCheck on the case's lines: heading(*this) lists the heading lines.
+    // A new page with its heading when fewer than threshold lines are left: heading(*this)
+    // lists the heading lines.
     template <class Heading> void RowCheck(int threshold, Heading heading, int subtract) {
         if (out.lines_left >= threshold) return;
         NewPage();

@@ -112,6 +112,9 @@ TEST(Krvxrnm, AStopNamesTheFileTheRecordAndWhatItsNumberMeans) {
         {"reference node beyond the table", "2,5,1,1,1,-2,1111", "2,5,1,1,1,-9,1111", "",
          "(ERR=5): a.kmd: member 2: reference node 9 beyond the 7 nodes; ERR=5 is a call with "
          "a value it cannot take\n"},
+        {"reference node 0 (an angle above -0.5)", "2,5,1,1,1,-2,1111", "2,5,1,1,1,-.4,1111", "",
+         "(ERR=9): a.kmd: member 2: reference node 0 beyond the 200 nodes a model holds; ERR=9 "
+         "is an index or count beyond a table\n"},
         {"start node beyond every model", "3,1,4,1,1,2500.5,11", "3,250,4,1,1,2500.5,11", "",
          "(ERR=9): a.kmd: member 3: start node 250 beyond the 200 nodes a model holds; ERR=9 "
          "is an index or count beyond a table\n"},
