@@ -335,17 +335,22 @@ FileFailure SettleModel(const std::string& dir, std::string_view stem) {
     return SettleJournals(dir, [&](std::string_view name) { return EqualNoCase(name, journal); });
 }
 
-// Removes the temporary files beside dir + name that a process no longer running left.
-void RemoveStaleTemps(const std::string& dir, const std::string& name) {
-    const std::string prefix = FitName(name, kTempRoom) + std::string(kTempMark);
-    DIR* d = ::opendir(DirOrDot(dir).c_str());
-    if (!d) return;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view entry(e->d_name);
-        if (entry.starts_with(prefix) && ProcessGone(TempOwner(entry.substr(prefix.size()))))
-            ::unlink((dir + std::string(entry)).c_str());
+// Removes the temporary files in dir (empty or ending in "/") that a process no longer
+// running left, of the names whose part before the mark takes() accepts.
+void RemoveStaleTemps(const std::string& dir, const std::function<bool(std::string_view)>& takes) {
+    std::vector<std::string> stale;
+    if (DIR* d = ::opendir(DirOrDot(dir).c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view name(e->d_name);
+            const std::size_t mark = name.find(kTempMark);
+            if (mark == std::string_view::npos || !takes(name.substr(0, mark))) continue;
+            if (ProcessGone(TempOwner(name.substr(mark + kTempMark.size()))))
+                stale.emplace_back(name);
+        }
+        ::closedir(d);
     }
-    ::closedir(d);
+    for (const std::string& name : stale)
+        ::unlink((dir + name).c_str());
 }
 
 // Creates the temporary file beside path, with the permission bits of the file it
@@ -355,10 +360,11 @@ int CreateTemp(const std::string& path, std::string& temp, int& fd) {
     if (p.name.empty()) return EINVAL;
     if (p.name.size() > kNameLimit) return ENAMETOOLONG;
     if (FileFailure f = SettleModel(p.dir, Stem(p.name))) return f.err;
-    RemoveStaleTemps(p.dir, p.name);
-    RemoveStaleTemps(p.dir, JournalName(Stem(p.name)));
-    const std::string stem = p.dir + FitName(p.name, kTempRoom) + std::string(kTempMark) +
-                             std::to_string(::getpid()) + "-";
+    const std::string own = FitName(p.name, kTempRoom);
+    const std::string journal = FitName(JournalName(Stem(p.name)), kTempRoom);
+    RemoveStaleTemps(p.dir, [&](std::string_view name) { return name == own || name == journal; });
+    const std::string stem =
+        p.dir + own + std::string(kTempMark) + std::to_string(::getpid()) + "-";
     fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         temp = stem + std::to_string(attempt);
@@ -659,19 +665,7 @@ int TidyDirectory(const std::string& dir, const std::function<bool(std::string_v
     });
     // The temporary files of a commit that stays unsettled are still its files.
     if (f) return f.err;
-    if (DIR* dd = ::opendir(DirOrDot(d).c_str())) {
-        std::vector<std::string> stale;
-        while (const dirent* e = ::readdir(dd)) {
-            const std::string_view name(e->d_name);
-            const std::size_t mark = name.find(kTempMark);
-            if (mark == std::string_view::npos || !belongs(name.substr(0, mark))) continue;
-            if (ProcessGone(TempOwner(name.substr(mark + kTempMark.size()))))
-                stale.emplace_back(name);
-        }
-        ::closedir(dd);
-        for (const std::string& name : stale)
-            ::unlink((d + name).c_str());
-    }
+    RemoveStaleTemps(d, belongs);
     return 0;
 }
 

@@ -69,6 +69,23 @@ TEST_F(PrinterDir, EachJobGetsTheNextFreeNumberAndNoFileIsReplaced) {
     EXPECT_EQ(PrinterJobNote(a), "PRINTER: PLOT0008.plt");
 }
 
+// Before a job, the temporary files of any job that a process no longer running left go;
+// a running process's and another file's stay.
+TEST_F(PrinterDir, AJobRemovesTheStaleTemporaryFilesOfEveryJob) {
+    // A process id no process has: the highest the system hands out, plus one.
+    const std::string dead = "PLOT0005.plt.kvxtmp-4194305-0";
+    const std::string live = "COPY0006.prn.kvxtmp-" + std::to_string(::getpid()) + "-0";
+    const std::string other = "FRAME.RST.kvxtmp-4194305-0";
+    for (const std::string& name : {dead, live, other})
+        Write(name, "half");
+    const PrinterJobResult a = Job(PrinterJobKind::kPenPlotter, "IN\r\n");
+    ASSERT_TRUE(a.written) << a.error;
+    const std::set<std::string> names = Names();
+    EXPECT_FALSE(names.count(dead));
+    EXPECT_TRUE(names.count(live));
+    EXPECT_TRUE(names.count(other));
+}
+
 TEST_F(PrinterDir, AJobThatCannotBeWrittenLeavesNoFile) {
     const PrinterJobResult missing =
         printer_.EndJob((dir_ / "gone").string(), PrinterJobKind::kPenPlotter);
