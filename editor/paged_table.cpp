@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/format_field.h"
@@ -11,8 +12,8 @@
 namespace kvx::editor {
 namespace {
 
-constexpr int kTitleColour = 6;
-constexpr int kTextColour = 7;
+constexpr int kTitleColour = colour::kYellow;
+constexpr int kTextColour = colour::kWhite;
 
 struct Page {
     int first = 1;
