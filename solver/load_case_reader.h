@@ -1,18 +1,18 @@
-// The load cases read one ahead: while a case is solved and its forces recovered, the next
-// is read on a thread of the reader's own. The thread is handed the analysis data file and
-// the listing's page counter, and hands back the case read (load_case.h) with the file; it
-// reads the run's model and writes nothing of the run's. The run takes the case in turn:
-// its listing lines, its stop, its loads, so that the listing, the screen and every stop are
-// those of cases read in turn; a case read ahead and never taken (a stop key, an error in
-// the case before) leaves nothing behind.
+// The load cases read ahead: while a case is solved and its forces recovered, the cases
+// after it are read on a thread of the reader's own. The thread is handed the analysis data
+// file and the listing's page counter, and hands back each case read (load_case.h), then the
+// file once it has read the last case or met a stop; it reads the run's model and writes
+// nothing of the run's. The run takes the cases in turn: their listing lines, their
+// stops, their loads, so that the listing, the screen and every stop are those of cases read
+// in turn; cases read ahead and never taken (a stop key, an error in a case before) leave
+// nothing behind.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
 
+#include "model/model_data.h"
+#include "solver/handoff.h"
 #include "solver/load_case.h"
 #include "solver/solver_io.h"
 #include "solver/solver_state.h"
@@ -22,38 +22,37 @@ namespace kvx::solver {
 class LoadCaseReader {
   public:
     explicit LoadCaseReader(SolverState& s) : s_(s), model_(s) {}
-    // Drops a case read ahead (waiting for it) and ends the thread.
-    ~LoadCaseReader();
+    // Drops the cases read ahead and ends the thread.
+    ~LoadCaseReader() { Drop(); }
     LoadCaseReader(const LoadCaseReader&) = delete;
     LoadCaseReader& operator=(const LoadCaseReader&) = delete;
 
-    // Starts reading case c while the caller goes on. Where no thread starts, one thread
-    // is asked for (KVX_THREADS=1) or only one processor is there, nothing is read before
-    // the case is taken. The thread ends after reading the last case.
+    // Starts reading the cases from c to the last while the caller goes on. Where no thread
+    // starts, one thread is asked for (KVX_THREADS=1) or only one processor is there, nothing
+    // is read before the case is taken. While the threads read, later calls change nothing.
     void ReadAhead(int c);
     // Case c becomes the run's (TakeLoadCase), read here unless it was read ahead; its
-    // tables.
+    // tables. The cases read ahead are taken in turn.
     CaseTables Take(SolverIo& io, int c);
-    // A case read ahead that is not to be taken: waited for, the data file given back.
+    // The cases read ahead that are not to be taken: the thread ended, the data file back
+    // and the page counter as it stood before the next case.
     void Drop() noexcept;
 
   private:
-    void Run();
-    void WaitRead();
+    // What the thread is handed while it reads. It never waits for room: a thread that
+    // slept would be woken late on a busy machine, and the run would wait for it.
+    struct Ahead {
+        explicit Ahead(std::unique_ptr<kvx::ValueStream> f) : file(std::move(f)) {}
+        std::unique_ptr<kvx::ValueStream> file;
+        Handoff<ReadCase> read{kMaxLoadCases};
+        std::thread thread;
+    };
+    void Read(Ahead& ahead, int first, int lines_left) const;
     SolverState& s_;
     const SolverState& model_; // all the thread sees of the run
-    std::mutex mutex_;         // for the sleeps; the flags are read without it while spinning
-    std::condition_variable changed_;
-    std::atomic<int> to_read_{0};      // the case the thread is to read, 0 none
-    std::atomic<bool> reading_{false}; // until the thread has read it
-    std::atomic<bool> done_{false};
-    int read_case_ = 0; // the case read ahead, while it is not taken
+    std::unique_ptr<Ahead> ahead_;
+    int next_taken_ = 0; // the next case to be taken from the thread
     bool no_thread_ = false;
-    // Handed to the thread with the case to read, and back with the case read.
-    std::unique_ptr<kvx::ValueStream> file_;
-    int lines_left_ = 0;
-    ReadCase read_;
-    std::thread thread_;
 };
 
 } // namespace kvx::solver
