@@ -8,7 +8,6 @@
 #include "model/result_records.h"
 #include "platform/error_stop.h"
 #include "solver/load_vector.h"
-#include "solver/member_axes.h"
 
 namespace kvx::solver {
 
@@ -41,15 +40,10 @@ void UnitLoadVector(SolverState& s, SolverIo& io, int p, CaseTables& t) {
     const int u = (p >= 1 && p <= s.nn) ? s.user_number(p) : 0;
     const int n = (u >= 1 && u <= s.nn) ? s.internal_number(u) : 0;
     if (n < 1 || n > s.nn) io.Fatal(s, kFatalNodeLoad);
-    // A force 1 in global x, taken along the node's own axes as node loads are.
-    NodeVector q = {1, 0, 0, 0, 0, 0};
-    AxisMatrix a;
-    if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
-    for (int j = 1; j <= 6; ++j)
-        t.dof_force(6 * (n - 1) + j) += q[j - 1];
-    // One node load and nothing else: no member loads, no prescribed displacements.
+    // A force 1 in global x, entered as a node load; nothing else (the tables are new: no
+    // member loads, no prescribed displacements).
+    AddNodeLoad(s, t, n, {1, 0, 0, 0, 0, 0});
     s.load_counts = {1, 0, 0, 0, 0};
-    t.prescribed.Clear();
     AssembleLoadVector(s, t);
 }
 

@@ -185,7 +185,7 @@ void ReadFormFile(SolverState& s, const std::string& path) {
 
 void NewPage(SolverState& s) {
     s.rst.FormFeedLine();
-    s.lines_left = 66;
+    s.lines_left = kPageLines;
 }
 
 } // namespace kvx::solver

@@ -89,7 +89,9 @@ void NumberLine(SolverState& s, const Picture& picture, const double* lead, std:
 // file, or one with fewer strings than its layout, is the general error stop.
 void ReadFormFile(SolverState& s, const std::string& path);
 
-// Page rule: a form feed line, then 66 lines left.
+// The lines of a listing page, the page counter's value on a new page.
+inline constexpr int kPageLines = 66;
+// Page rule: a form feed line, then kPageLines lines left.
 void NewPage(SolverState& s);
 
 } // namespace kvx::solver

@@ -9,7 +9,6 @@
 
 #include "solver/fixed_end_forces.h"
 #include "solver/load_vector.h"
-#include "solver/member_axes.h"
 
 namespace kvx::solver {
 
@@ -40,7 +39,7 @@ struct Reading {
     }
     void NewPage() {
         Line("\f");
-        out.lines_left = 66;
+        out.lines_left = kPageLines;
     }
     // A new page with its heading when fewer than threshold lines are left: heading(*this)
     // lists the heading lines.
@@ -367,14 +366,9 @@ void NewCaseTables(const SolverState& s, CaseTables& t) {
 void EnterLoads(const SolverState& s, CaseTables& t, const ReadCase& read) {
     NewCaseTables(s, t);
     for (const NodeLoadRecord& rec : read.node_loads)
-        for (int u : RangePairItems(s.user_number(rec.a), UserOfPair(s, rec.b))) {
-            const int n = InternalNode(s, u);
-            NodeVector q = {rec.p[0], rec.p[1], rec.p[2], rec.p[3], rec.p[4], rec.p[5]};
-            AxisMatrix a;
-            if (InclinedNodeAxesOf(s, n, a)) q = GlobalToNodeAxes(a, q);
-            for (int j = 1; j <= 6; ++j)
-                t.dof_force(6 * (n - 1) + j) += q[j - 1];
-        }
+        for (int u : RangePairItems(s.user_number(rec.a), UserOfPair(s, rec.b)))
+            AddNodeLoad(s, t, InternalNode(s, u),
+                        {rec.p[0], rec.p[1], rec.p[2], rec.p[3], rec.p[4], rec.p[5]});
     // The load terms of these values (minus K u of the members at the node) are added when
     // the load vector is assembled.
     for (const PrescribedDisplacementRecord& rec : read.prescribed_displacements)

@@ -38,6 +38,13 @@ void PrescribedDisplacementLoads(const SolverState& s, CaseTables& t) {
     }
 }
 
+void AddNodeLoad(const SolverState& s, CaseTables& t, int n, NodeVector global) {
+    AxisMatrix a;
+    if (InclinedNodeAxesOf(s, n, a)) global = GlobalToNodeAxes(a, global);
+    for (int j = 1; j <= 6; ++j)
+        t.dof_force(6 * (n - 1) + j) += global[j - 1];
+}
+
 void AssembleLoadVector(const SolverState& s, CaseTables& t) {
     for (int m = 1; m <= s.nmem; ++m) {
         const bool loaded = (t.member_load_flag.InRange(m) && t.member_load_flag(m) != 0) ||

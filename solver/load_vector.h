@@ -3,9 +3,14 @@
 // vector in equation order.
 #pragma once
 
+#include "model/member_axes.h"
 #include "solver/solver_state.h"
 
 namespace kvx::solver {
+
+// A node load along the global axes into the DOF force vector of node n: taken along the
+// node's own axes where the node is inclined.
+void AddNodeLoad(const SolverState& s, CaseTables& t, int n, NodeVector global);
 
 // Adds the equivalent node loads of every flagged member to the DOF force vector, applies
 // the prescribed displacements (PrescribedDisplacementLoads) and fills the equation load

@@ -85,7 +85,7 @@ void ReadStructureCounts(SolverState& s) {
 
 // The title block of the listing: frame name and the six counts.
 void ListStructureCounts(SolverState& s) {
-    s.lines_left = 66;
+    s.lines_left = kPageLines;
     s.rst.Line();
     s.rst.Line(FormString(s, form::kFrameNameLabel) +
                FormatPicture(FormString(s, form::kNamePicture), {s.frame_name}));
