@@ -308,12 +308,6 @@ PairItems RangePairItems(int a, int b) {
 }
 
 ReadCase ReadLoadCase(const SolverState& run, kvx::ValueStream& in, int c, int lines_left) {
-    ReadCase out = ReadLoadCaseRecords(run, in, c, lines_left);
-    LoadCaseTables(run, out);
-    return out;
-}
-
-ReadCase ReadLoadCaseRecords(const SolverState& run, kvx::ValueStream& in, int c, int lines_left) {
     ReadCase out;
     out.number = c;
     out.lines_left = lines_left;
@@ -321,16 +315,10 @@ ReadCase ReadLoadCaseRecords(const SolverState& run, kvx::ValueStream& in, int c
     Keeping(out, [&] {
         ReadHeader(r, c);
         ReadGroups(r);
+        EnterLoads(run, out.tables, out);
+        AssembleLoadVector(run, out.tables);
     });
     return out;
-}
-
-void LoadCaseTables(const SolverState& run, ReadCase& read) {
-    if (CaseStopped(read)) return;
-    Keeping(read, [&] {
-        EnterLoads(run, read.tables, read);
-        AssembleLoadVector(run, read.tables);
-    });
 }
 
 ReadCase ReadLoadGroups(const SolverState& run, kvx::ValueStream& in,

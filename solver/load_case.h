@@ -39,11 +39,6 @@ struct ReadCase {
 // Reads load case c (its name line on) from in and enters its loads into tables of its own;
 // the listing stands at lines_left. A stop met is kept in the value, never raised.
 ReadCase ReadLoadCase(const SolverState& run, kvx::ValueStream& in, int c, int lines_left);
-// The two steps of ReadLoadCase, which may run on threads of their own: the case's records
-// read, checked and listed; then, unless a stop was met, its loads entered and its load
-// vector made.
-ReadCase ReadLoadCaseRecords(const SolverState& run, kvx::ValueStream& in, int c, int lines_left);
-void LoadCaseTables(const SolverState& run, ReadCase& read);
 // Whether reading the case met a stop, after which nothing more is read.
 inline bool CaseStopped(const ReadCase& read) {
     return read.fatal_code != 0 || read.error;

@@ -37,7 +37,6 @@ CaseTables LoadCaseReader::Take(SolverIo& io, int c) {
     }
     ++next_taken_;
     if (CaseStopped(*read) || c >= model_.nlc) Drop(); // the thread reads no more
-    LoadCaseTables(s_, *read);
     return TakeLoadCase(s_, io, std::move(*read));
 }
 
@@ -52,7 +51,7 @@ void LoadCaseReader::Drop() noexcept {
 
 void LoadCaseReader::Read(Ahead& a, int first, int lines_left) const {
     for (int c = first; c <= model_.nlc; ++c) {
-        ReadCase read = ReadLoadCaseRecords(model_, *a.file, c, lines_left);
+        ReadCase read = ReadLoadCase(model_, *a.file, c, lines_left);
         lines_left = read.lines_left;
         const bool stopped = CaseStopped(read);
         if (!a.read.Push(std::move(read)) || stopped) break;
