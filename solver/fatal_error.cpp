@@ -1,5 +1,6 @@
 #include <string>
 
+#include "model/model_data.h"
 #include "platform/cp932.h"
 
 #include "solver/listing.h"
@@ -25,6 +26,10 @@ struct FatalMeaning {
     int code;
     const char* text;
 };
+// The texts spell the capacities out; a changed capacity must change its text.
+static_assert(kMaxNodes == 200 && kMaxMaterials == 10 && kMaxSections == 100 &&
+              kMaxMembers == 200 && kMaxElasticSupports == 50 && kMaxInclinedNodes == 20 &&
+              kMaxLoadCases == 50 && kMaxCombinations == 50);
 constexpr FatalMeaning kFatalMeanings[] = {
     {kFatalNodeCount, "a node count outside 1..200"},
     {kFatalMaterialCount, "a material count outside 1..10"},
