@@ -2,77 +2,50 @@
 
 namespace kvx {
 
+namespace {
+
+// Each error number's Japanese text (CP932) and its meaning in English.
+struct ErrorText {
+    int number;
+    const char* message;
+    const char* meaning;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {kErrIllegalFunctionCall, "関数の呼び出しが正しくありません",
+     "a call with a value it cannot take"},
+    {kErrOverflow, "数値がオーバーフローしました",
+     "a number too large for its field, or a result that is not finite"},
+    {kErrSubscriptOutOfRange, "添字が範囲を越えています", "an index or count beyond a table"},
+    {kErrDuplicateDefinition, "配列が二重に定義されています", "a table created twice"},
+    {kErrTypeMismatch, "データの型が一致しません", "text where a number stands, or an empty item"},
+    {kErrBadFileNumber, "ファイル番号が正しくありません", "a file used that is not open"},
+    {kErrFileNotFound, "ファイルが見つかりません",
+     "a file that is not there, or not a regular file"},
+    {kErrFileAlreadyOpen, "ファイルは既に開かれています",
+     "a file another run of the program holds"},
+    {kErrDiskFull, "ディスクが一杯です", "the disk is full (the old files stay)"},
+    {kErrInputPastEnd, "ファイルの終わりを越えて読もうとしました", "a file that ends too early"},
+    {kErrBadFileName, "ファイル名が正しくありません", "a name that cannot be written"},
+    {kErrDiskWriteProtected, "ディスクが書き込み禁止です",
+     "no permission to read or write the file"},
+    {kErrPathNotFound, "パスが見つかりません", "a directory that is not there"},
+};
+constexpr ErrorText kOtherError = {0, "実行時エラーが発生しました", "a failure at run time"};
+
+const ErrorText& ErrorTextOf(int number) {
+    for (const ErrorText& t : kErrorTexts)
+        if (t.number == number) return t;
+    return kOtherError;
+}
+
+} // namespace
+
 std::string ErrorStopMessage(int number) {
-    const char* text = "実行時エラーが発生しました";
-    switch (number) {
-    case kErrIllegalFunctionCall:
-        text = "関数の呼び出しが正しくありません";
-        break;
-    case kErrOverflow:
-        text = "数値がオーバーフローしました";
-        break;
-    case kErrSubscriptOutOfRange:
-        text = "添字が範囲を越えています";
-        break;
-    case kErrDuplicateDefinition:
-        text = "配列が二重に定義されています";
-        break;
-    case kErrTypeMismatch:
-        text = "データの型が一致しません";
-        break;
-    case kErrBadFileNumber:
-        text = "ファイル番号が正しくありません";
-        break;
-    case kErrFileNotFound:
-        text = "ファイルが見つかりません";
-        break;
-    case kErrFileAlreadyOpen:
-        text = "ファイルは既に開かれています";
-        break;
-    case kErrDiskFull:
-        text = "ディスクが一杯です";
-        break;
-    case kErrInputPastEnd:
-        text = "ファイルの終わりを越えて読もうとしました";
-        break;
-    case kErrBadFileName:
-        text = "ファイル名が正しくありません";
-        break;
-    case kErrDiskWriteProtected:
-        text = "ディスクが書き込み禁止です";
-        break;
-    case kErrPathNotFound:
-        text = "パスが見つかりません";
-        break;
-    default:
-        break;
-    }
-    return std::string(text) + " (ERR=" + std::to_string(number) + ")";
+    return std::string(ErrorTextOf(number).message) + " (ERR=" + std::to_string(number) + ")";
 }
 
 std::string ErrorStopMeaning(int number) {
-    struct Meaning {
-        int number;
-        const char* text;
-    };
-    static constexpr Meaning kMeanings[] = {
-        {kErrIllegalFunctionCall, "a call with a value it cannot take"},
-        {kErrOverflow, "a number too large for its field, or a result that is not finite"},
-        {kErrSubscriptOutOfRange, "an index or count beyond a table"},
-        {kErrDuplicateDefinition, "a table created twice"},
-        {kErrTypeMismatch, "text where a number stands, or an empty item"},
-        {kErrBadFileNumber, "a file used that is not open"},
-        {kErrFileNotFound, "a file that is not there, or not a regular file"},
-        {kErrFileAlreadyOpen, "a file another run of the program holds"},
-        {kErrDiskFull, "the disk is full (the old files stay)"},
-        {kErrInputPastEnd, "a file that ends too early"},
-        {kErrBadFileName, "a name that cannot be written"},
-        {kErrDiskWriteProtected, "no permission to read or write the file"},
-        {kErrPathNotFound, "a directory that is not there"},
-    };
-    for (const Meaning& m : kMeanings)
-        if (m.number == number) return m.text;
-    return "a failure at run time";
+    return ErrorTextOf(number).meaning;
 }
 
 ProgramStop::ProgramStop(int exit_status, std::string message, const std::string& what)
