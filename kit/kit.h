@@ -98,16 +98,6 @@ inline constexpr int kBlockCellsBase = 142; // + 3 bytes a saved cell
 // Arm code of ruled-line character JIS 2B24h + i (box-drawing U+2500 + i).
 extern const std::array<uint16_t, 76> kRuledLineArms;
 
-// Colour code <-> text attribute.
-inline uint8_t ColourToAttr(int colour) {
-    const uint8_t c = static_cast<uint8_t>(colour);
-    return static_cast<uint8_t>(((c >> 3) | (c << 5)) | 1);
-}
-inline int AttrToColour(uint8_t attr) {
-    const uint8_t a = attr & 0xFE;
-    return static_cast<uint8_t>((a << 3) | (a >> 5));
-}
-
 class Kit {
   public:
     explicit Kit(Machine& machine);

@@ -321,9 +321,7 @@ void Machine::ConsoleWrite(std::string_view bytes) {
 }
 
 void Machine::ConsoleColour(int colour) {
-    // The text attribute of a colour code: the code in bits 5-7, bit 0 set.
-    const auto c = static_cast<uint8_t>(colour & 7);
-    console_attribute_ = static_cast<uint8_t>((c << 5) | 1);
+    console_attribute_ = ColourToAttr(colour & 7);
 }
 
 void Machine::AddExitRoutine(std::function<void()> routine) {

@@ -65,6 +65,16 @@ class TextScreen {
     std::array<uint8_t, 3> cursor_form_{0x0F, 0x00, 0x7A};
 };
 
+// Colour code <-> text attribute.
+inline uint8_t ColourToAttr(int colour) {
+    const uint8_t c = static_cast<uint8_t>(colour);
+    return static_cast<uint8_t>(((c >> 3) | (c << 5)) | 1);
+}
+inline int AttrToColour(uint8_t attr) {
+    const uint8_t a = attr & 0xFE;
+    return static_cast<uint8_t>((a << 3) | (a >> 5));
+}
+
 // One key as the keyboard delivers it: the PC-9801 scan code (FFh when the key has none),
 // the shift-state byte while it was pressed (bit 0 SHIFT, bit 4 CTRL) and the one or two
 // bytes the console gives for it (a Shift-JIS double-byte character gives lead and trail).
