@@ -59,9 +59,6 @@ struct Reading {
         heading(*this);
         out.lines_left -= subtract;
     }
-    std::string Label(FormId label, PictureItem item, FormId picture) const {
-        return FormString(run, label) + FormatPicture(FormString(run, picture), {std::move(item)});
-    }
 };
 
 // The steps of one load group, as those of the structure groups: each record is read,
@@ -280,11 +277,12 @@ void ReadHeader(Reading& r, int c) {
         n = r.in.ReadInt();
     r.NewPage();
     r.Line();
-    r.Line(r.Label(form::kLoadCaseNumberLabel, double(c), form::kCountPicture));
+    r.Line(FormLabel(r.run, form::kLoadCaseNumberLabel, double(c), form::kCountPicture));
     r.Line();
-    r.Line(r.Label(form::kLoadCaseNameLabel, r.out.name, form::kNamePicture));
+    r.Line(FormLabel(r.run, form::kLoadCaseNameLabel, r.out.name, form::kNamePicture));
     for (int k = 0; k < 5; ++k)
-        r.Line(r.Label(form::kLoadCountLabels[k], double(r.out.counts[k]), form::kCountPicture));
+        r.Line(FormLabel(r.run, form::kLoadCountLabels[k], double(r.out.counts[k]),
+                         form::kCountPicture));
     r.out.lines_left -= 9;
 }
 

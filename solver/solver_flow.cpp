@@ -31,8 +31,7 @@ namespace {
 
 // A label and its count.
 void CountLine(SolverState& s, FormId label, int count) {
-    s.rst.Line(FormString(s, label) +
-               FormatPicture(FormString(s, form::kCountPicture), {double(count)}));
+    s.rst.Line(FormLabel(s, label, double(count), form::kCountPicture));
 }
 
 void CreateNodeTables(SolverState& s) {
@@ -81,8 +80,7 @@ void ReadStructureCounts(SolverState& s) {
 void ListStructureCounts(SolverState& s) {
     s.lines_left = kPageLines;
     s.rst.Line();
-    s.rst.Line(FormString(s, form::kFrameNameLabel) +
-               FormatPicture(FormString(s, form::kNamePicture), {s.frame_name}));
+    s.rst.Line(FormLabel(s, form::kFrameNameLabel, s.frame_name, form::kNamePicture));
     const int counts[6] = {s.nn, s.nmat, s.nsec, s.nmem, s.nspring, s.ninclined};
     for (int k = 0; k < 6; ++k) {
         s.rst.Line();
