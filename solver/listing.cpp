@@ -37,7 +37,6 @@ void Listing::NumberRow(const Picture& picture, const double* values, std::size_
 void Listing::NumberRow(const Picture& picture, const double* lead, std::size_t lead_count,
                         const float* reals, std::size_t real_count) {
     Require();
-    picture.CheckNumbers(lead_count + real_count);
     piece_->AddRow(picture, lead, lead_count, reals, real_count);
     HandOnFull();
 }

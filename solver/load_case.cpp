@@ -34,7 +34,6 @@ struct Reading {
     // The lead numbers, then 4-byte reals each printed as its Real4 double.
     void Row(const Picture& picture, const double* lead, std::size_t lead_count, const float* reals,
              std::size_t real_count) {
-        picture.CheckNumbers(lead_count + real_count);
         out.lines.AddRow(picture, lead, lead_count, reals, real_count);
     }
     void NewPage() {
