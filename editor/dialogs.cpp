@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "kit/colours.h"
 #include "kit/form.h"
+#include "kit/form_text.h"
 #include "kit/helpers_screen.h"
 #include "kit/long_field.h"
 #include "platform/cp932.h"
@@ -17,28 +18,6 @@ namespace kvx::editor {
 namespace {
 
 constexpr int kMenuFieldWidth = 40;
-
-// The last max bytes of text, starting on a character (a Shift-JIS pair is not split).
-std::string KeepEnd(std::string_view text, std::size_t max) {
-    std::size_t start = 0;
-    while (text.size() - start > max) {
-        const auto b = static_cast<uint8_t>(text[start]);
-        start += SjisIsLead(b) && start + 1 < text.size() ? 2 : 1;
-    }
-    return std::string(text.substr(start));
-}
-
-// The first max bytes of text, ending on a character.
-std::string KeepStart(std::string_view text, std::size_t max) {
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const auto b = static_cast<uint8_t>(text[end]);
-        const std::size_t next = end + (SjisIsLead(b) && end + 1 < text.size() ? 2 : 1);
-        if (next > max) break;
-        end = next;
-    }
-    return std::string(text.substr(0, end));
-}
 
 } // namespace
 
@@ -136,8 +115,8 @@ std::string NormaliseDirectory(std::string_view typed) {
 void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause) {
     constexpr std::size_t kWidest = 76;
     // A path keeps its end (the file's name), a message its start (what went wrong).
-    const std::string line1 = KeepEnd(HostToScreen(what), kWidest);
-    const std::string line2 = KeepStart(cause, kWidest);
+    const std::string line1 = std::string(TextKeepEnd(HostToScreen(what), kWidest));
+    const std::string line2 = std::string(TextKeepStart(cause, kWidest));
     const std::string prompt = "何かキ－を押して下さい";
     const std::size_t widest = std::max({line1.size(), line2.size(), prompt.size()});
     PopupAtCursor(kit, static_cast<int>(widest) + 2, 4, kPopupFlags, kPopupFrame);

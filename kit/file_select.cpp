@@ -6,6 +6,7 @@
 #include "kit/colours.h"
 #include "kit/file_select_list.h"
 #include "kit/form.h"
+#include "kit/form_text.h"
 #include "kit/helpers_screen.h"
 #include "kit/long_field.h"
 #include "platform/cp932.h"
@@ -70,11 +71,7 @@ std::string ShownSearchName(const std::string& search) {
     constexpr std::size_t kCells = 58;
     const std::string shown = HostToScreen(search);
     if (shown.size() <= kCells) return shown;
-    const std::size_t from = shown.size() - (kCells - 1);
-    std::size_t i = 0;
-    while (i < from)
-        i += SjisIsLead(static_cast<uint8_t>(shown[i])) ? 2 : 1;
-    return "~" + shown.substr(i);
+    return "~" + std::string(TextKeepEnd(shown, kCells - 1));
 }
 
 // The letters that change the listing: Pathname, Wildcard, Viewmode, Sortmode.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/form_text.h"
 #include "platform/cp932.h"
 #include "platform/names.h"
 
@@ -17,13 +18,8 @@ void PutColumns(std::uint8_t* dst, int width, std::string_view text) {
         std::copy(text.begin(), text.end(), dst);
         return;
     }
-    std::size_t keep = 0;
-    while (keep < text.size()) {
-        std::size_t n = SjisIsLead(static_cast<std::uint8_t>(text[keep])) ? 2 : 1;
-        if (keep + n > static_cast<std::size_t>(width - 1)) break;
-        keep += n;
-    }
-    std::copy_n(text.begin(), keep, dst);
+    const std::string_view keep = TextKeepStart(text, static_cast<std::size_t>(width - 1));
+    std::copy(keep.begin(), keep.end(), dst);
     dst[width - 1] = '~';
 }
 

@@ -44,7 +44,8 @@ ModeAttrs AttrsFor(int mode) {
     };
     switch (mode & 3) {
     case kFldEditMode:
-        return {pair(69, 69), pair(37, 37)};
+        return {pair(kEditOtherColour, kEditOtherColour),
+                pair(kEditCurrentColour, kEditCurrentColour)};
     case kFldMenu:
         return {pair(7, 6), pair(38, 39)};
     default:
@@ -282,8 +283,7 @@ StepEnd TypeIntoSlot(Kit& kit, int cur, Typing& t, const FieldKeyPress& k) {
     const StepEnd end = TypingStep(kit, t, text, k);
     PutFieldBytes(s, r, b);
     kit.StoreRelease();
-    const FieldAttrs typing{ColourToAttr(colour::kUnderline | colour::kGreen),
-                            ColourToAttr(colour::kUnderline | colour::kGreen)};
+    const FieldAttrs typing{ColourToAttr(kEditTypingColour), ColourToAttr(kEditTypingColour)};
     FieldDraw(kit, cur, typing, t.pos + 1);
     return end;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/colours.h"
 #include "kit/field_typing.h"
 #include "kit/kit.h"
 
@@ -52,6 +53,12 @@ void FldEdit(Kit& kit, int mode, int16_t& field, int16_t& code, int16_t& key, in
 // to the next (previous) one, RETURN while typing to the next one; RETURN otherwise, or on
 // the last field, ends the form (kFldReturn), ESC too (kFldEsc); else kFldOther.
 int FormStepEnd(Kit& kit, int& cur, int count, const FieldKeyPress& k, bool typing);
+
+// The form editor's field colours in edit mode, which the long fields draw with too: the
+// current field, every other field, and the field being typed into.
+inline constexpr int kEditCurrentColour = colour::kReverse | colour::kCyan;
+inline constexpr int kEditOtherColour = colour::kUnderline | colour::kCyan;
+inline constexpr int kEditTypingColour = colour::kUnderline | colour::kGreen;
 
 // Attributes a field is drawn with: the text's and its first cell's.
 struct FieldAttrs {

@@ -12,6 +12,10 @@ std::size_t CharSize(std::span<const std::uint8_t> text, std::size_t i) {
     return (SjisIsLead(text[i]) && i + 1 < text.size()) ? 2 : 1;
 }
 
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 } // namespace
 
 int TextCharCount(std::span<std::uint8_t> text) {
@@ -58,6 +62,23 @@ void TextEditChar(std::span<std::uint8_t> text, int n, TextEditOp op, std::uint1
         text[pos] = b1;
         if (dbl) text[pos + 1] = b2;
     }
+}
+
+std::string_view TextKeepStart(std::string_view text, std::size_t max) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + CharSize(Bytes(text), end);
+        if (next > max) break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view TextKeepEnd(std::string_view text, std::size_t max) {
+    std::size_t start = 0;
+    while (text.size() - start > max)
+        start += CharSize(Bytes(text), start);
+    return text.substr(start);
 }
 
 } // namespace kvx

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace kvx {
 
@@ -20,5 +21,11 @@ int TextCharOffset(std::span<const std::uint8_t> text, int n);
 // pushed past the end are lost; freed bytes at the end become blanks; a double-byte
 // character with only one byte of room is written as a blank.
 void TextEditChar(std::span<std::uint8_t> text, int n, TextEditOp op, std::uint16_t ch);
+
+// The first bytes of text, at most max of them, ending on a character (a lead byte that is
+// the text's last byte is one character of its own).
+std::string_view TextKeepStart(std::string_view text, std::size_t max);
+// The last bytes of text, at most max of them, starting on a character.
+std::string_view TextKeepEnd(std::string_view text, std::size_t max);
 
 } // namespace kvx

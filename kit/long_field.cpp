@@ -9,9 +9,6 @@
 namespace kvx {
 namespace {
 
-// The form editor's edit-mode colours.
-constexpr int kEditColour = 37, kTypingColour = 68, kOtherColour = 69;
-
 std::vector<std::string> Characters(std::string_view text) {
     std::vector<std::string> chars;
     for (std::size_t i = 0; i < text.size();) {
@@ -126,7 +123,7 @@ int EditField(Kit& kit, int col, int row, int cells, std::string& text, std::siz
         std::string view = Layout(chars, first, cells, t.on ? t.pos : -1, cursor_cell);
         while (t.on && cursor_cell < 0 && first < t.pos)
             view = Layout(chars, ++first, cells, t.pos, cursor_cell);
-        kit.VramWriteText(at, view, ColourToAttr(t.on ? kTypingColour : kEditColour));
+        kit.VramWriteText(at, view, ColourToAttr(t.on ? kEditTypingColour : kEditCurrentColour));
         const bool shown = t.on && cursor_cell >= 0;
         kit.machine().CsrForm(static_cast<uint8_t>(0x0F | (shown ? 0x80 : 0)),
                               kit.insert_mode ? 9 : 0, 0x7A);
@@ -191,8 +188,8 @@ void LongFormEdit(Kit& kit, int16_t& field, int16_t& code, std::span<const LongF
         kit.StoreRelease();
     }
     // Drawn as the form editor draws its current field and then the others.
-    const FieldAttrs current{ColourToAttr(kEditColour), ColourToAttr(kEditColour)};
-    const FieldAttrs other{ColourToAttr(kOtherColour), ColourToAttr(kOtherColour)};
+    const FieldAttrs current{ColourToAttr(kEditCurrentColour), ColourToAttr(kEditCurrentColour)};
+    const FieldAttrs other{ColourToAttr(kEditOtherColour), ColourToAttr(kEditOtherColour)};
     for (int n = 1; n <= count; ++n) {
         StoreView s = kit.StoreAccess();
         FieldRecord rec = FieldRecordRead(s, n);

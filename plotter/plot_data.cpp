@@ -49,13 +49,12 @@ template <class T> void SkipRecords(ValueStream& in, int records) {
 }
 
 void ReadMap(PlotModel& m, const std::string& path) {
-    int16_t found = 0;
-    FileExists(path, found);
+    const bool found = FileFound(path);
     // Without a map the file's numbers are the user numbers; with one, an internal number it
     // does not name has no user number (and is refused where a record uses it).
     for (int i = 0; i <= kMaxNodes; ++i)
-        m.map(i) = static_cast<int16_t>(found == -1 ? 0 : i);
-    if (found != -1) return;
+        m.map(i) = static_cast<int16_t>(found ? 0 : i);
+    if (!found) return;
     bool taken[kMaxNodes + 1] = {};
     ReadNodeMap(path, [&](int a, int b) {
         if (a < 1 || a > kMaxNodes || b < 1 || b > kMaxNodes) Refuse("節点番号が範囲外です");
@@ -212,9 +211,7 @@ bool ResultValueFits(float v) {
 std::optional<ResultColumn> ReadColumn(PlotterState& s, const std::string& name,
                                        const ResultLayout& layout, int records, int c) {
     const std::string path = DosDataPath(s.data_directory, name);
-    int16_t found = 0;
-    FileExists(path, found);
-    if (found != -1) {
+    if (!FileFound(path)) {
         Notice(s, name + "：結果ファイルがありません");
         return std::nullopt;
     }

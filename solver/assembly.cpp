@@ -23,7 +23,7 @@ void AssembleStiffness(SolverState& s, SolverIo& io) {
         const Matrix12& k = MatricesOf(s, m).global;
         for (int i = 1; i <= 12; ++i)
             for (int j = i; j <= 12; ++j)
-                packed[o[i] + j] = k[static_cast<std::size_t>(12 * (i - 1) + (j - 1))];
+                packed[o[i] + j] = k[Index12(i, j)];
         for (int i = 1; i <= 12; ++i) {
             const int e1 = s.meq(i, m);
             if (e1 <= 0) continue;

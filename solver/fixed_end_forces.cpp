@@ -127,8 +127,8 @@ void MemberLoadForces(const SolverState& s, CaseTables& lc, int m, int type, dou
         return;
     }
     // Column c of the member's rotation R.
-    const std::array<double, 9>& rot = FrameOf(s, m).rotation;
-    const double r1 = rot[c - 1], r2 = rot[3 + c - 1], r3 = rot[6 + c - 1];
+    const DirectionCosines& rot = FrameOf(s, m).rotation;
+    const double r1 = Rot(rot, 1, c), r2 = Rot(rot, 2, c), r3 = Rot(rot, 3, c);
     FixedEndForces(s, lc, m, first, al, w * r1);
     FixedEndForces(s, lc, m, first + 1, al, w * r2);
     FixedEndForces(s, lc, m, first + 2, al, w * r3);

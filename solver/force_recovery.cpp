@@ -27,7 +27,7 @@ void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& e
         const int ni = s.start_node(m), nj = s.end_node(m);
         const MemberMatrices& mm = MatricesOf(s, m);
         const MemberFrame& frame = FrameOf(s, m);
-        const auto rot = [&frame](int a, int b) { return frame.rotation[3 * (a - 1) + (b - 1)]; };
+        const DirectionCosines& r = frame.rotation;
         Vector12 u, v, g;
         for (int d = 1; d <= 6; ++d) {
             u[d - 1] = s.dof_disp(6 * (ni - 1) + d);
@@ -49,8 +49,8 @@ void MemberEndForces(SolverState& s, Table<double>& dof_force, Table2<double>& e
         if (!restrained) continue;
         for (int b = 1; b <= 4; ++b)
             for (int a = 1; a <= 3; ++a)
-                g[3 * b - 4 + a] =
-                    rot(1, a) * v[3 * b - 3] + rot(2, a) * v[3 * b - 2] + rot(3, a) * v[3 * b - 1];
+                g[3 * b - 4 + a] = Rot(r, 1, a) * v[3 * b - 3] + Rot(r, 2, a) * v[3 * b - 2] +
+                                   Rot(r, 3, a) * v[3 * b - 1];
         if (frame.inclined) {
             MatTVec12(*frame.inclined, g, u);
             g = u;

@@ -79,23 +79,23 @@ void WriteInfluenceDisp(SolverState& s, int p) {
     }
 }
 
-void WriteInfluenceForce(SolverState& s, int p) {
+void WriteInfluenceForce(SolverState& s, int p, const Table2<double>& end_force) {
     StartImage(s.inf, 12, s.nmem, p, s.nn);
     for (int r = 1; r <= s.nmem; ++r) {
         double v[12];
         for (int k = 1; k <= 12; ++k)
-            v[k - 1] = s.end_force(r, k);
+            v[k - 1] = end_force(r, k);
         PutBlock(s.inf, 12, s.nmem, r, p, s.nn, v);
     }
 }
 
-void WriteInfluenceReaction(SolverState& s, int p) {
+void WriteInfluenceReaction(SolverState& s, int p, const Table<double>& dof_force) {
     StartImage(s.inr, 6, s.nreac, p, s.nn);
     for (int r = 1; r <= s.nreac; ++r) {
         const int n = s.reaction_nodes(r);
         double v[6];
         for (int k = 1; k <= 6; ++k)
-            v[k - 1] = s.dof_force(6 * (n - 1) + k);
+            v[k - 1] = dof_force(6 * (n - 1) + k);
         PutBlock(s.inr, 6, s.nreac, r, p, s.nn, v);
     }
 }

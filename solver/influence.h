@@ -27,10 +27,12 @@ void WriteFactorFile(SolverState& s);
 // names no node.
 void UnitLoadVector(SolverState& s, SolverIo& io, int p, CaseTables& t);
 
-// Position p's blocks of every item (files created anew at position 1).
-void WriteInfluenceDisp(SolverState& s, int p);     // DOF displacement vector
-void WriteInfluenceForce(SolverState& s, int p);    // member end force table
-void WriteInfluenceReaction(SolverState& s, int p); // DOF force vector at the reaction nodes
+// Position p's blocks of every item (files created anew at position 1): from the DOF
+// displacement vector, and from a case's member end force table and DOF force vector (at the
+// reaction nodes).
+void WriteInfluenceDisp(SolverState& s, int p);
+void WriteInfluenceForce(SolverState& s, int p, const Table2<double>& end_force);
+void WriteInfluenceReaction(SolverState& s, int p, const Table<double>& dof_force);
 
 // The byte position of the block of item r (1..), unit-load position p (1..positions), of k
 // values; a position outside the range is the subscript stop.

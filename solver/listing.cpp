@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "platform/thread_placement.h"
 #include "solver/solver_state.h"
@@ -36,7 +37,6 @@ void Listing::NumberRow(const Picture& picture, const double* values, std::size_
 void Listing::NumberRow(const Picture& picture, const double* lead, std::size_t lead_count,
                         const float* reals, std::size_t real_count) {
     Require();
-    picture.CheckNumbers(lead_count + real_count);
     piece_->AddRow(picture, lead, lead_count, reals, real_count);
     HandOnFull();
 }
@@ -125,6 +125,10 @@ const std::string& FormString(const SolverState& s, int line, int k) {
 
 const Picture& FormPicture(const SolverState& s, int line, int k) {
     return s.form_pictures(FormIndex(line, k));
+}
+
+std::string FormLabel(const SolverState& s, FormId label, PictureItem item, FormId picture) {
+    return FormString(s, label) + FormatPicture(FormString(s, picture), {std::move(item)});
 }
 
 void NumberLine(SolverState& s, const Picture& picture, const double* values, std::size_t count) {

@@ -75,6 +75,8 @@ inline const std::string& FormString(const SolverState& s, FormId id) {
 inline const Picture& FormPicture(const SolverState& s, FormId id) {
     return FormPicture(s, id.line, id.k);
 }
+// A form label followed by item printed with a form picture.
+std::string FormLabel(const SolverState& s, FormId label, PictureItem item, FormId picture);
 
 // One listing line: numbers printed with a picture.
 void NumberLine(SolverState& s, const Picture& picture, const double* values, std::size_t count);

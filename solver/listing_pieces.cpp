@@ -25,6 +25,7 @@ ListingPiece::ListingPiece(std::size_t rows, std::size_t bytes) {
 
 void ListingPiece::AddRow(const Picture& picture, const double* lead, std::size_t lead_count,
                           const float* reals, std::size_t real_count) {
+    picture.CheckNumbers(lead_count + real_count);
     rows_.push_back({&picture, text_.size(), static_cast<std::uint32_t>(lead_.size()),
                      static_cast<std::uint32_t>(reals_.size()),
                      static_cast<std::uint16_t>(lead_count),

@@ -30,7 +30,8 @@ class ListingPiece {
         text_.append(text);
         text_.append("\r\n");
     }
-    // The lead numbers, then 4-byte reals each printed as its Real4 double.
+    // The lead numbers, then 4-byte reals each printed as its Real4 double. A string field
+    // for one of them is the general error stop (type mismatch) here, not when printed.
     void AddRow(const Picture& picture, const double* lead, std::size_t lead_count,
                 const float* reals, std::size_t real_count);
     std::size_t rows() const { return rows_.size(); }

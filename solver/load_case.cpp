@@ -34,7 +34,6 @@ struct Reading {
     // The lead numbers, then 4-byte reals each printed as its Real4 double.
     void Row(const Picture& picture, const double* lead, std::size_t lead_count, const float* reals,
              std::size_t real_count) {
-        picture.CheckNumbers(lead_count + real_count);
         out.lines.AddRow(picture, lead, lead_count, reals, real_count);
     }
     void NewPage() {
@@ -58,9 +57,6 @@ struct Reading {
         if (out.lines_left < need) NewPage();
         heading(*this);
         out.lines_left -= subtract;
-    }
-    std::string Label(FormId label, PictureItem item, FormId picture) const {
-        return FormString(run, label) + FormatPicture(FormString(run, picture), {std::move(item)});
     }
 };
 
@@ -280,11 +276,12 @@ void ReadHeader(Reading& r, int c) {
         n = r.in.ReadInt();
     r.NewPage();
     r.Line();
-    r.Line(r.Label(form::kLoadCaseNumberLabel, double(c), form::kCountPicture));
+    r.Line(FormLabel(r.run, form::kLoadCaseNumberLabel, double(c), form::kCountPicture));
     r.Line();
-    r.Line(r.Label(form::kLoadCaseNameLabel, r.out.name, form::kNamePicture));
+    r.Line(FormLabel(r.run, form::kLoadCaseNameLabel, r.out.name, form::kNamePicture));
     for (int k = 0; k < 5; ++k)
-        r.Line(r.Label(form::kLoadCountLabels[k], double(r.out.counts[k]), form::kCountPicture));
+        r.Line(FormLabel(r.run, form::kLoadCountLabels[k], double(r.out.counts[k]),
+                         form::kCountPicture));
     r.out.lines_left -= 9;
 }
 

@@ -51,13 +51,13 @@ void AssembleLoadVector(const SolverState& s, CaseTables& t) {
                             (t.prestress_flag.InRange(m) && t.prestress_flag(m) != 0);
         if (!loaded) continue;
         const MemberFrame& frame = FrameOf(s, m);
-        const auto rot = [&frame](int a, int b) { return frame.rotation[3 * (a - 1) + (b - 1)]; };
+        const DirectionCosines& r = frame.rotation;
         const double* const f = t.end_force.Row(m, 1, 12);
         Vector12 q;
         for (int b = 1; b <= 4; ++b)
             for (int a = 1; a <= 3; ++a)
-                q[3 * b - 4 + a] = -(rot(1, a) * f[3 * b - 3] + rot(2, a) * f[3 * b - 2] +
-                                     rot(3, a) * f[3 * b - 1]);
+                q[3 * b - 4 + a] = -(Rot(r, 1, a) * f[3 * b - 3] + Rot(r, 2, a) * f[3 * b - 2] +
+                                     Rot(r, 3, a) * f[3 * b - 1]);
         const int ni = s.start_node(m), nj = s.end_node(m);
         if (frame.inclined) {
             Vector12 turned;

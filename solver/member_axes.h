@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "model/member_axes.h"
 #include "solver/solver_io.h"
@@ -12,6 +13,10 @@ namespace kvx::solver {
 
 using Matrix12 = std::array<double, 144>; // a 12 x 12 member matrix, row-major
 using Vector12 = std::array<double, 12>;
+// Where entry (i, j), 1-based, of a 12 x 12 member matrix lies.
+constexpr std::size_t Index12(int i, int j) {
+    return static_cast<std::size_t>(12 * (i - 1) + (j - 1));
+}
 
 // Direction cosine record of member m: rows of R (global -> member axes). A member angle
 // of 0 or more is a roll angle in degrees; -n names reference node n.

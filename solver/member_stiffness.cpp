@@ -31,9 +31,7 @@ void Bending(const SolverState& s, const Table2<int16_t>& tab, int di, int dj, d
     const double eil3 = eil2 * r;
     auto t = [&](int c) { return static_cast<double>(tab(row, c)); };
     auto sh = [&](int c) { return static_cast<double>(s.coef3(row, c)); };
-    const auto k = [&km](int i, int j) -> double& {
-        return km[static_cast<std::size_t>(12 * (i - 1) + (j - 1))];
-    };
+    const auto k = [&km](int i, int j) -> double& { return km[Index12(i, j)]; };
     const int a = dof[0], th = dof[1], c = dof[2], tj = dof[3];
     k(a, a) = t(1) * eil3;
     k(a, th) = t(2) * eil2;
@@ -93,9 +91,7 @@ MemberStiffnessMatrices MemberStiffness(SolverState& s, int m, StiffnessForm for
     const double r = 1.0 / s.length(m);
     MemberStiffnessMatrices out;
     Matrix12& km = out.k;
-    const auto k = [&km](int i, int j) -> double& {
-        return km[static_cast<std::size_t>(12 * (i - 1) + (j - 1))];
-    };
+    const auto k = [&km](int i, int j) -> double& { return km[Index12(i, j)]; };
     k(1, 1) = k(7, 7) = e * area * r;
     k(1, 7) = -e * area * r;
     k(4, 4) = k(10, 10) = g * ix * r;
@@ -115,8 +111,8 @@ MemberStiffnessMatrices MemberStiffness(SolverState& s, int m, StiffnessForm for
     double* kr[13];
     double* pr[13];
     for (int j = 1; j <= 12; ++j) {
-        kr[j] = km.data() + 12 * (j - 1);
-        pr[j] = out.p.data() + 12 * (j - 1);
+        kr[j] = km.data() + Index12(j, 1);
+        pr[j] = out.p.data() + Index12(j, 1);
     }
     double rot[4][4];
     for (int a = 1; a <= 3; ++a)

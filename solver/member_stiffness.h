@@ -19,8 +19,8 @@ struct MemberStiffnessMatrices {
     Matrix12 k{};
     Matrix12 p{};
     DirectionCosines rotation{};
-    double K(int i, int j) const { return k[static_cast<std::size_t>(12 * (i - 1) + (j - 1))]; }
-    double P(int i, int j) const { return p[static_cast<std::size_t>(12 * (i - 1) + (j - 1))]; }
+    double K(int i, int j) const { return k[Index12(i, j)]; }
+    double P(int i, int j) const { return p[Index12(i, j)]; }
 };
 
 // Fills the three beam coefficient tables from the built-in data.

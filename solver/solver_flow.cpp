@@ -31,8 +31,7 @@ namespace {
 
 // A label and its count.
 void CountLine(SolverState& s, FormId label, int count) {
-    s.rst.Line(FormString(s, label) +
-               FormatPicture(FormString(s, form::kCountPicture), {double(count)}));
+    s.rst.Line(FormLabel(s, label, double(count), form::kCountPicture));
 }
 
 void CreateNodeTables(SolverState& s) {
@@ -44,20 +43,16 @@ void CreateNodeTables(SolverState& s) {
     s.restraint.Create(1, nd);
     s.cum_restrained.Create(1, nd);
     s.stiffness.diagonal.Create(1, nd + 1);
-    s.dof_force.Create(1, nd + 1);
     s.user_number.Create(0, nn);
     s.internal_number.Create(1, nn);
     s.reaction_nodes.Create(1, nn);
-    s.eq_load.Create(1, nd + 1);
     s.master.Create(1, nn);
     s.eq.Create(1, 6, 1, nn);
     s.dof_disp.Create(1, nd + 1);
-    s.prescribed.Create(1, nn, 0, 6);
 }
 
 void CreateMemberTables(SolverState& s) {
     const int n = s.nmem;
-    s.member_load_flag.Create(1, n);
     s.length.Create(1, n);
     for (Table<int16_t>* t : {&s.start_node, &s.end_node, &s.material, &s.section, &s.end_code})
         t->Create(1, n);
@@ -65,8 +60,6 @@ void CreateMemberTables(SolverState& s) {
     s.meq.Create(1, 12, 1, n);
     s.phi_z.Create(1, n);
     s.phi_y.Create(1, n);
-    s.end_force.Create(1, n, 1, 12);
-    s.prestress_flag.Create(1, n);
     s.prestress_force.Create(1, n, 1, 12);
 }
 
@@ -87,8 +80,7 @@ void ReadStructureCounts(SolverState& s) {
 void ListStructureCounts(SolverState& s) {
     s.lines_left = kPageLines;
     s.rst.Line();
-    s.rst.Line(FormString(s, form::kFrameNameLabel) +
-               FormatPicture(FormString(s, form::kNamePicture), {s.frame_name}));
+    s.rst.Line(FormLabel(s, form::kFrameNameLabel, s.frame_name, form::kNamePicture));
     const int counts[6] = {s.nn, s.nmat, s.nsec, s.nmem, s.nspring, s.ninclined};
     for (int k = 0; k < 6; ++k) {
         s.rst.Line();
@@ -244,11 +236,9 @@ void SolveLoadCases(SolverState& s, SolverIo& io) {
         ExpandDisplacements(s, job.eq_load, job.prescribed);
         MemberEndForces(s, job.dof_force, job.end_force);
         if (s.influence > 0) {
-            // The influence files take the case from the run's tables.
-            SwapCaseTables(s, job);
             WriteInfluenceDisp(s, c);
-            WriteInfluenceForce(s, c);
-            WriteInfluenceReaction(s, c);
+            WriteInfluenceForce(s, c, job.end_force);
+            WriteInfluenceReaction(s, c, job.dof_force);
         } else {
             WriteDisplacements(s, c);
             WriteMemberForces(s, c, job.end_force);
@@ -262,9 +252,6 @@ void SolveLoadCases(SolverState& s, SolverIo& io) {
 void ListLoadCaseResults(SolverState& s, SolverIo& io) {
     io.Progress("OUTPUT " + io.TimeOfDay());
     s.stiffness.store.Discard();
-    s.dof_force.Discard();
-    s.end_force.Discard();
-    s.eq_load.Discard();
     s.end_pair.Create(1, 6, 1, 2);
     s.disp_table.Create(1, 6 * s.nn, 1, s.nlc);
     s.react_table.Create(1, 6 * s.nn, 1, s.nlc);

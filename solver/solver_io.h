@@ -51,8 +51,8 @@ inline bool IsStopKey(int key, char upper) {
 // FatalError(code): the error window, then an empty line and the error line at the end of
 // the listing, all files closed, and the run ends (a ProgramStop of exit status 1, no
 // message: the window said it; its what() names the code's meaning and, for a load, the
-// load case and record, for the closing line). Every SolverIo's Fatal calls it, so each front end gets the
-// same listing and files.
+// load case and record, for the closing line). Every SolverIo's Fatal calls it, so each front end
+// gets the same listing and files.
 [[noreturn]] void FatalError(SolverState& s, SolverIo& io, int code);
 
 // Ends the run at once without an error line (the abort keys C and B, the file selector

@@ -118,7 +118,8 @@ struct MemberTables {
 };
 
 // The tables of one load case while its loads are entered, it is solved and its forces
-// recovered. The run holds one set and the case being solved another (SwapCaseTables).
+// recovered. Each case read holds a set of its own (load_case.h); the run never fills the
+// set a SolverState holds.
 struct CaseTables {
     Table<double> dof_force, eq_load; // DOF force vector, equation load vector 1..6NN+1
     Table2<double> end_force;         // member end force table 1..NMEM x 1..12
@@ -173,10 +174,5 @@ struct SolverState : RunFiles,
                      RunResults {
     ProfileStiffness stiffness; // the global stiffness, in its profile store
 };
-
-// The case read last into t, and t's tables to the run for the next.
-inline void SwapCaseTables(SolverState& s, CaseTables& t) {
-    std::swap(static_cast<CaseTables&>(s), t);
-}
 
 } // namespace kvx::solver

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/form_text.h"
@@ -58,6 +59,31 @@ TEST(TextHelpers, EditCharDeleteInsertReplace) {
         auto t = Bytes(c.text);
         TextEditChar(t, c.n, c.op, c.ch);
         EXPECT_EQ(Str(t), c.result) << c.text << " " << c.n;
+    }
+}
+
+TEST(TextHelpers, KeepStartAndEndNeverSplitACharacter) {
+    struct Case {
+        std::string_view text;
+        std::size_t max;
+        std::string_view start, end;
+    };
+    const Case cases[] = {
+        {"ABCD", 4, "ABCD", "ABCD"},
+        {"ABCD", 2, "AB", "CD"},
+        {"ABCD", 0, "", ""},
+        // the pair at the cut stays whole or goes whole
+        {"A\x82\xA0"
+         "B",
+         2, "A", "B"},
+        {"\x82\xA0\x82\xA1", 3, "\x82\xA0", "\x82\xA1"},
+        // a lead byte that ends the text is one character of its own
+        {"AB\x82", 3, "AB\x82", "AB\x82"},
+        {"AB\x82", 1, "A", "\x82"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextKeepStart(c.text, c.max), c.start) << c.text << " " << c.max;
+        EXPECT_EQ(TextKeepEnd(c.text, c.max), c.end) << c.text << " " << c.max;
     }
 }
 

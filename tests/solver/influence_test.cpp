@@ -149,7 +149,7 @@ TEST_F(Influence, WritersPlaceEachBlockByItemAndPosition) {
             for (int r = 1; r <= 2; ++r)
                 for (int k = 1; k <= 12; ++k)
                     s.end_force(r, k) = 100 * r + 10 * p + k;
-            WriteInfluenceForce(s, p);
+            WriteInfluenceForce(s, p, s.end_force);
         }
     EXPECT_FALSE(std::filesystem::exists("G.INF")); // written when the run ends
     FinishRunFiles(s);
@@ -165,7 +165,7 @@ TEST_F(Influence, WritersPlaceEachBlockByItemAndPosition) {
     EXPECT_EQ(back(2, 7), 227.0);
     EXPECT_EQ(back(1, 1), 121.0);
     // A position beyond the node count, or a missing file, is the general error stop.
-    EXPECT_THROW(WriteInfluenceForce(s, 4), kvx::ErrorStop);
+    EXPECT_THROW(WriteInfluenceForce(s, 4, s.end_force), kvx::ErrorStop);
     s.file_name = "NONE.CDT";
     EXPECT_THROW(ReadInfluenceForce(s, 1, back), kvx::ErrorStop);
 }
@@ -259,7 +259,7 @@ class Envelope : public Influence {
             s_.end_force(1, 1) = axial[u - 1];
             s_.end_force(1, 2) = 1;
             s_.end_force(1, 7) = 99; // end j: not part of the envelope
-            WriteInfluenceForce(s_, p);
+            WriteInfluenceForce(s_, p, s_.end_force);
         }
         FinishRunFiles(s_);
         WriteCrLf("GRID.IL", "2,3\n10,2,3,.5\n20,4,1,.25\n");
