@@ -41,8 +41,6 @@ class CaseInput : public test::TempDirTest {
         s_.internal_number.Create(1, nn);
         for (int k = 1; k <= nn; ++k)
             s_.user_number(k) = s_.internal_number(k) = int16_t(k);
-        s_.dof_force.Create(1, 6 * nn + 1);
-        s_.prescribed.Create(1, nn, 0, 6);
         s_.inclined.Create(0, 0, 0, 3);
         s_.cdt = std::make_unique<kvx::ValueStream>(records, "case");
         s_.rst.Open("case.RST");
@@ -56,13 +54,14 @@ class CaseInput : public test::TempDirTest {
         ASSERT_FALSE(read.error);
         s_.rst.Append(read.lines);
         s_.lines_left = read.lines_left;
-        EnterLoads(s_, s_, read);
+        EnterLoads(s_, lc_, read);
     }
     std::vector<std::string> Listing() {
         s_.rst.Close();
         return test::CrLfLines(ReadBytes("case.RST"));
     }
     SolverState s_;
+    CaseTables lc_;
 };
 
 TEST_F(CaseInput, NodeLoadRangesAddToTheDofForceVector) {
@@ -73,15 +72,15 @@ TEST_F(CaseInput, NodeLoadRangesAddToTheDofForceVector) {
             "8,-3,0,0,0,0,0,1000\n",
             {4, 0, 0, 0, 0});
     Read();
-    EXPECT_EQ(s_.dof_force(6 * 2 + 1), 11.0); // node 3 x: 1 + 10
-    EXPECT_EQ(s_.dof_force(6 * 2 + 3), 100.0);
-    EXPECT_EQ(s_.dof_force(6 * 2 + 6), 1000.0);
+    EXPECT_EQ(lc_.dof_force(6 * 2 + 1), 11.0); // node 3 x: 1 + 10
+    EXPECT_EQ(lc_.dof_force(6 * 2 + 3), 100.0);
+    EXPECT_EQ(lc_.dof_force(6 * 2 + 6), 1000.0);
     for (int n = 4; n <= 7; ++n)
-        EXPECT_EQ(s_.dof_force(6 * n - 4), 2.0) << n;
-    EXPECT_EQ(s_.dof_force(6 * 7 + 2), 0.0); // node 8 y
-    EXPECT_EQ(s_.dof_force(6 * 7 + 3), 100.0);
-    EXPECT_EQ(s_.dof_force(6 * 7 + 6), 1000.0);
-    EXPECT_EQ(s_.dof_force(1), 0.0);
+        EXPECT_EQ(lc_.dof_force(6 * n - 4), 2.0) << n;
+    EXPECT_EQ(lc_.dof_force(6 * 7 + 2), 0.0); // node 8 y
+    EXPECT_EQ(lc_.dof_force(6 * 7 + 3), 100.0);
+    EXPECT_EQ(lc_.dof_force(6 * 7 + 6), 1000.0);
+    EXPECT_EQ(lc_.dof_force(1), 0.0);
     // Heading block, then the rows in the range, single and pair pictures.
     const auto lines = Listing();
     ASSERT_EQ(lines.size(), 9u);
@@ -102,10 +101,10 @@ TEST_F(CaseInput, NodeLoadAtAnInclinedNodeTurnsIntoItsOwnAxes) {
     s_.inclined.Create(0, 1, 0, 3);
     s_.inclined(1, 1) = 2, s_.inclined(1, 2) = 3, s_.inclined(1, 3) = 1;
     Read();
-    EXPECT_NEAR(s_.dof_force(7), 10.0, 1e-12); // along own x = global Y
-    EXPECT_NEAR(s_.dof_force(8), -5.0, 1e-12); // own y = -X
-    EXPECT_NEAR(s_.dof_force(9), 0.0, 1e-12);
-    EXPECT_NEAR(s_.dof_force(12), 7.0, 1e-12); // own z = Z
+    EXPECT_NEAR(lc_.dof_force(7), 10.0, 1e-12); // along own x = global Y
+    EXPECT_NEAR(lc_.dof_force(8), -5.0, 1e-12); // own y = -X
+    EXPECT_NEAR(lc_.dof_force(9), 0.0, 1e-12);
+    EXPECT_NEAR(lc_.dof_force(12), 7.0, 1e-12); // own z = Z
 }
 
 TEST_F(CaseInput, NodeLoadTableBreaksOntoANewPageWithItsHeadings) {
@@ -124,14 +123,14 @@ TEST_F(CaseInput, NodeLoadTableBreaksOntoANewPageWithItsHeadings) {
     ASSERT_EQ(ff, 5u + 11u);
     EXPECT_EQ(lines[ff + 2], "    NODE LOADS (GLOBAL AXES)");
     EXPECT_EQ(lines.size(), ff + 1 + 5 + (60 - 11));
-    EXPECT_DOUBLE_EQ(s_.dof_force(1), 60.0);
+    EXPECT_DOUBLE_EQ(lc_.dof_force(1), 60.0);
 }
 
 TEST_F(CaseInput, PrescribedDisplacementsAreListedAndStored) {
     Prepare(2, "2,0,.001,0,0,0,-.5\n", {0, 1, 0, 0, 0});
     Read();
-    EXPECT_EQ(s_.prescribed(2, 2), 0.001f);
-    EXPECT_EQ(s_.prescribed(2, 6), -0.5f);
+    EXPECT_EQ(lc_.prescribed(2, 2), 0.001f);
+    EXPECT_EQ(lc_.prescribed(2, 6), -0.5f);
     const auto lines = Listing();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[1], "    PRESCRIBED DISPLACEMENTS");
