@@ -82,6 +82,16 @@ TEST(Krvxrnm, ChoosesTheModelWritesTheFilesAndRestoresTheScreen) {
     EXPECT_EQ(p.times.size(), 4u); // rows 3 to 6
 }
 
+TEST(Krvxrnm, AModelInTheCurrentDirectoryIsNamedInItsClosingLine) {
+    Program p;
+    test::WriteBytes(p.dir.File("frame.kmd"), ReadWholeFile(kFixtures + "frame.kmd"));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(p.Run("{RET}"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              std::string(program_invocation_short_name) + ": frame.CDT, frame.RNM written in " +
+                  p.dir.path().string() + "; band width 4 -> 1\n");
+}
+
 TEST(Krvxrnm, EscInTheSelectorEndsWithoutWriting) {
     Program p;
     test::WriteBytes(p.dir.File("a.kmd"), ReadWholeFile(kFixtures + "frame.kmd"));
