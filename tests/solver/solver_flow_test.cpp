@@ -630,8 +630,9 @@ TEST_F(SolverRun, StoreOfTheFullTriangleExactlyIsOneAboveIt) {
     }
 }
 
-// The node table lists the master node by its user number, as it lists the node.
-TEST_F(SolverRun, NodeTableListsTheMastersUserNumber) {
+// The node table lists the master node by its user number, as it lists the node; the
+// reaction table lists its nodes by their user numbers.
+TEST_F(SolverRun, NodeAndReactionTablesListUserNumbers) {
     // Internal node 1 is user node 2; internal node 2, with master 1, is user node 1.
     WriteCrLf("FRAME.RNM", "2,1\n1,2\n");
     Run(WithLine(test::CantileverCdt(), 4, "2,4,0,0,0,1"));
@@ -642,6 +643,10 @@ TEST_F(SolverRun, NodeTableListsTheMastersUserNumber) {
     EXPECT_EQ(rows[6].substr(rows[6].size() - 7), "      0");
     EXPECT_EQ(rows[7].substr(0, 9), "        1");
     EXPECT_EQ(rows[7].substr(rows[7].size() - 7), "      2");
+    const auto& reactions = r_.pages.back();
+    ASSERT_EQ(reactions.size(), 7u);
+    EXPECT_EQ(reactions[1], "    REACTIONS");
+    EXPECT_EQ(reactions[6].substr(0, 15), "        2     1");
 }
 
 // Only a flag above 0 asks for influence lines: a run with a negative flag lists its
