@@ -214,7 +214,7 @@ TEST_F(View, AJointValueWithinOneIsWrittenOnce) {
         double joint_j, joint_i; // member 1 at end j, member 2 at end i
         float before_last;       // value of the label placed before the last one
     };
-    const Case cases[] = {{10, 10.5, 10}, {10, 12, 12}, {-3, -3.9, -3}};
+    const Case cases[] = {{10, 10.5, 10}, {10, 12, 12}, {-3, -3.9, -3}, {10, 11, 10}};
     for (const Case& c : cases) {
         ForceValues f = MakeForceValues(s_->model);
         f(1, 1) = 5, f(2, 1) = c.joint_j, f(1, 2) = c.joint_i, f(2, 2) = 7;
