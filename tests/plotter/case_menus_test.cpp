@@ -177,6 +177,44 @@ TEST_F(CaseMenus, ACombinationTermNamingNoLoadCaseIsRefusedInBothMenus) {
     }
 }
 
+// The roll keys leave a one-page list as it is; the component window opens on the component
+// chosen last, the list on the case chosen last.
+TEST_F(CaseMenus, TheCaseAndComponentCursorsStayWhereTheyWereLeft) {
+    WriteCrLf("MIX.CDT", kMix);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "MIX.CDT"));
+    WriteRecords("MIX.FRC", kMemberForceRecords, 1);
+    Run([&] { ForceMenu(*s_, "MIX.CDT"); },
+        {"{DOWN}{DOWN}{PGUP}{PGDN}{RET}", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}", "{RET}",
+         "{ESC}", "{RET}", "{RET}", "{ESC}", "{ESC}", "{RET}", "{ESC}", "{ESC}"});
+    ASSERT_EQ(screens_.size(), 11u);
+    for (int k : {1, 9})
+        EXPECT_NE(screens_[k].find("Comb Case No.  1"), std::string::npos) << screens_[k];
+    for (int k : {3, 6})
+        EXPECT_NE(screens_[k].find("Comb Case No.  1     MIX Mz"), std::string::npos)
+            << screens_[k];
+}
+
+// The displacement window offers case 1, then after each case the next, up to the last; a
+// model of one load case is offered it.
+TEST_F(CaseMenus, TheDisplacementWindowOffersEachCaseInTurnToTheLast) {
+    WriteCrLf("MIX.CDT", kMix);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "MIX.CDT"));
+    WriteRecords("MIX.DSP", kDisplacementRecords, 2);
+    Run([&] { DisplacementMenu(*s_, "MIX.CDT"); }, {"2{RET}", "{ESC}", "{ESC}"});
+    ASSERT_EQ(screens_.size(), 3u);
+    EXPECT_NE(screens_[0].find(test::U("ケ－スNo.  1")), std::string::npos) << screens_[0];
+    EXPECT_NE(screens_[1].find("Eye point"), std::string::npos) << screens_[1];
+    EXPECT_NE(screens_[2].find(test::U("ケ－スNo.  3")), std::string::npos) << screens_[2];
+    std::string one = kMix;
+    one.replace(one.find("2,1,0\n"), 6, "1,0,0\n");
+    WriteCrLf("ONE.CDT", one);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "ONE.CDT"));
+    screens_.clear();
+    Run([&] { DisplacementMenu(*s_, "ONE.CDT"); }, {"{ESC}"});
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find(test::U("ケ－スNo.  1")), std::string::npos) << screens_[0];
+}
+
 // The case list shows the first 19 characters of a case name.
 TEST_F(CaseMenus, TheCaseListShowsNineteenCharactersOfAName) {
     std::string cdt = kMix;
