@@ -1,6 +1,7 @@
 #include "plotter/dialogs.h"
 
 #include "kit/form.h"
+#include "kit/form_text.h"
 #include "kit/helpers_screen.h"
 #include "model/picture.h"
 #include "plotter/number_fields.h"
@@ -19,13 +20,7 @@ void MessageBox(PlotterState& s, std::string_view message) {
 void Notice(PlotterState& s, std::string_view message) {
     if (message.size() <= 24) return MessageBox(s, message);
     // A window fits 76 bytes of text; a double-byte character is never split.
-    std::size_t end = 0;
-    while (end < message.size()) {
-        const std::size_t step = SjisIsLead(static_cast<uint8_t>(message[end])) ? 2 : 1;
-        if (end + step > kNoticeBytes) break;
-        end += step;
-    }
-    PressAnyKey(s.kit, message.substr(0, end));
+    PressAnyKey(s.kit, TextKeepStart(message, kNoticeBytes));
 }
 
 bool YesNoWindow(PlotterState& s, std::string_view question) {
