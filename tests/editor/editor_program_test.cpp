@@ -413,5 +413,64 @@ TEST(EditorProgram, MenuItemsWithNothingToShowReturnToTheMenuOnTheirEntry) {
     EXPECT_EQ(r.screens.size(), 7u);
 }
 
+TEST(EditorProgram, ACommandIsSplitAtBlanksAndAnEmptyValueGivesTheFallback) {
+    using Argv = std::vector<std::string>;
+    const struct {
+        const char* value;
+        Argv argv;
+    } kCases[] = {
+        {nullptr, {"vi"}},
+        {"", {"vi"}},
+        {"   ", {"vi"}},
+        {"code", {"code"}},
+        {" emacs  -nw ", {"emacs", "-nw"}},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(CommandOf(c.value, "vi"), c.argv) << (c.value ? c.value : "(unset)");
+}
+
+// $VISUAL set but empty counts as unset: $EDITOR is the text editor, else vi.
+TEST(EditorProgram, TheTextEditorIsVisualElseEditorElseVi) {
+    const struct {
+        const char* visual; // nullptr: unset
+        bool editor;        // $EDITOR set
+        const char* ran;    // the script that ran, with its argument
+    } kCases[] = {
+        {"visual --v", true, "visual --v\n"},
+        {"", true, "editor --e\n"},
+        {nullptr, true, "editor --e\n"},
+        {"", false, "vi\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.visual ? c.visual : "(unset)");
+        EditorRunner r;
+        const std::string data = r.DataDir();
+        // "vi" too, found first on the path: the fallback, should it run.
+        for (const char* name : {"visual", "editor", "vi"}) {
+            const std::string path = r.dir.File(name);
+            kvx::test::WriteBytes(path, "#!/bin/sh\necho " + std::string(name) + " \"$@\" >> " +
+                                            r.dir.File("ran") + "\n");
+            fs::permissions(path, fs::perms::owner_all);
+        }
+        const std::string visual = c.visual && *c.visual ? r.dir.File(c.visual) : "";
+        if (c.visual)
+            ::setenv("VISUAL", visual.c_str(), 1);
+        else
+            ::unsetenv("VISUAL");
+        if (c.editor)
+            ::setenv("EDITOR", (r.dir.File("editor") + " --e").c_str(), 1);
+        else
+            ::unsetenv("EDITOR");
+        const std::string path = std::getenv("PATH");
+        ::setenv("PATH", (r.dir.path().string() + ":" + path).c_str(), 1);
+        const int status = r.Run({"{RET}", "e", "q", data + "{RET}x{RET}"});
+        ::setenv("PATH", path.c_str(), 1);
+        ::unsetenv("VISUAL");
+        ::unsetenv("EDITOR");
+        ASSERT_EQ(status, 0) << r.end_message;
+        EXPECT_EQ(ReadWholeFile(r.dir.File("ran")), c.ran);
+    }
+}
+
 } // namespace
 } // namespace kvx::editor
