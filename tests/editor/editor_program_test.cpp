@@ -331,6 +331,32 @@ TEST(EditorProgram, ASecondEditorOnTheSameDirectoryEndsWithoutTouchingIt) {
     EXPECT_NE(r.end_message.find(data), std::string::npos);
     EXPECT_EQ(ReadWholeFile(data + "/Load1.tmp"), "the first editor's");
     EXPECT_FALSE(fs::exists(r.dir.File("DRIVE")));
+    EXPECT_EQ(r.end_screen.find_first_not_of("\n "), std::string::npos) << r.end_screen;
+}
+
+// The model file is written; DRIVE cannot keep a directory with '"' in its name: told, and
+// the run ends with a failure status.
+TEST(EditorProgram, ADriveFileThatCannotBeWrittenEndsTheRunAsFailed) {
+    EditorRunner r;
+    const std::string data = r.DataDir("a\"b");
+    const int status = r.Run({"{RET}", "q", data + "{RET}x{RET}", "{SPACE}"});
+    EXPECT_EQ(status, kEditorFailed) << r.end_message;
+    ASSERT_EQ(r.screens.size(), 4u);
+    EXPECT_TRUE(Has(r.screens.at(3), u8"DRIVE")) << r.screens.at(3);
+    EXPECT_EQ(r.end_message.rfind("DRIVE: ", 0), 0u) << r.end_message;
+    EXPECT_TRUE(fs::exists(data + "/x.kmd"));
+    EXPECT_FALSE(fs::exists(r.dir.File("DRIVE")));
+}
+
+// An empty data directory is the current one, and it is claimed like any other.
+TEST(EditorProgram, ASecondEditorOnTheCurrentDirectoryEndsToo) {
+    EditorRunner r;
+    kvx::test::WriteBytes(r.dir.File("Load1.tmp"), "the first editor's");
+    WorkDirectoryLock first;
+    ASSERT_EQ(first.Acquire(r.dir.path().string()), WorkDirectoryLock::Result::kHeld);
+    EXPECT_EQ(r.Run({"{RET}", "{SPACE}"}), kEditorBusy);
+    EXPECT_EQ(ReadWholeFile(r.dir.File("Load1.tmp")), "the first editor's");
+    EXPECT_FALSE(fs::exists(r.dir.File("DRIVE")));
 }
 
 TEST(EditorProgram, AModelFileThatCannotBeWrittenIsToldAndAnotherPlaceAsked) {
