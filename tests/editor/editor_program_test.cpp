@@ -309,6 +309,22 @@ TEST(EditorProgram, AModelFileThatDoesNotReadStopsBeforeTheMenu) {
     }
 }
 
+// Case 2's work file cannot be written (a directory has its name): the run stops, and the
+// work file of case 1 written before it is gone again.
+TEST(EditorProgram, AWorkFileThatCannotBeWrittenAtStartLeavesNoneBehind) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    fs::create_directory(data + "/Load2.tmp");
+    EXPECT_EQ(r.Run({"{RET}", "{RET}", "{SPACE}"}), kEditorFailed);
+    ASSERT_EQ(r.screens.size(), 3u);
+    EXPECT_NE(r.screens.at(2).find(data + "/Load2.tmp"), std::string::npos) << r.screens.at(2);
+    EXPECT_EQ(r.end_message.rfind(data + "/Load2.tmp: ", 0), 0u) << r.end_message;
+    EXPECT_EQ(test::Names(data), "Load2.tmp full.kmd ");
+    EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Fixture(kFull));
+}
+
 TEST(EditorProgram, AFileErrorNamesAPathInUtf8AsTheHostCallsIt) {
     EditorRunner r;
     const std::string data = r.DataDir(U8(u8"構造モデル"));
