@@ -183,6 +183,17 @@ TEST(NewFileNameWindowTest, HostNamesTheFieldsCannotHoldWholeStayUnlessEdited) {
         EXPECT_EQ(path, c.path) << c.keys;
         EXPECT_EQ(name, c.result) << c.keys;
     }
+    // The UTF-8 names are shown as the characters they are.
+    KitRig rig;
+    std::string screen;
+    rig.keys().SetOnWait([&](Machine& m) {
+        if (screen.empty()) rig.keys().AddKeys("{TAB}{RET}");
+        screen = ScreenDump(m.text());
+    });
+    std::string path, name;
+    NewFileNameWindow(rig.kit, jp_dir, U8(u8"骨組.kmd"), path, name);
+    EXPECT_NE(screen.find(jp_dir), std::string::npos) << screen;
+    EXPECT_NE(screen.find(U8(u8"骨組.kmd")), std::string::npos) << screen;
 }
 
 TEST(FileErrorWindowTest, ShowsTheEndOfALongPathAndTheCauseUntilAKey) {

@@ -137,6 +137,26 @@ TEST(ModelFileAtQuit, ALostWorkFileOfACaseTypedInThisRunIsNamed) {
     EXPECT_EQ(written.data.load_case_count, 1);
 }
 
+// A case never opened whose work file was put there from outside and does not read: told,
+// and written empty.
+TEST(ModelFileAtQuit, AForeignWorkFileThatDoesNotReadIsToldAndTheCaseWrittenEmpty) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.on_step = [&](std::size_t step) {
+        if (step == 3) kvx::test::WriteBytes(r.dir.File("Load1.tmp"), "CUT\r\n1,0");
+    };
+    ASSERT_EQ(r.Run({"{RET}", "8", "1{ESC}", "q", "{SPACE}", data + "{RET}x{RET}"}), 0)
+        << r.end_message;
+    ASSERT_EQ(r.screens.size(), 6u);
+    EXPECT_TRUE(Has(r.screens.at(4), " Load1.tmp\n")) << r.screens.at(4);
+    EXPECT_TRUE(Has(r.screens.at(4), "(ERR=")) << r.screens.at(4);
+    WholeModel written;
+    LoadWholeModel(data + "/x.kmd", written);
+    ASSERT_EQ(written.load_cases.size(), 1u);
+    EXPECT_EQ(written.load_cases[0].node_load_count, 0);
+    EXPECT_EQ(written.data.load_case_names(1), "");
+}
+
 TEST(ModelFileAtQuit, ALostCaseOpenedAgainIsWrittenAsEnteredThen) {
     EditorRunner r;
     const std::string data = r.DataDir();
