@@ -6,7 +6,14 @@
 # down and the profile is about 32000 entries. 50 load cases, each with a node load on every
 # free node, wind on every column, a vertical load and temperature on the top beams (404
 # records a case, a 390 KB file), and 10 combinations of 5 terms.
+#
+# With --busy it then times the large file's process on a busy machine, one busy loop per
+# processor: first with the loops started by this script (the same session, so the kernel
+# weighs each loop as a program of its own), then with the loops in a session of their own
+# (weighed as one program, as another terminal's jobs are); /bin/true is timed beside it.
 set -euo pipefail
+busy=0
+[ "${1:-}" = --busy ] && busy=1
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -83,3 +90,35 @@ for model in BENCH SMALL; do
   printf 'korvex process on %s.CDT: ' "$model"
   KVX_FRONTEND=headless KVX_KEYS='{RET}' "$timer" 21 "$work/$model" "$korvex"
 done
+[ "$busy" = 1 ] || exit 0
+# busy_times LABEL: the large file's process and /bin/true, 41 runs each.
+busy_times() {
+  printf '%s: korvex ' "$1"
+  KVX_FRONTEND=headless KVX_KEYS='{RET}' "$timer" 41 "$work/BENCH" "$korvex"
+  printf '%s: /bin/true ' "$1"
+  "$timer" 41 "$work/BENCH" /bin/true
+}
+loops=()
+stop_loops() {
+  [ "${#loops[@]}" = 0 ] || kill -- "${loops[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  loops=()
+}
+trap 'stop_loops; rm -rf "$work"' EXIT
+echo
+busy_times quiet
+for _ in $(seq "$(nproc)"); do
+  (exec yes >/dev/null) &
+  loops+=($!)
+done
+sleep 1
+busy_times 'busy, loops in this session'
+stop_loops
+# setsid runs the loops' shell as the leader of a session and process group of its own,
+# which it names in a file.
+setsid bash -c 'echo $$ > "$1"; for _ in $(seq "$(nproc)"); do (exec yes >/dev/null) & done; wait' \
+  - "$work/loops.pid" &
+sleep 1
+loops=("-$(cat "$work/loops.pid")")
+busy_times 'busy, loops in a session of their own'
+stop_loops

@@ -96,12 +96,13 @@ void ReadStructure(PlotModel& m, ValueStream& in, std::string& frame_name) {
         if (n < 1 || n > m.member_count) Refuse("部材番号が範囲外です");
         m.start(n) = static_cast<int16_t>(UserNode(m, member.start));
         m.end(n) = static_cast<int16_t>(UserNode(m, member.end));
-        // A negative angle names the internal number of the member's reference node; one
-        // beyond the node numbers is refused before it becomes an integer.
+        // A negative angle names the internal number of the member's reference node, read
+        // as the solver reads it (rounded to the nearest number), so that both draw the
+        // member in the same axes.
         const float angle = member.angle;
         if (angle < 0) {
-            const float ref = -angle;
-            if (ref != std::floor(ref) || ref > kMaxNodes) Refuse("参照節点番号が範囲外です");
+            const long ref = MemberReferenceNode(angle);
+            if (ref < 1 || ref > kMaxNodes) Refuse("参照節点番号が範囲外です");
             m.reference(n) = static_cast<int16_t>(UserNode(m, static_cast<int>(ref)));
         } else {
             m.reference(n) = 0;

@@ -318,16 +318,6 @@ ReadCase ReadLoadCase(const SolverState& run, kvx::ValueStream& in, int c, int l
     return out;
 }
 
-ReadCase ReadLoadGroups(const SolverState& run, kvx::ValueStream& in,
-                        const std::array<int, 5>& counts, int lines_left) {
-    ReadCase out;
-    out.counts = counts;
-    out.lines_left = lines_left;
-    Reading r{run, in, out};
-    Keeping(out, [&] { ReadGroups(r); });
-    return out;
-}
-
 CaseTables TakeLoadCase(SolverState& s, SolverIo& io, ReadCase&& read) {
     s.rst.Append(read.lines);
     s.lines_left = read.lines_left;

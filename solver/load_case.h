@@ -43,10 +43,6 @@ ReadCase ReadLoadCase(const SolverState& run, kvx::ValueStream& in, int c, int l
 inline bool CaseStopped(const ReadCase& read) {
     return read.fatal_code != 0 || read.error;
 }
-// The five load groups of the counts alone, as ReadLoadCase reads them after the header
-// (nothing entered).
-ReadCase ReadLoadGroups(const SolverState& run, kvx::ValueStream& in,
-                        const std::array<int, 5>& counts, int lines_left);
 
 // The case becomes the run's: its lines listed, its name and counts kept, its stop raised (a
 // fatal error through io); else its tables handed over.

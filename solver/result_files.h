@@ -20,8 +20,7 @@ void CreateResultFiles(SolverState& s);
 // Column c of each file. A value that is not finite as a 4-byte real is the overflow stop
 // (ERR=6), before any file is replaced.
 void WriteDisplacements(SolverState& s, int c); // from the DOF displacement vector
-// From a member end force table and a DOF force vector: the run's, or a case's held apart
-// (CaseTables).
+// From a load case's member end force table and DOF force vector (CaseTables).
 void WriteMemberForces(SolverState& s, int c, const Table2<double>& end_force);
 void WriteReactions(SolverState& s, int c, const Table<double>& dof_force);
 // All NLC columns into the output phase's tables, from the images.

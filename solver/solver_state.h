@@ -118,8 +118,8 @@ struct MemberTables {
 };
 
 // The tables of one load case while its loads are entered, it is solved and its forces
-// recovered. Each case read holds a set of its own (load_case.h); the run never fills the
-// set a SolverState holds.
+// recovered. Each load case (or unit-load position) holds a set of its own (load_case.h);
+// the run's state holds none.
 struct CaseTables {
     Table<double> dof_force, eq_load; // DOF force vector, equation load vector 1..6NN+1
     Table2<double> end_force;         // member end force table 1..NMEM x 1..12
@@ -169,7 +169,6 @@ struct SolverState : RunFiles,
                      ListingState,
                      NodeTables,
                      MemberTables,
-                     CaseTables,
                      LoadCases,
                      RunResults {
     ProfileStiffness stiffness; // the global stiffness, in its profile store

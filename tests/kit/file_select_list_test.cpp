@@ -38,6 +38,13 @@ TEST(DirLineFormat, ColumnsOfNameSizeAndDate) {
     EXPECT_EQ(Line({"big.dat", 123456789, Date(1980, 1, 1), 0}), "big     .dat "
                                                                  "120563K"
                                                                  " 80/01/01");
+    // A name that just fills its columns is shown whole; from 8 figures a size is in K.
+    EXPECT_EQ(Line({"FRAMEWRK.KMD", 10000000, Date(2001, 2, 3), 0}), "FRAMEWRK.KMD "
+                                                                     "  9765K"
+                                                                     " 01/02/03");
+    EXPECT_EQ(Line({"x.json", 5, Date(2001, 2, 3), 0}), "x       .json"
+                                                        "      5"
+                                                        " 01/02/03");
 }
 
 TEST(DirLineFormat, Utf8NamesAreShownInShiftJisAndCutBetweenCharacters) {

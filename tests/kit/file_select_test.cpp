@@ -188,6 +188,27 @@ TEST_F(FileSelectTest, PagesScrollOneRowAtTheListEnds) {
     EXPECT_EQ(o.chosen, many.str() + "/F00.KMD");
 }
 
+// A list that just fills the page has nothing below it: down from the bottom row keeps it.
+TEST_F(FileSelectTest, AListThatJustFillsThePageDoesNotScroll) {
+    TempDir thirty;
+    char name[16];
+    for (int i = 0; i < 30; ++i) {
+        std::snprintf(name, sizeof name, "F%02d.KMD", i);
+        thirty.MakeFile(name);
+    }
+    std::string down15;
+    for (int i = 0; i < 15; ++i)
+        down15 += "{DOWN}";
+    std::string top, bottom_right;
+    Outcome o = Select(thirty.str(), "*.KMD", down15, [&] {
+        top = Entry(0).substr(0, 3);
+        bottom_right = Entry(29).substr(0, 3);
+    });
+    EXPECT_EQ(top, "F00");
+    EXPECT_EQ(bottom_right, "F29");
+    EXPECT_EQ(o.result, 2);
+}
+
 TEST_F(FileSelectTest, LongPathsAreKeptWholeAndTheCurrentDirectoryGivesTheBareName) {
     std::string deep = dir_.str() + "/a_rather_long_directory_name_for_the_test/and_one_more";
     std::filesystem::create_directories(deep);
@@ -198,6 +219,12 @@ TEST_F(FileSelectTest, LongPathsAreKeptWholeAndTheCurrentDirectoryGivesTheBareNa
     // The path dialog left unchanged keeps the whole path.
     o = Select(deep, "*.KMD", "p{RET}{RET}");
     EXPECT_EQ(o.chosen, deep + "/deep model.kmd");
+    // So does one with a character the screen cannot show.
+    const std::string odd = dir_.str() + "/caf" + U8(u8"\u00e9");
+    std::filesystem::create_directories(odd);
+    std::ofstream(odd + "/A.KMD") << "x";
+    o = Select(odd, "*.KMD", "p{RET}{RET}");
+    EXPECT_EQ(o.chosen, odd + "/A.KMD");
     // Blanks around the path are trimmed.
     o = Select("  " + dir_.str() + "  ", " *.KMD ", "{RET}");
     EXPECT_EQ(o.chosen, dir_.str() + "/FRAME1.KMD");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/form.h"
+#include "platform/keys.h"
 #include "support/form_fixture.h"
 
 namespace kvx {
@@ -263,6 +264,14 @@ TEST_F(FormTest, FieldNumbersAreLimitedAndDefinitionsBounded) {
     for (int i = 0; i < 100; ++i)
         FldDefine(kit(), 0, 0, 255);
     EXPECT_LE(kit().store().next_text_offset, kit().store().window_stack_start);
+    // A text that ends just at the window stack still fits; one byte more does not.
+    const int room = kit().store().window_stack_start - kit().store().next_text_offset;
+    const int before = kit().store().field_count;
+    FldDefine(kit(), 0, 0, room);
+    EXPECT_EQ(kit().store().field_count, before + 1);
+    EXPECT_EQ(kit().store().next_text_offset, kit().store().window_stack_start);
+    FldDefine(kit(), 0, 0, 1);
+    EXPECT_EQ(kit().store().field_count, before + 1);
     // No fields: FldGet gives an empty text, FldEdit one key and field 0.
     FldClear(kit());
     FldSet(kit(), 1, "x");
@@ -297,6 +306,16 @@ TEST_F(FormTest, CompanionNumberRoutines) {
     EXPECT_EQ(Text(2), " 1.5    ");
     FldGetSng(kit(), 2, f);
     EXPECT_EQ(f, 1.5f);
+    // A blank before a value that is not negative, zero too; at most 7 digits.
+    const struct {
+        float value;
+        const char* text;
+    } puts[] = {
+        {0.0f, " 0      "}, {-1.5f, "-1.5    "}, {1234567.8f, " 1234568"}, {0.1f, " 0.1    "}};
+    for (const auto& c : puts) {
+        FldPutSng(kit(), 2, c.value);
+        EXPECT_EQ(Text(2), c.text) << c.value;
+    }
 }
 
 // Only an optional sign, digits with or without a point and an optional exponent make a
@@ -317,6 +336,37 @@ TEST_F(FormTest, TextsWithoutANumberReadAsZero) {
         FldGetInt(kit(), 1, v);
         EXPECT_EQ(v, RoundHalfEven(c.value)) << c.text;
     }
+}
+
+// Which keys type, which start typing on the text as it is, and which edit while typing.
+TEST(ReadFieldKey, TextStartEditingAndOtherKeys) {
+    const int shift = scan::kShiftWord, ctrl = scan::kCtrlWord;
+    const struct {
+        int key, scan;
+        FieldKey want;
+    } cases[] = {
+        {'a', 0x1D, FieldKey::kText},
+        {0x1C, 0x2B, FieldKey::kText}, // the lowest text code
+        {0x1B, scan::kEsc, FieldKey::kOther},
+        {0x0D, scan::kReturn, FieldKey::kOther},
+        {0x0D, scan::kReturn | shift, FieldKey::kStart},
+        {0x10, scan::kF1, FieldKey::kStart},
+        {0x10, 0x63, FieldKey::kOther}, // f2
+        {0x0B, scan::kUp | shift, FieldKey::kStart},
+        {0x0A, scan::kDown | shift, FieldKey::kStart},
+        {0x0B, scan::kUp | shift | ctrl, FieldKey::kOther},
+        {0x0B, scan::kUp, FieldKey::kOther},
+        {0x08, scan::kLeft, FieldKey::kLeft},
+        {0x0C, scan::kRight, FieldKey::kRight},
+        {0x14, scan::kIns, FieldKey::kIns},
+        {0x08, scan::kBs, FieldKey::kBs},
+        {0x15, scan::kDel, FieldKey::kDel},
+        {0x09, scan::kTab, FieldKey::kOther},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadFieldKey(static_cast<int16_t>(c.key), static_cast<int16_t>(c.scan)).key,
+                  c.want)
+            << std::hex << c.key << " " << c.scan;
 }
 
 } // namespace

@@ -68,6 +68,33 @@ TEST(LongFieldEdit, KeysEditTheWholeText) {
     EXPECT_EQ(k.machine().graphics().beep_count(), 2);
 }
 
+// Moved past either end of what it shows, the field scrolls to keep the cursor in view.
+TEST(LongFieldEdit, TheViewFollowsTheCursorBothWays) {
+    KitOnHeadless k;
+    std::string right, left;
+    for (int i = 0; i < 11; ++i)
+        right += "{RIGHT}";
+    for (int i = 0; i < 11; ++i)
+        left += "{LEFT}";
+    std::string at_end, back;
+    int back_cursor = -1;
+    k.keys().AddKeys("{F1}" + right);
+    k.OnNextWait([&] {
+        at_end = k.Cells(1, 1, 10);
+        k.keys().AddKeys(left);
+        k.OnNextWait([&] {
+            back = k.Cells(1, 1, 10);
+            back_cursor = k.machine().text().cursor_address();
+            k.keys().AddKeys("{RET}");
+        });
+    });
+    std::string text = "abcdefghijkl";
+    EXPECT_EQ(LongFieldEdit(k.kit(), 1, 1, 10, text), kFldReturn);
+    EXPECT_EQ(at_end, "<defghijkl");
+    EXPECT_EQ(back, "abcdefghi>");
+    EXPECT_EQ(back_cursor, 80 + 1);
+}
+
 // A form of a long field 1 and a plain field 2 moves as the form editor does.
 TEST(LongFormEdit, StepsEndAndMoveAsTheFormEditors) {
     struct Case {

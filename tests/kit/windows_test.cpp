@@ -354,6 +354,11 @@ TEST_F(WindowsTest, ScrollMovesCellsAndBlanksWhatIsLeft) {
     kit.WinScroll(0, 0, 4, 1, 0, -1); // one row up
     EXPECT_EQ(Row(0).substr(0, 5), " efgh");
     EXPECT_EQ(Row(1).substr(0, 5), "     ");
+    // What is left is white whatever the window's colour.
+    kit.WinColor(0x25);
+    kit.WinScroll(0, 0, 4, 0, 0, 1);
+    EXPECT_EQ(m.text().AttrAt(1, 0), 0xE1);
+    EXPECT_EQ(m.text().AttrAt(1, 1), ColourToAttr(7));
 }
 
 TEST(ColourTest, ColourCodeAndAttributeConvertBothWays) {

@@ -271,6 +271,17 @@ TEST_F(GlyphTest, OffsetsAndScreenLimits) {
     DrawGlyphText(g, t, 620, 200, off, "88888", 1, 0.01f, 7);
     EXPECT_EQ(off, 18); // cells at 620, 626, 632; 638 is beyond
     EXPECT_EQ(LitBox(g).c1, 632 + 4);
+    // Cell points on the limits themselves are drawn: x = 633, and x = 5 at y = 393.
+    g.ClearPage();
+    off = 0;
+    DrawGlyphText(g, t, 621, 200, off, "88888", 1, 0.01f, 7);
+    EXPECT_EQ(off, 18); // cells at 621, 627, 633
+    EXPECT_EQ(LitBox(g).c1, 633 + 4);
+    g.ClearPage();
+    off = 0;
+    DrawGlyphText(g, t, 5, 393, off, "8", 1, 0.01f, 7);
+    EXPECT_EQ(off, 6);
+    EXPECT_EQ(LitBox(g).c0, 5);
     // Turned: characters outside the limits are left out, the others keep their places.
     g.ClearPage();
     off = -12;

@@ -39,6 +39,19 @@ TEST(MemberAxes, StatusOfDegenerateGeometry) {
     EXPECT_EQ(InclinedNodeAxes(o, ex, far, a), AxesStatus::kNoPlane);
 }
 
+// A member is vertical while its horizontal projection stays below 1E-5 of its length: its z
+// axis lies along global Z. Leaning 2E-5 towards Z it takes the general axes, whose z axis
+// (-cz, 0, cx) / q is then along -X.
+TEST(MemberAxes, NearlyVerticalWithinOneInAHundredThousand) {
+    const std::pair<double, Vec3> cases[] = {{5e-6, {0, 0, 1}}, {2e-5, {-1, 0, 0}}};
+    for (const auto& [lean, z] : cases) {
+        DirectionCosines r;
+        ASSERT_EQ(MemberAxes({0, 0, 0}, {0, 1000, 1000 * lean}, 0, {}, r), AxesStatus::kOk);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(r[6 + i], z[i], 1e-6) << "lean " << lean << " r" << 7 + i;
+    }
+}
+
 TEST(MemberAxes, ReferenceNodeAngleNamesTheNodeItRoundsTo) {
     const std::pair<double, long> cases[] = {{0, 0},    {45, 0},     {-3, 3},
                                              {-2.6, 3}, {-200, 200}, {-1e20, 1000000000}};

@@ -178,6 +178,7 @@ TEST(DriveSettings, ItemForms) {
         {"A:\\DATA,X Y\r\n", "A:\\DATA", "X Y"},  // unquoted items run to comma or line end
         {"\"a,b\",\"\"", "a,b", ""},              // a comma inside quotes; no line end
         {"\"one\"\r\n\"two\"\r\n", "one", "two"}, // two lines
+        {"\"one\r\n\"two\"\r\n", "one", "two"},   // a quote left open ends at the line end
     };
     for (const Case& c : cases) {
         test::WriteBytes(path, c.bytes);

@@ -172,6 +172,11 @@ TEST(ValueStream, ErrorStopsNameFileLineAndText) {
         {"T\n1,40000", kErrOverflow, ": FRAME1.CDT line 2: \"1,40000\""},
         {"T\n" + long_line, kErrOverflow,
          ": FRAME1.CDT line 2: \"" + std::string(80, '7') + "...\""},
+        // A Shift-JIS character across the cut is shown whole (lead bytes 81-9F and E0-FC).
+        {"T\n" + std::string(79, ' ') + "\x88\x9fx", kErrTypeMismatch,
+         ": FRAME1.CDT line 2: \"" + std::string(79, ' ') + "\x88\x9f...\""},
+        {"T\n" + std::string(79, ' ') + "\xe0\x40x", kErrTypeMismatch,
+         ": FRAME1.CDT line 2: \"" + std::string(79, ' ') + "\xe0\x40...\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -248,7 +248,10 @@ TEST_F(GraphicScreenTest, PaletteDefaultAndEntries) {
     EXPECT_EQ(g.palette(15), 7);
     EXPECT_EQ(g.palette(8), 0);
     EXPECT_EQ(g.palette(2), 6);
+    g.SetPaletteEntry(3, 7); // white, the last colour
+    EXPECT_EQ(g.palette(3), 7);
     g.SetPaletteEntry(2, 9); // not a colour: ignored
+    g.SetPaletteEntry(2, 8);
     g.SetPaletteEntry(16, 1);
     EXPECT_EQ(g.palette(2), 6);
     g.DefaultPalette();

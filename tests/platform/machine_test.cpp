@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/error_stop.h"
 #include "platform/headless_front_end.h"
-#include "platform/cp932.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/program.h"
@@ -223,6 +224,21 @@ TEST(TerminalOutputTest, OnlyChangedCellsAreRedrawn) {
         EXPECT_NE(upd.find("\x1b[0;31;40;7mQ"), std::string::npos);
         EXPECT_NE(upd.find(U8(u8"あ")), std::string::npos);
         EXPECT_LT(upd.size(), 120u); // a few cells, not the screen
+        // Underline and blink with the colour bits: 5 blue, 6 red, 7 green.
+        const struct {
+            int col;
+            char ch;
+            uint8_t attr;
+            const char* sgr;
+        } looks[] = {{30, 'U', 0xE9, "\x1b[0;37;40;4mU"},
+                     {40, 'B', 0x23, "\x1b[0;34;40;5mB"},
+                     {50, 'G', 0x89, "\x1b[0;32;40;4mG"}};
+        for (const auto& l : looks)
+            m.text().SetCell(TextScreen::Offset(l.col, 7), static_cast<uint8_t>(l.ch), l.attr);
+        m.Refresh();
+        const std::string looked = Drain(out[0]);
+        for (const auto& l : looks)
+            EXPECT_NE(looked.find(l.sgr), std::string::npos) << l.ch << " in " << looked;
         m.Csrw(80 * 3 + 4);
         m.CsrForm(0x8F, 0, 0x7A);
         EXPECT_NE(Drain(out[0]).find("\x1b[4;5H\x1b[?25h"), std::string::npos);
@@ -271,6 +287,11 @@ TEST(ConsoleTest, FunctionKeyLineAndText) {
     m.ConsoleLocate(2, 3);
     m.ConsoleWrite("OK 漢");
     EXPECT_EQ(ScreenRowText(m.text(), 3).substr(0, 8), "  OK " + U8(u8"漢").substr(0, 3));
+    // A full-width character that would be cut by the line end starts the next line.
+    m.ConsoleLocate(79, 5);
+    m.ConsoleWrite("漢");
+    EXPECT_EQ(ScreenRowText(m.text(), 5), std::string(80, ' '));
+    EXPECT_EQ(ScreenRowText(m.text(), 6).substr(0, 3), U8(u8"漢"));
     m.ConsoleWrite("\x1b[>1l");
     EXPECT_TRUE(m.function_key_line());
 }
@@ -305,6 +326,12 @@ TEST(ProgramTest, ExitStatusAndExitList) {
                          }),
               1);
     EXPECT_EQ(ran, 2); // also after a failure stop
+    // A run that ends well but whose exit routine fails has failed.
+    EXPECT_EQ(RunProgram(std::make_unique<HeadlessFrontEnd>(),
+                         [](Machine& m) {
+                             m.AddExitRoutine([] { throw std::runtime_error("exit routine"); });
+                         }),
+              1);
     EXPECT_EQ(RunProgram(std::make_unique<HeadlessFrontEnd>(), [&](Machine& m) { m.WaitForKey(); }),
               2); // the key script ran out
     Machine m(std::make_unique<HeadlessFrontEnd>("x"));

@@ -6,12 +6,26 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/png_writer.h"
 #include "platform/printer.h"
+
+// While set, writes to regular files fail as on a full disk (this write stands in for the
+// C library's in the whole test program).
+static volatile bool g_disk_full = false;
+extern "C" ssize_t write(int fd, const void* buf, size_t n) {
+    struct stat st {};
+    if (g_disk_full && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::syscall(SYS_write, fd, buf, n);
+}
 
 namespace kvx {
 namespace {
@@ -105,6 +119,14 @@ TEST_F(PrinterDir, AJobThatCannotBeWrittenLeavesNoFile) {
     EXPECT_EQ(PrinterJobNote(full), "PRINTER: nothing written (disk full)");
     EXPECT_TRUE(Names().empty());
     EXPECT_FALSE(printer_.job_pending());
+
+    // A disk that is full.
+    g_disk_full = true;
+    const PrinterJobResult no_room = Job(PrinterJobKind::kPenPlotter, "IN\r\n");
+    g_disk_full = false;
+    EXPECT_FALSE(no_room.written);
+    EXPECT_EQ(PrinterJobNote(no_room), "PRINTER: nothing written (disk full)");
+    EXPECT_TRUE(Names().empty());
 }
 
 // Past the highest number 9999 a job takes the first number free for all its files.
@@ -123,6 +145,9 @@ TEST_F(PrinterDir, BeyondTheLastNumberAJobTakesTheFirstFreeOne) {
          PrinterJobKind::kHardCopy,
          "COPY0003.prn"},
         {{"PLOT0001.plt", "COPY9999.png"}, PrinterJobKind::kPenPlotter, "PLOT0002.plt"},
+        // Only the job's own extensions take a number.
+        {{"PLOT0005.txt", "PLOT0006"}, PrinterJobKind::kPenPlotter, "PLOT0001.plt"},
+        {{"COPY0005.plt"}, PrinterJobKind::kHardCopy, "COPY0001.prn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);

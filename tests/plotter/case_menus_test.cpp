@@ -101,6 +101,15 @@ TEST_F(CaseMenus, ALongMessageIsCutBeforeADoubleByteCharacterThatDoesNotFit) {
     EXPECT_NE(shown.find(test::U("何かキ－を押して下さい")), std::string::npos) << shown;
 }
 
+// A message of 76 bytes is shown whole; the bytes beyond are cut.
+TEST_F(CaseMenus, ANoticeShowsSeventySixBytes) {
+    TypeAtWaits({}, true);
+    Notice(*s_, std::string(76, 'A') + "#");
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find(std::string(76, 'A')), std::string::npos) << screens_[0];
+    EXPECT_EQ(screens_[0].find('#'), std::string::npos) << screens_[0];
+}
+
 // A combination is summed from zero, term by term with each term's own factor, over every
 // row and column of the span: load case c gives c x 100 + row x 10 + column.
 TEST(CombineCases, TheFactoredSumOfItsTermsFromZero) {
@@ -140,6 +149,84 @@ constexpr const char* kMix = "COMBO\n2,1,1,1,0,0\n1,0,0,0,111111,0\n2,4,0,0,0,0\
                              "1,2.05E+08,7.9E+07,1.2E-05\n1,.01,0,0,2E-05,1E-05,1E-05\n"
                              "1,1,2,1,1,0,0\n2,1,0\nONE\n0,0,0,0,0\nTWO\n0,0,0,0,0\n"
                              "MIX\n2\n1,2\n2,-.5\n";
+
+// A combination term naming no load case (0, or the one after the last) is refused with a
+// message naming the combination, in both menus, before any result is read: no picture.
+TEST_F(CaseMenus, ACombinationTermNamingNoLoadCaseIsRefusedInBothMenus) {
+    const std::string message = test::U("組合せ 1 MIX：荷重ケ－ス番号が範囲外です");
+    for (const char* term : {"0,-.5", "3,-.5"}) {
+        std::string cdt = kMix;
+        cdt.replace(cdt.find("2,-.5"), 5, term);
+        WriteCrLf("MIX.CDT", cdt);
+        ASSERT_TRUE(ReadAnalysisData(*s_, "MIX.CDT"));
+        WriteRecords("MIX.FRC", kMemberForceRecords, 1);
+        WriteRecords("MIX.DSP", kDisplacementRecords, 2);
+        // Case 3, Fx: the message, then the component window again.
+        screens_.clear();
+        Run([&] { ForceMenu(*s_, "MIX.CDT"); },
+            {"{DOWN}{DOWN}{RET}", "{RET}", "{RET}", "{ESC}", "{ESC}"});
+        ASSERT_EQ(screens_.size(), 5u) << term;
+        EXPECT_NE(screens_[2].find(message), std::string::npos) << term << "\n" << screens_[2];
+        EXPECT_NE(screens_[3].find("SECTIONAL FORCE"), std::string::npos) << screens_[3];
+        // Case 3 typed: the message, and the last case leaves the menu.
+        screens_.clear();
+        Run([&] { DisplacementMenu(*s_, "MIX.CDT"); }, {"3{RET}", "{RET}"});
+        ASSERT_EQ(screens_.size(), 2u) << term;
+        EXPECT_NE(screens_[1].find(message), std::string::npos) << term << "\n" << screens_[1];
+        EXPECT_FALSE(fs::exists("PLOT0001.plt"));
+    }
+}
+
+// The roll keys leave a one-page list as it is; the component window opens on the component
+// chosen last, the list on the case chosen last.
+TEST_F(CaseMenus, TheCaseAndComponentCursorsStayWhereTheyWereLeft) {
+    WriteCrLf("MIX.CDT", kMix);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "MIX.CDT"));
+    WriteRecords("MIX.FRC", kMemberForceRecords, 1);
+    Run([&] { ForceMenu(*s_, "MIX.CDT"); },
+        {"{DOWN}{DOWN}{PGUP}{PGDN}{RET}", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RET}", "{RET}",
+         "{ESC}", "{RET}", "{RET}", "{ESC}", "{ESC}", "{RET}", "{ESC}", "{ESC}"});
+    ASSERT_EQ(screens_.size(), 11u);
+    for (int k : {1, 9})
+        EXPECT_NE(screens_[k].find("Comb Case No.  1"), std::string::npos) << screens_[k];
+    for (int k : {3, 6})
+        EXPECT_NE(screens_[k].find("Comb Case No.  1     MIX Mz"), std::string::npos)
+            << screens_[k];
+}
+
+// The displacement window offers case 1, then after each case the next, up to the last; a
+// model of one load case is offered it.
+TEST_F(CaseMenus, TheDisplacementWindowOffersEachCaseInTurnToTheLast) {
+    WriteCrLf("MIX.CDT", kMix);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "MIX.CDT"));
+    WriteRecords("MIX.DSP", kDisplacementRecords, 2);
+    Run([&] { DisplacementMenu(*s_, "MIX.CDT"); }, {"2{RET}", "{ESC}", "{ESC}"});
+    ASSERT_EQ(screens_.size(), 3u);
+    EXPECT_NE(screens_[0].find(test::U("ケ－スNo.  1")), std::string::npos) << screens_[0];
+    EXPECT_NE(screens_[1].find("Eye point"), std::string::npos) << screens_[1];
+    EXPECT_NE(screens_[2].find(test::U("ケ－スNo.  3")), std::string::npos) << screens_[2];
+    std::string one = kMix;
+    one.replace(one.find("2,1,0\n"), 6, "1,0,0\n");
+    WriteCrLf("ONE.CDT", one);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "ONE.CDT"));
+    screens_.clear();
+    Run([&] { DisplacementMenu(*s_, "ONE.CDT"); }, {"{ESC}"});
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find(test::U("ケ－スNo.  1")), std::string::npos) << screens_[0];
+}
+
+// The case list shows the first 19 characters of a case name.
+TEST_F(CaseMenus, TheCaseListShowsNineteenCharactersOfAName) {
+    std::string cdt = kMix;
+    cdt.replace(cdt.find("ONE\n"), 4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ\n");
+    WriteCrLf("MIX.CDT", cdt);
+    ASSERT_TRUE(ReadAnalysisData(*s_, "MIX.CDT"));
+    Run([&] { ForceMenu(*s_, "MIX.CDT"); }, {"{ESC}"});
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find("ABCDEFGHIJKLMNOPQRS"), std::string::npos) << screens_[0];
+    EXPECT_EQ(screens_[0].find("ABCDEFGHIJKLMNOPQRST"), std::string::npos) << screens_[0];
+    EXPECT_NE(screens_[0].find("TWO"), std::string::npos) << screens_[0];
+}
 
 TEST_F(CaseMenus, AForceCombinationTakesEachFactorAtBothEnds) {
     WriteCrLf("MIX.CDT", kMix);

@@ -282,6 +282,7 @@ namespace {
 struct BadValue {
     const char* file;
     float value;
+    int component = 0; // 0: Mz at end i of the forces, y of the displacements
 };
 
 class ResultValues : public test::PlotterTest, public ::testing::WithParamInterface<BadValue> {};
@@ -294,9 +295,9 @@ TEST_P(ResultValues, AValueThatIsNotAResultGivesAMessageNamingTheFile) {
     ASSERT_TRUE(SolvePortal());
     const bool forces = std::string(c.file).ends_with("FRC");
     if (forces)
-        PutResult(c.file, kMemberForceRecords, 2, 6, 1, c.value);
+        PutResult(c.file, kMemberForceRecords, 2, c.component ? c.component : 6, 1, c.value);
     else
-        PutResult(c.file, kDisplacementRecords, 3, 2, 1, c.value);
+        PutResult(c.file, kDisplacementRecords, 3, c.component ? c.component : 2, 1, c.value);
     // The menu's H or V, case 1, (for forces) Fx; the message's key; back out and Quit.
     if (forces)
         TypeAtWaits({"R", "{RET}", "H", "{RET}", "{RET}", "{RET}", "{ESC}", "{ESC}", "Q{RET}"});
@@ -322,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"PORTAL.DSP", 3e38f},
                       BadValue{"PORTAL.FRC", std::numeric_limits<float>::quiet_NaN()},
                       BadValue{"PORTAL.FRC", kInf}, BadValue{"PORTAL.FRC", -kInf},
-                      BadValue{"PORTAL.FRC", 3e38f}, BadValue{"PORTAL.FRC", -3e38f}),
+                      BadValue{"PORTAL.FRC", 3e38f}, BadValue{"PORTAL.FRC", -3e38f},
+                      BadValue{"PORTAL.FRC", kInf, 12}, BadValue{"PORTAL.DSP", kInf, 6}),
     [](const auto& info) {
         return std::string(info.param.file).substr(7) + std::to_string(info.index);
     });

@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"reference node far beyond any integer", "2,2,7,1,1,-1,1010",
                 "2,2,7,1,1,-3E+24,1010"},
         Refusal{"reference node just beyond the nodes", "2,2,7,1,1,-1,1010", "2,2,7,1,1,-201,1010"},
+        Refusal{"reference node rounding to 0", "2,2,7,1,1,-1,1010", "2,2,7,1,1,-.4,1010"},
         Refusal{"more than 20 inclined nodes", "7,1,1,2,1,1", "7,1,1,2,1,21"},
         Refusal{"more than 50 load cases", "2,1,0\n", "51,1,0\n"},
         Refusal{"more than 50 terms", "BOTH                     \n2\n",
@@ -200,6 +201,24 @@ INSTANTIATE_TEST_SUITE_P(
             n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return n;
     });
+
+// A negative member angle names its reference node as the solver reads it: rounded to the
+// nearest internal number (then turned into the user number like every node reference).
+TEST_F(Readers, AReferenceNodeIsTheNearestNumberAsTheSolverReadsIt) {
+    struct Case {
+        const char* angle;
+        int reference;
+    };
+    const Case cases[] = {{"-1", 1}, {"-1.4", 1}, {"-.6", 1}, {"-3.3", 3}, {"-5.7", 6}};
+    for (const Case& c : cases) {
+        std::string cdt = Chain();
+        cdt.replace(cdt.find("2,2,7,1,1,-1,1010"), 17,
+                    std::string("2,2,7,1,1,") + c.angle + ",1010");
+        WriteCrLf("CHAIN.CDT", cdt);
+        ASSERT_TRUE(ReadAnalysisData(*s_, "CHAIN.CDT")) << c.angle;
+        EXPECT_EQ(s_->model.reference(2), c.reference) << c.angle;
+    }
+}
 
 // A one-member model of 2 nodes, node 2 inclined with the X-node and Y-node given.
 std::string Inclined(const char* x_node, const char* y_node) {
@@ -250,6 +269,27 @@ TEST_F(Readers, CaseColumnsLieAtTheirByteOffsets) {
     EXPECT_EQ(s_->forces.end_i(1, 2), -12.5);
     EXPECT_EQ(s_->forces.end_j(1, 3), 7.25);
     EXPECT_EQ(s_->forces.end_i(1, 1), 0.0);
+}
+
+// Load case 50 is read from the last slot of each record; a case beyond the slots gives a
+// message naming the file and no values.
+TEST_F(Readers, TheLastCaseSlotIsReadAndOneBeyondIsRefused) {
+    WriteCrLf("F.CDT", Inclined("5,0,0", "1,3,0"));
+    ASSERT_TRUE(ReadAnalysisData(*s_, "F.CDT"));
+    WriteRecords("F.DSP", kDisplacementRecords, 4);
+    PutResult("F.DSP", kDisplacementRecords, 2, 1, 50, 0.25f);
+    WriteRecords("F.FRC", kMemberForceRecords, 1);
+    PutResult("F.FRC", kMemberForceRecords, 1, 12, 50, -3.5f);
+    DisplacementTable d = MakeDisplacementTable(s_->model);
+    ASSERT_TRUE(ReadDisplacementCase(*s_, "F.DSP", 50, d));
+    EXPECT_EQ(d(2, 1), 0.25);
+    ASSERT_TRUE(ReadForceCase(*s_, "F.FRC", 50));
+    EXPECT_EQ(s_->forces.end_j(1, 6), -3.5);
+    TypeAtWaits({}, true);
+    EXPECT_FALSE(ReadForceCase(*s_, "F.FRC", 51));
+    ASSERT_EQ(screens_.size(), 1u);
+    EXPECT_NE(screens_[0].find(test::U("F.FRC：荷重ケ－ス番号が範囲外です")), std::string::npos)
+        << screens_[0];
 }
 
 TEST_F(Readers, AMissingOrShortResultFileGivesAMessageAndNoValues) {

@@ -401,6 +401,60 @@ TEST(PlotForceBody, EndJLabelsTurnToReadFromTheLeft) {
     }
 }
 
+// Member 2 follows member 1 at node 2: its end-i value is labelled only when it differs from
+// member 1's end-j value by more than 1.0.
+TEST(PlotForceBody, AJointValueWithinOneIsLabelledOnce) {
+    struct Case {
+        double joint_j, joint_i;
+        std::size_t labels;
+    };
+    const Case cases[] = {
+        {10, 10.5, 2}, {10, 11, 2}, {10, 9, 2}, {10, 11.5, 3}, {10, 8.9, 3}, {-3, -4, 2},
+    };
+    for (const Case& c : cases) {
+        Printer printer;
+        PlotStream out(printer);
+        const std::vector<ForcePlotMember> members = {
+            {1, 1, 2, true, {100, 100}, {200, 100}, {100, 90}, {200, 90}, 5, c.joint_j},
+            {2, 2, 3, true, {200, 100}, {300, 100}, {200, 90}, {300, 90}, c.joint_i, 0}};
+        PlotForceBody(
+            out, members, [](int) { return 1; }, true, 1);
+        EXPECT_EQ(SentLabels(printer.job()).size(), c.labels) << c.joint_j << " " << c.joint_i;
+    }
+}
+
+// A member that does not start where the one before ended starts a new chain: its end-i
+// label is not shifted for the label before, even at the same base point.
+TEST(PlotForceBody, ANewChainStartsItsLabelsUnshifted) {
+    Printer printer;
+    PlotStream out(printer);
+    const std::vector<ForcePlotMember> members = {
+        {1, 1, 2, true, {100, 100}, {200, 100}, {100, 90}, {200, 90}, 5, 0},
+        {2, 1, 3, true, {100, 100}, {0, 100}, {100, 90}, {0, 90}, 5, 0}};
+    PlotForceBody(
+        out, members, [](int) { return 1; }, true, 1);
+    const auto labels = SentLabels(printer.job());
+    ASSERT_EQ(labels.size(), 2u);
+    // "5.0 ": sA = 1.2 x 4 + 3 = 7.8, sB = 0; at T1 + (1.8 - 7.8) (0, 0.999).
+    for (const SentLabel& l : labels) {
+        EXPECT_NEAR(l.x, 100, 1e-9);
+        EXPECT_NEAR(l.y, 90 - 6 * 0.999, 1e-9);
+    }
+}
+
+// A point is taken onto a sheet strictly inside -50 < x < 690, -50 < y < 450.
+TEST(PlotSheet, OnSheetIsTheOpenAreaAroundTheSheet) {
+    struct Case {
+        double x, y;
+        bool on;
+    };
+    const Case cases[] = {{0, 0, true},    {-49.9, 449.9, true}, {689.9, -49.9, true},
+                          {-50, 0, false}, {690, 0, false},      {0, -50, false},
+                          {0, 450, false}, {100, 420, true},     {660, 100, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(OnSheet({c.x, c.y}), c.on) << c.x << "," << c.y;
+}
+
 // Sheet 1 writes each node's number ending 1 mm left of it: "7 " (w = 2 + 1) from
 // (x + 0.1 - w, y + 0.1).
 TEST(PlotFrameBody, NodeNumbersStandLeftOfTheirNodes) {

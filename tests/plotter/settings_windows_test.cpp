@@ -112,6 +112,50 @@ TEST_F(SettingsWindows, FieldsKeepWhatWasNotEditedAndWhatWasTypedBeforeEsc) {
     EXPECT_EQ(st.magnification, 7);
 }
 
+// RETURN leaves the window only when the value scale, the plot scale and the plot value
+// scale are all above 0; ESC leaves it as it is.
+TEST_F(SettingsWindows, ReturnIsRefusedUntilEveryScaleIsAboveZero) {
+    struct Case {
+        float value_scale, plot_scale, plot_value_scale;
+        bool taken;
+    };
+    const Case cases[] = {{0, 100, 1, false},  {-1, 100, 1, false}, {1, 0, 1, false},
+                          {1, -100, 1, false}, {1, 100, 0, false},  {1, 100, -1, false},
+                          {1, 100, 1, true}};
+    for (const Case& c : cases) {
+        ViewerSettings& st = s_->frame_settings;
+        st.magnification = 0;
+        st.value_scale = c.value_scale;
+        st.plot_scale = c.plot_scale;
+        st.plot_value_scale = c.plot_value_scale;
+        int16_t result = 0;
+        Run("{RET}", c.taken ? "{RET}" : "{RET}{ESC}", result);
+        EXPECT_EQ(result, c.taken ? 1 : 2)
+            << c.value_scale << " " << c.plot_scale << " " << c.plot_value_scale;
+    }
+}
+
+// The plot and value switches are on for Y or y only.
+TEST_F(SettingsWindows, TheSwitchesAreOnForYAlone) {
+    struct Case {
+        const char* typed;
+        bool on;
+    };
+    const Case cases[] = {{"Y", true}, {"y", true}, {"N", false}, {"X", false}, {" ", false}};
+    for (const Case& c : cases) {
+        ViewerSettings& st = s_->frame_settings;
+        st.value_scale = st.plot_scale = st.plot_value_scale = 1;
+        st.plot_flag = !c.on;
+        s_->value_flag = !c.on;
+        int16_t result = 0;
+        Run("{RET}", std::string("{TAB}{TAB}{TAB}{TAB}") + c.typed + "{TAB}" + c.typed + "{RET}",
+            result);
+        EXPECT_EQ(result, 1) << c.typed;
+        EXPECT_EQ(st.plot_flag, c.on) << c.typed;
+        EXPECT_EQ(s_->value_flag, c.on) << c.typed;
+    }
+}
+
 TEST_F(SettingsWindows, DrawingRangesDefaultToTheWholeFrame) {
     s_->range_end[1] = 0;
     front_->AddKeys("{TAB}{TAB}5{TAB}3{RET}{RET}");

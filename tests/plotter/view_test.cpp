@@ -214,7 +214,7 @@ TEST_F(View, AJointValueWithinOneIsWrittenOnce) {
         double joint_j, joint_i; // member 1 at end j, member 2 at end i
         float before_last;       // value of the label placed before the last one
     };
-    const Case cases[] = {{10, 10.5, 10}, {10, 12, 12}, {-3, -3.9, -3}};
+    const Case cases[] = {{10, 10.5, 10}, {10, 12, 12}, {-3, -3.9, -3}, {10, 11, 10}};
     for (const Case& c : cases) {
         ForceValues f = MakeForceValues(s_->model);
         f(1, 1) = 5, f(2, 1) = c.joint_j, f(1, 2) = c.joint_i, f(2, 2) = 7;
@@ -332,6 +332,70 @@ TEST_F(View, TheDepthTestTakesTheEyesHorizontalDistance) {
              at = job.find("\r\nPD", at + 1))
             ++pd;
         EXPECT_EQ(pd, shown == 1 ? 4 : 2) << "member 1-" << shown + 1;
+    }
+}
+
+// A node in the eye's own plane (its depth equal to the eye's) is not before the eye: a
+// member ending there is left out on the screen and on the sheets. Seen level along -z from
+// (0, 0, 10), parallel: the eye's depth is -10, node 2's -9, node 3's -10.
+TEST_F(View, ANodeInTheEyesOwnPlaneIsNotBeforeIt) {
+    Model({{0, 0, 0}, {5, 0, 9}, {5, 0, 10}}, {1, 2});
+    s_->view.eye = {0, 0, 10};
+    s_->view.view = {0, 0, 0};
+    s_->view.kind = "I";
+    Extent(0, 5, 0, 0);
+    float x = 0, y = 0, e = 10;
+    ProjectPoint(s_->view, x, y, e);
+    ASSERT_EQ(e, -10);
+    for (int end : {2, 3}) {
+        s_->model.end(1) = static_cast<int16_t>(end);
+        ProjectNodes(s_->view, s_->model, 10);
+        EXPECT_EQ(InFrontOfEye(s_->view, end, e), end == 2);
+        s_->graphics.ClearPage();
+        DrawFrame(*s_, 10);
+        EXPECT_EQ(Count(2) > 0, end == 2) << "member 1-" << end;
+        s_->printer.DiscardJob();
+        PlotFrameSheets(*s_, "M", 100);
+        const std::string& job = s_->printer.job();
+        int pd = 0;
+        for (std::size_t at = job.find("\r\nPD"); at != std::string::npos;
+             at = job.find("\r\nPD", at + 1))
+            ++pd;
+        EXPECT_EQ(pd, end == 2 ? 4 : 2) << "member 1-" << end;
+    }
+}
+
+// The force sheet stands an ordinate off its member by -value / V along the local axis, as
+// the screen does: seen along -z, parallel, at 1 : 100 the bar 0-10 on x (local y = +Y) lies
+// on y = 130 mm from x = 140 to 240; Mz 4 at end i and -2 at end j (V = 1) put the tips at
+// (140, 90) and (240, 150).
+TEST_F(View, TheForceSheetPutsEachOrdinateOnTheSideOfItsSign) {
+    Model({{0, 0, 0}, {10, 0, 0}}, {1, 2});
+    s_->view.eye = {5, 0, 100};
+    s_->view.view = {5, 0, 0};
+    Extent(-5, 5, 0, 0);
+    s_->range_start[1] = 1;
+    s_->range_end[1] = 1;
+    ProjectNodes(s_->view, s_->model, 1);
+    ForceValues f = MakeForceValues(s_->model);
+    f(1, 1) = 4;
+    f(2, 1) = -2;
+    PlotForceDiagram(*s_, "T", f, 100, 1, 6);
+    std::istringstream job(s_->printer.job());
+    std::string line;
+    std::vector<std::pair<double, double>> pen_down;
+    while (std::getline(job, line)) {
+        if (line.rfind("PD", 0) != 0) continue;
+        std::istringstream in(line.substr(2));
+        double x, y;
+        while (in >> x >> y)
+            pen_down.push_back({x, y});
+    }
+    for (const auto& [x, y] : {std::pair{140.0, 90.0}, std::pair{240.0, 150.0}}) {
+        bool found = false;
+        for (const auto& p : pen_down)
+            found = found || (std::fabs(p.first - x) < 1e-4 && std::fabs(p.second - y) < 1e-4);
+        EXPECT_TRUE(found) << "tip (" << x << ", " << y << ")\n" << s_->printer.job();
     }
 }
 

@@ -167,6 +167,76 @@ TEST_F(Viewers, SettingsWindowSuggestsAndKeepsRefusingNonPositiveScales) {
         << "no printer file after any other key";
 }
 
+// The value scales are suggested for the largest value at either end of any member.
+TEST_F(Viewers, TheSuggestionTakesTheLargestValueAtEitherEnd) {
+    struct Case {
+        int end, member;
+        double value;
+    };
+    const Case cases[] = {{1, 2, -123.456}, {2, 3, 456.25}, {2, 1, -789.5}};
+    for (const Case& c : cases) {
+        for (int m = 1; m <= s_->model.member_count; ++m) {
+            forces_(1, m) = 10.0 * m;
+            forces_(2, m) = -5.0 * m;
+        }
+        forces_(c.end, c.member) = c.value;
+        s_->force_settings = ViewerSettings{};
+        std::string shown;
+        SettingsSuggestions want;
+        Steps({{nullptr, "{RET}"},
+               {[&](const std::string& sc) {
+                    shown = sc;
+                    want = SuggestSettings(s_->view, std::fabs(c.value));
+                },
+                "{ESC}"}});
+        ForceViewer(*s_, "Mz", forces_, 6);
+        EXPECT_TRUE(AllStepsTaken()) << c.value;
+        EXPECT_NE(shown.find(Bracketed(want.value_scale)), std::string::npos) << c.value << shown;
+        EXPECT_NE(shown.find(Bracketed(want.plot_value_scale)), std::string::npos)
+            << c.value << shown;
+    }
+}
+
+// Each viewer starts with the step it was left with, its own, not the others'.
+TEST_F(Viewers, EachViewerStartsWithItsOwnStepAsItWasLeft) {
+    DisplacementTable d = MakeDisplacementTable(s_->model);
+    s_->frame_settings = Ready();
+    s_->force_settings = Ready();
+    s_->displacement_settings = Ready();
+    s_->frame_settings.step = 3;
+    s_->force_settings.step = 4;
+    s_->displacement_settings.step = 6;
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const ViewerSettings* settings;
+        int windows; // before the picture
+        const char* status;
+    };
+    const Case cases[] = {
+        {"frame", [&] { FrameMenu(*s_, "PORTAL.CDT"); }, &s_->frame_settings, 2, "(  3.000)"},
+        {"force", [&] { ForceViewer(*s_, "Mz", forces_, 6); }, &s_->force_settings, 3, "(  4.000)"},
+        {"displacement", [&] { DisplacementViewer(*s_, "D", d); }, &s_->displacement_settings, 2,
+         "(  6.000)"},
+    };
+    for (const Case& c : cases) {
+        const float step = c.settings->step, x0 = s_->view.eye.x;
+        std::vector<Step> steps(static_cast<std::size_t>(c.windows), Step{nullptr, "{RET}"});
+        steps.push_back({[&](const std::string& sc) {
+                             EXPECT_NE(Row(sc, 23).find(c.status), std::string::npos)
+                                 << c.name << " " << Row(sc, 23);
+                         },
+                         "{RIGHT}"});
+        steps.push_back(
+            {[&](const std::string&) { EXPECT_EQ(s_->view.eye.x, x0 + step) << c.name; }, "{ESC}"});
+        steps.push_back({nullptr, "n"});
+        Steps(steps);
+        c.run();
+        EXPECT_TRUE(AllStepsTaken()) << c.name;
+        EXPECT_EQ(c.settings->step, step) << c.name;
+    }
+}
+
 TEST_F(Viewers, KeysMoveTheEyeRedrawOrOnlyChangeTheStatusLine) {
     s_->force_settings = Ready();
     GraphicScreen& g = s_->graphics;
@@ -385,6 +455,27 @@ TEST_F(Viewers, HardCopyAnswerWritesTheStreamAndItsPage) {
     EXPECT_EQ(page.width, 400);
     EXPECT_EQ(page.height, 640);
     EXPECT_NE(Row(test::Screen(*s_), 25).find("PRINTER: COPY0001.prn"), std::string::npos);
+}
+
+// The force viewer's hard copy leaves out the question and the first 36 columns of the key
+// line (to "INC:BS"); the rest of the key line stays.
+TEST_F(Viewers, TheForceViewersHardCopyLeavesOutTheQuestionAndTheKeysBeforeDel) {
+    s_->force_settings = Ready();
+    Steps({{nullptr, "{RET}"},
+           {nullptr, "{RET}"},
+           {nullptr, "{RET}"},
+           {nullptr, "{ESC}"},
+           {nullptr, "y"}});
+    ForceViewer(*s_, "Mz", forces_, 6);
+    EXPECT_TRUE(AllStepsTaken());
+    const std::string prn = ReadBytes("COPY0001.prn");
+    ASSERT_EQ(prn.size(), kCopyBytes + 2 * kFeedLines);
+    const std::string blank(16, '\0');
+    for (int col = 55; col <= 73; ++col)
+        EXPECT_EQ(CopiedCell(prn, 1, col), blank) << "question, column " << col;
+    for (int col = 1; col <= 36; ++col)
+        EXPECT_EQ(CopiedCell(prn, 24, col), blank) << "key line, column " << col;
+    EXPECT_NE(CopiedCell(prn, 24, 37), blank) << "the / of BS/DEL";
 }
 
 TEST_F(Viewers, AJobThatCannotBeWrittenIsNamedAndTheViewGoesOn) {

@@ -61,7 +61,12 @@ TEST(Krvxrnm, ChoosesTheModelWritesTheFilesAndRestoresTheScreen) {
     test::WriteBytes(data + "/frame.kmd", ReadWholeFile(kFixtures + "frame.kmd"));
     test::WriteBytes(p.dir.File("DRIVE"), "\"" + data + "\",\"R\"\r\n");
 
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(p.Run("{RET}"), 0);
+    // The closing line names both files, their directory and the band widths old -> new.
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(program_invocation_short_name) +
+                                                            ": frame.CDT, frame.RNM written in " +
+                                                            data + "; band width 4 -> 1\n");
 
     const std::u8string title = u8"立体骨組モデル応力解析プログラム（従属・傾斜接点考慮）";
     EXPECT_NE(p.at_selector.find(std::string(title.begin(), title.end())), std::string::npos)
@@ -75,6 +80,16 @@ TEST(Krvxrnm, ChoosesTheModelWritesTheFilesAndRestoresTheScreen) {
     EXPECT_EQ(p.at_end.find_first_not_of("\n "), std::string::npos) << p.at_end;
     EXPECT_TRUE(p.function_keys_on);
     EXPECT_EQ(p.times.size(), 4u); // rows 3 to 6
+}
+
+TEST(Krvxrnm, AModelInTheCurrentDirectoryIsNamedInItsClosingLine) {
+    Program p;
+    test::WriteBytes(p.dir.File("frame.kmd"), ReadWholeFile(kFixtures + "frame.kmd"));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(p.Run("{RET}"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              std::string(program_invocation_short_name) + ": frame.CDT, frame.RNM written in " +
+                  p.dir.path().string() + "; band width 4 -> 1\n");
 }
 
 TEST(Krvxrnm, EscInTheSelectorEndsWithoutWriting) {
@@ -108,6 +123,9 @@ TEST(Krvxrnm, AStopNamesTheFileTheRecordAndWhatItsNumberMeans) {
     const Case cases[] = {
         {"member to a node beyond the table", "1,3,5,1,1,0,0", "1,3,12,1,1,0,0", "",
          "(ERR=5): a.kmd: member 1: end node 12 beyond the 7 nodes; ERR=5 is a call with a "
+         "value it cannot take\n"},
+        {"member to the node just beyond the table", "1,3,5,1,1,0,0", "1,3,8,1,1,0,0", "",
+         "(ERR=5): a.kmd: member 1: end node 8 beyond the 7 nodes; ERR=5 is a call with a "
          "value it cannot take\n"},
         {"reference node beyond the table", "2,5,1,1,1,-2,1111", "2,5,1,1,1,-9,1111", "",
          "(ERR=5): a.kmd: member 2: reference node 9 beyond the 7 nodes; ERR=5 is a call with "

@@ -75,6 +75,16 @@ TEST(NumberNodesByLevel, SharedEndNodeNumbersTheStartNode) {
     EXPECT_EQ(News(s), (std::vector<int>{1, 2, 3}));
 }
 
+TEST(NumberNodesByLevel, EndNodeSharedWithTheStartNodeOfTheExpandedRow) {
+    // Row 2's end node 1 is row 1's start node: side 2, its start node 3 the far end.
+    ReorderState s;
+    HeadlessReorderScreen screen;
+    Build(s, 3, {{1, 2}, {3, 1}});
+    NumberNodesByLevel(s, screen);
+    EXPECT_EQ(News(s), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(screen.progress, " 2");
+}
+
 TEST(NumberNodesByLevel, MasterOnNoMemberIsReachedThroughItsLink) {
     // Node 2 follows node 3, which no member touches: link row 2 = (2, 3).
     ReorderState s;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <vector>
 
+#include "common/temp_dir.h"
+#include "common/tmux.h"
+#include "model/text_file.h"
 #include "platform/error_stop.h"
 #include "reorder/nodesort.h"
 
@@ -56,6 +61,48 @@ TEST(NODESORT, RepeatedSideListedOnceAndUntouchedNodeLast) {
                          "     2    3\n");
     EXPECT_EQ(r.kdx, (std::vector<int>{1, 3, 2, 4}));
     EXPECT_EQ(r.jdx, (std::vector<int>{1, 3, 2, 4}));
+}
+
+TEST(NODESORT, SecondNodeSharedWithTheFirstNodeOfTheExpandedRow) {
+    // Sides (3,4), (1,3): row 2's second node 3 is row 1's first; its first node 1 is the far
+    // end. Node 2 is on no side.
+    const Result r = Sort(4, {{3, 4}, {1, 3}});
+    EXPECT_EQ(r.printed, "     3    4\n     1    3\n");
+    EXPECT_EQ(r.kdx, (std::vector<int>{3, 4, 1, 2}));
+    EXPECT_EQ(r.jdx, (std::vector<int>{3, 4, 1, 2}));
+}
+
+// The driver program: the element list on standard input; the side list, then each old node
+// and its new number on standard output. Input it cannot take ends with status 1 and prints
+// nothing on standard output.
+TEST(NodesortProgram, PrintsTheSidesAndTheNewNumberOfEachNode) {
+    test::TempDir dir;
+    auto run = [&](const std::string& input, std::string& out) {
+        test::WriteBytes(dir.File("in"), input);
+        const std::string command =
+            test::ShellQuote(std::string(KVX_BIN_DIR) + "/reorder/nodesort") + " < " +
+            test::ShellQuote(dir.File("in")) + " > " + test::ShellQuote(dir.File("out")) + " 2> " +
+            test::ShellQuote(dir.File("err"));
+        const int status = std::system(command.c_str());
+        out = ReadWholeFile(dir.File("out"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    // A line, a line and a quadrilateral: sides (2,3), (1,3), (3,5), (4,5), (2,4). Row 1
+    // numbers 2 and 3; its pass reaches (1,3) (1 gets 3), (3,5) (5 gets 4), (2,4) (4 gets 5).
+    std::string out;
+    EXPECT_EQ(run("5 3\n2 2 3\n2 1 3\n4 2 3 5 4\n", out), 0);
+    EXPECT_EQ(out, "     2    3\n     1    3\n     3    5\n     4    5\n     2    4\n"
+                   "     1    3\n     2    1\n     3    2\n     4    5\n     5    4\n");
+    const char* refused[] = {
+        "5 1\n5 1 2 3 4 5\n", // an element of five nodes
+        "3001 1\n2 1 2\n",    // more nodes than the tables hold
+        "3 2\n2 1 2\n",       // the list ends early
+        "3 1\n2 1 x\n",       // not a number
+    };
+    for (const char* input : refused) {
+        EXPECT_EQ(run(input, out), 1) << input;
+        EXPECT_EQ(out, "") << input;
+    }
 }
 
 TEST(NODESORT, UntouchedNodesInAscendingOrder) {

@@ -97,6 +97,37 @@ TEST(RunReorder, NumbersAlreadyBreadthFirstKeepTheModel) {
     EXPECT_EQ(ReadWholeFile(run.drive), "\"" + run.dir.path().string() + "\",\"\"\r\n");
 }
 
+TEST(RunReorder, ModelAtTheCapacitiesIsReordered) {
+    // 200 nodes on a chain of 199 members, node 200 dependent on node 199: 200 edge rows, the
+    // edge list full. The numbers already run breadth-first from member 1, so every node
+    // keeps its number; member 1 names the reference node 200, the last of the node table,
+    // and member 2's angle -2.6 names node 3, the nearest.
+    std::string model = "Chain\r\n200,1,1,199,0,0\r\n";
+    for (int i = 1; i <= 200; ++i)
+        model += std::to_string(i) + ",0,0,0,0," + (i == 200 ? "199" : "0") + "\r\n";
+    model += "1,1,1,1\r\n1,1,1,1,1,1,1\r\n";
+    for (int m = 1; m <= 199; ++m)
+        model += std::to_string(m) + "," + std::to_string(m) + "," + std::to_string(m + 1) +
+                 ",1,1," +
+                 (m == 1   ? "-200"
+                  : m == 2 ? "-2.6"
+                           : "0") +
+                 ",0\r\n";
+    model += "0,0,0\r\n";
+    ReorderRun run;
+    run.Model("C.KMD", model);
+    EXPECT_EQ(run.Go(), 0);
+    std::string expected = model;
+    expected.replace(expected.find("-2.6"), 4, "-3");
+    EXPECT_EQ(ReadWholeFile(run.dir.File("C.CDT")), expected);
+    std::string map;
+    for (int i = 1; i <= 200; ++i)
+        map += std::to_string(i) + "," + std::to_string(i) + "\r\n";
+    EXPECT_EQ(ReadWholeFile(run.dir.File("C.RNM")), map);
+    EXPECT_EQ(run.screen.TextAt(8), "BAND WIDTH OLD =  1");
+    EXPECT_EQ(run.screen.TextAt(9), "BAND WIDTH NEW =  1");
+}
+
 TEST(RunReorder, RecordsOfTheSameNumberCarryTheLaterValues) {
     // The tables hold one row per number: both material lines and both section lines are
     // written from the later record.

@@ -14,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -525,6 +526,36 @@ TEST_F(ClosedForm, InclinedRollerTieSpringAndSettlement) {
         EXPECT_EQ(D(13, 2, 1), 0.0);
         EXPECT_EQ(D(12, 2, 1), 0.0);
     }
+}
+
+// TWOSPRINGS.CDT: cantilever 1-2 (L = 4, E I = E x 2E-05, no shear area) with two elastic
+// support records on its tip node 2, Ky = 500 and Ky = 1500, under PY = -10. Both springs
+// stiffen the tip, v = -10 / (3 E I / L^3 + 2000), and the listing shows the force of both,
+// -(500 + 1500) v, not the last record's alone.
+TEST_F(ClosedForm, TwoSpringRecordsOnOneNodeAreListedTogether) {
+    Run("TWOSPRINGS.CDT");
+    ASSERT_EQ(r_.status, kRunDone);
+    const double EI = kE * 2e-5, L = 4, K = 500 + 1500;
+    const double v = -10 / (3 * EI / (L * L * L) + K);
+    EXPECT_REL(D(2, 2, 1), v, 0);
+    EXPECT_REL(R(1, 2, 1), 10 + K * v, 0);
+    // The reaction row of node 2, case 1: the node, the case and six values.
+    std::vector<double> row;
+    for (const std::string& line : r_.lines) {
+        std::vector<double> numbers;
+        for (const char* p = line.c_str(); *p;) {
+            char* end;
+            const double x = std::strtod(p, &end);
+            if (end == p) break;
+            numbers.push_back(x);
+            p = end;
+        }
+        if (numbers.size() == 8 && numbers[0] == 2 && numbers[1] == 1) row = numbers;
+    }
+    ASSERT_EQ(row.size(), 8u) << "no reaction row of node 2";
+    EXPECT_NEAR(row[3], -K * v, 5e-4); // listed to three decimals
+    for (int k : {2, 4, 5, 6, 7})
+        EXPECT_EQ(row[std::size_t(k)], 0.0) << k;
 }
 
 // ---------------------------------------------------------------------------------------

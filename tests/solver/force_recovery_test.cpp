@@ -38,32 +38,33 @@ TEST(Frames, CantileverTipLoadsInYAndZ) {
         Materials(mm, shear);
         mm.Member(1, 2);
         SolverState s = mm.Build();
+        CaseTables lc = test::NewCase(s);
         FakeIo io;
         test::StiffnessPhases(s, io);
-        AddNodeLoad(s, 2, 2, p);
-        test::SolveCase(s, io);
+        AddNodeLoad(lc, 2, 2, p);
+        test::SolveCase(s, lc, io);
         const double vy = p * l * l * l / (3 * kE * kIz) + (shear ? p * l / (kG * kAsy) : 0);
         EXPECT_TRUE(Near(Disp(s, 2, 2), vy));
         EXPECT_TRUE(Near(Disp(s, 2, 6), p * l * l / (2 * kE * kIz)));
-        EXPECT_TRUE(Near(Reaction(s, 1, 2), 10));
-        EXPECT_TRUE(Near(Reaction(s, 1, 6), 40));
-        EXPECT_TRUE(Near(s.end_force(1, 2), 10));
-        EXPECT_TRUE(Near(s.end_force(1, 6), -40));
-        EXPECT_TRUE(Near(s.end_force(1, 8), 10));
-        EXPECT_TRUE(Near(s.end_force(1, 12), 0, 1e-9, 40));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 2), 10));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 6), 40));
+        EXPECT_TRUE(Near(lc.end_force(1, 2), 10));
+        EXPECT_TRUE(Near(lc.end_force(1, 6), -40));
+        EXPECT_TRUE(Near(lc.end_force(1, 8), 10));
+        EXPECT_TRUE(Near(lc.end_force(1, 12), 0, 1e-9, 40));
         for (int d : {1, 3, 4, 5})
-            EXPECT_EQ(Reaction(s, 1, d), 0);
+            EXPECT_EQ(Reaction(lc, 1, d), 0);
         for (int d = 1; d <= 6; ++d)
-            EXPECT_EQ(Reaction(s, 2, d), 0); // free node
+            EXPECT_EQ(Reaction(lc, 2, d), 0); // free node
         // Load along Z: bending about local y.
-        test::NewCase(s);
-        AddNodeLoad(s, 2, 3, p);
-        test::SolveCase(s, io);
+        lc = test::NewCase(s);
+        AddNodeLoad(lc, 2, 3, p);
+        test::SolveCase(s, lc, io);
         const double vz = p * l * l * l / (3 * kE * kIy) + (shear ? p * l / (kG * kAsz) : 0);
         EXPECT_TRUE(Near(Disp(s, 2, 3), vz));
         EXPECT_TRUE(Near(Disp(s, 2, 5), -p * l * l / (2 * kE * kIy)));
-        EXPECT_TRUE(Near(Reaction(s, 1, 3), 10));
-        EXPECT_TRUE(Near(Reaction(s, 1, 5), -40));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 3), 10));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 5), -40));
         EXPECT_TRUE(Near(Disp(s, 2, 2), 0, 1e-9, 1e-3)); // case 1 is gone
     }
 }
@@ -81,18 +82,19 @@ TEST(Frames, RollAngleAndReferenceNodeTurnTheSection) {
             Materials(mm, shear);
             mm.Member(1, 2, 1, 1, angle);
             SolverState s = mm.Build();
+            CaseTables lc = test::NewCase(s);
             FakeIo io;
             test::StiffnessPhases(s, io);
-            AddNodeLoad(s, 2, 2, p);
-            test::SolveCase(s, io);
+            AddNodeLoad(lc, 2, 2, p);
+            test::SolveCase(s, lc, io);
             const double vy = p * l * l * l / (3 * kE * kIy) + (shear ? p * l / (kG * kAsz) : 0);
             EXPECT_TRUE(Near(Disp(s, 2, 2), vy)) << angle;
             EXPECT_TRUE(Near(Disp(s, 2, 6), p * l * l / (2 * kE * kIy))) << angle;
-            EXPECT_TRUE(Near(Reaction(s, 1, 2), 10));
-            EXPECT_TRUE(Near(Reaction(s, 1, 6), 40));
+            EXPECT_TRUE(Near(Reaction(lc, 1, 2), 10));
+            EXPECT_TRUE(Near(Reaction(lc, 1, 6), 40));
             // Shear along local z: section force 3 at end i is -(-10) ... = P along -z.
-            EXPECT_TRUE(Near(std::fabs(s.end_force(1, 3)), 10));
-            EXPECT_TRUE(Near(s.end_force(1, 2), 0, 1e-9, 10));
+            EXPECT_TRUE(Near(std::fabs(lc.end_force(1, 3)), 10));
+            EXPECT_TRUE(Near(lc.end_force(1, 2), 0, 1e-9, 10));
         }
     }
 }
@@ -110,18 +112,19 @@ TEST(Frames, FixedFixedBeamLoadedAtMiddleNode) {
         mm.Member(1, 2);
         mm.Member(2, 3);
         SolverState s = mm.Build();
+        CaseTables lc = test::NewCase(s);
         FakeIo io;
         test::StiffnessPhases(s, io);
-        AddNodeLoad(s, 2, 2, p);
-        test::SolveCase(s, io);
+        AddNodeLoad(lc, 2, 2, p);
+        test::SolveCase(s, lc, io);
         const double v = p * l * l * l / (192 * kE * kIz) + (shear ? p * l / (4 * kG * kAsy) : 0);
         EXPECT_TRUE(Near(Disp(s, 2, 2), v));
         EXPECT_TRUE(Near(Disp(s, 2, 6), 0, 1e-9, 1e-3));
-        EXPECT_TRUE(Near(Reaction(s, 1, 2), 5));
-        EXPECT_TRUE(Near(Reaction(s, 3, 2), 5));
-        EXPECT_TRUE(Near(Reaction(s, 1, 6), 10));
-        EXPECT_TRUE(Near(Reaction(s, 3, 6), -10));
-        EXPECT_TRUE(Near(s.end_force(1, 12), s.end_force(2, 6), 1e-9, 10)); // continuity
+        EXPECT_TRUE(Near(Reaction(lc, 1, 2), 5));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 2), 5));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 6), 10));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 6), -10));
+        EXPECT_TRUE(Near(lc.end_force(1, 12), lc.end_force(2, 6), 1e-9, 10)); // continuity
     }
 }
 
@@ -142,23 +145,24 @@ TEST(Frames, PortalWithPinnedBasesUnderHorizontalLoad) {
     mm.Member(2, 3);
     mm.Member(4, 3);
     SolverState s = mm.Build();
+    CaseTables lc = test::NewCase(s);
     FakeIo io;
     test::StiffnessPhases(s, io);
-    AddNodeLoad(s, 2, 1, hl / 2);
-    AddNodeLoad(s, 3, 1, hl / 2);
-    test::SolveCase(s, io);
+    AddNodeLoad(lc, 2, 1, hl / 2);
+    AddNodeLoad(lc, 3, 1, hl / 2);
+    test::SolveCase(s, lc, io);
     const double sway = hl * h * h * h / (6 * kE * kIz) + hl * h * h * b / (12 * kE * kIz) +
                         2 * hl * h * h * h / (b * b * kE * kA);
     EXPECT_TRUE(Near(Disp(s, 2, 1), sway));
     EXPECT_TRUE(Near(Disp(s, 3, 1), sway));
-    EXPECT_TRUE(Near(Reaction(s, 1, 1), -hl / 2));
-    EXPECT_TRUE(Near(Reaction(s, 4, 1), -hl / 2));
-    EXPECT_TRUE(Near(Reaction(s, 1, 2), -hl * h / b));
-    EXPECT_TRUE(Near(Reaction(s, 4, 2), hl * h / b));
-    EXPECT_TRUE(Near(Reaction(s, 1, 6), 0, 1e-9, 10));
-    EXPECT_TRUE(Near(std::fabs(s.end_force(2, 6)), hl * h / 2));
-    EXPECT_TRUE(Near(std::fabs(s.end_force(2, 12)), hl * h / 2));
-    EXPECT_TRUE(Near(Reaction(s, 2, 3), 0, 1e-9, 10)); // nothing out of plane
+    EXPECT_TRUE(Near(Reaction(lc, 1, 1), -hl / 2));
+    EXPECT_TRUE(Near(Reaction(lc, 4, 1), -hl / 2));
+    EXPECT_TRUE(Near(Reaction(lc, 1, 2), -hl * h / b));
+    EXPECT_TRUE(Near(Reaction(lc, 4, 2), hl * h / b));
+    EXPECT_TRUE(Near(Reaction(lc, 1, 6), 0, 1e-9, 10));
+    EXPECT_TRUE(Near(std::fabs(lc.end_force(2, 6)), hl * h / 2));
+    EXPECT_TRUE(Near(std::fabs(lc.end_force(2, 12)), hl * h / 2));
+    EXPECT_TRUE(Near(Reaction(lc, 2, 3), 0, 1e-9, 10)); // nothing out of plane
 }
 
 // Beam 1-2-3 along X (L = 4, load P = -10 at the middle node 2), nodes 1 and 3 fixed.
@@ -176,19 +180,20 @@ TEST(Frames, EndHingesOnOneEndAndBothEnds) {
         mm.Member(1, 2);
         mm.Member(2, 3, 1, 1, 0, 11); // end j hinged about z and about y
         SolverState s = mm.Build();
+        CaseTables lc = test::NewCase(s);
         FakeIo io;
         test::StiffnessPhases(s, io);
-        AddNodeLoad(s, 2, 2, p);
-        AddNodeLoad(s, 2, 3, p);
-        test::SolveCase(s, io);
+        AddNodeLoad(lc, 2, 2, p);
+        AddNodeLoad(lc, 2, 3, p);
+        test::SolveCase(s, lc, io);
         EXPECT_TRUE(Near(Disp(s, 2, 2), 7 * p * l * l * l / (768 * kE * kIz)));
         EXPECT_TRUE(Near(Disp(s, 2, 3), 7 * p * l * l * l / (768 * kE * kIy)));
-        EXPECT_TRUE(Near(Reaction(s, 3, 2), -5 * p / 16));
-        EXPECT_TRUE(Near(Reaction(s, 1, 2), -11 * p / 16));
-        EXPECT_TRUE(Near(Reaction(s, 1, 6), -3 * p * l / 16));
-        EXPECT_TRUE(Near(Reaction(s, 3, 6), 0, 1e-9, 10));
-        EXPECT_TRUE(Near(Reaction(s, 3, 3), -5 * p / 16));
-        EXPECT_TRUE(Near(Reaction(s, 3, 5), 0, 1e-9, 10));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 2), -5 * p / 16));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 2), -11 * p / 16));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 6), -3 * p * l / 16));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 6), 0, 1e-9, 10));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 3), -5 * p / 16));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 5), 0, 1e-9, 10));
     }
     for (bool shear : {false, true}) {
         MechModel mm;
@@ -199,16 +204,17 @@ TEST(Frames, EndHingesOnOneEndAndBothEnds) {
         mm.Member(1, 2, 1, 1, 0, 1000); // end i hinged about z
         mm.Member(2, 3, 1, 1, 0, 10);   // end j hinged about z
         SolverState s = mm.Build();
+        CaseTables lc = test::NewCase(s);
         FakeIo io;
         test::StiffnessPhases(s, io);
-        AddNodeLoad(s, 2, 2, p);
-        test::SolveCase(s, io);
+        AddNodeLoad(lc, 2, 2, p);
+        test::SolveCase(s, lc, io);
         const double v = p * l * l * l / (48 * kE * kIz) + (shear ? p * l / (4 * kG * kAsy) : 0);
         EXPECT_TRUE(Near(Disp(s, 2, 2), v));
-        EXPECT_TRUE(Near(Reaction(s, 1, 2), 5));
-        EXPECT_TRUE(Near(Reaction(s, 3, 2), 5));
-        EXPECT_TRUE(Near(Reaction(s, 1, 6), 0, 1e-9, 10));
-        EXPECT_TRUE(Near(Reaction(s, 3, 6), 0, 1e-9, 10));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 2), 5));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 2), 5));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 6), 0, 1e-9, 10));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 6), 0, 1e-9, 10));
     }
 }
 
@@ -229,21 +235,22 @@ TEST(Frames, RollerOnInclinedNodeReactsInItsOwnAxes) {
     mm.Member(1, 2);
     mm.Inclined(2, 3, 4);
     SolverState s = mm.Build();
+    CaseTables lc = test::NewCase(s);
     FakeIo io;
     test::StiffnessPhases(s, io);
     // The node load block turns a global load into the node's own axes.
-    AddNodeLoad(s, 2, 1, hl * c);
-    AddNodeLoad(s, 2, 2, -hl * sn);
-    test::SolveCase(s, io);
+    AddNodeLoad(lc, 2, 1, hl * c);
+    AddNodeLoad(lc, 2, 2, -hl * sn);
+    test::SolveCase(s, lc, io);
     const double ka = kE * kA / l, kb = 3 * kE * kIz / (l * l * l);
     const double t = hl * c / (ka * c * c + kb * sn * sn);
     EXPECT_TRUE(Near(Disp(s, 2, 1), t, 1e-6));
     EXPECT_EQ(Disp(s, 2, 2), 0);
-    EXPECT_TRUE(Near(Reaction(s, 2, 2), hl * sn - t * c * sn * (ka - kb), 1e-6));
-    EXPECT_EQ(Reaction(s, 2, 1), 0); // free along the slope
+    EXPECT_TRUE(Near(Reaction(lc, 2, 2), hl * sn - t * c * sn * (ka - kb), 1e-6));
+    EXPECT_EQ(Reaction(lc, 2, 1), 0); // free along the slope
     // Root: the member's axial force and shear.
-    EXPECT_TRUE(Near(Reaction(s, 1, 1), -ka * t * c, 1e-6));
-    EXPECT_TRUE(Near(Reaction(s, 1, 2), -kb * t * sn, 1e-6));
+    EXPECT_TRUE(Near(Reaction(lc, 1, 1), -ka * t * c, 1e-6));
+    EXPECT_TRUE(Near(Reaction(lc, 1, 2), -kb * t * sn, 1e-6));
 }
 
 // Both ends of a cantilever (L = 4 along X) are inclined nodes whose own x is global Y
@@ -264,18 +271,19 @@ TEST(Frames, MemberWithBothEndsInclined) {
     mm.Inclined(1, 3, 4);
     mm.Inclined(2, 5, 6);
     SolverState s = mm.Build();
+    CaseTables lc = test::NewCase(s);
     FakeIo io;
     test::StiffnessPhases(s, io);
-    AddNodeLoad(s, 2, 1, p);
-    test::SolveCase(s, io);
+    AddNodeLoad(lc, 2, 1, p);
+    test::SolveCase(s, lc, io);
     EXPECT_TRUE(Near(Disp(s, 2, 1), p * l * l * l / (3 * kE * kIz)));
     EXPECT_TRUE(Near(Disp(s, 2, 2), 0, 1e-9, 1e-3));
     EXPECT_TRUE(Near(Disp(s, 2, 6), p * l * l / (2 * kE * kIz)));
-    EXPECT_TRUE(Near(Reaction(s, 1, 1), 10));
-    EXPECT_TRUE(Near(Reaction(s, 1, 2), 0, 1e-9, 10));
-    EXPECT_TRUE(Near(Reaction(s, 1, 6), 40));
-    EXPECT_TRUE(Near(s.end_force(1, 2), 10)); // member axes are unchanged
-    EXPECT_TRUE(Near(s.end_force(1, 6), -40));
+    EXPECT_TRUE(Near(Reaction(lc, 1, 1), 10));
+    EXPECT_TRUE(Near(Reaction(lc, 1, 2), 0, 1e-9, 10));
+    EXPECT_TRUE(Near(Reaction(lc, 1, 6), 40));
+    EXPECT_TRUE(Near(lc.end_force(1, 2), 10)); // member axes are unchanged
+    EXPECT_TRUE(Near(lc.end_force(1, 6), -40));
 }
 
 // Two parallel cantilevers (L = 4, tips 2 and 4); node 4 is tied to node 2 in y only.
@@ -292,19 +300,20 @@ TEST(Frames, DependentNodeTiedToItsMasterInSomeComponents) {
         mm.Member(1, 2);
         mm.Member(3, 4);
         SolverState s = mm.Build();
+        CaseTables lc = test::NewCase(s);
         FakeIo io;
         test::StiffnessPhases(s, io);
-        AddNodeLoad(s, loaded, 2, p);
-        AddNodeLoad(s, 4, 1, 5.0); // untied: node 4 moves alone in x
-        test::SolveCase(s, io);
+        AddNodeLoad(lc, loaded, 2, p);
+        AddNodeLoad(lc, 4, 1, 5.0); // untied: node 4 moves alone in x
+        test::SolveCase(s, lc, io);
         const double kb = 3 * kE * kIz / (l * l * l);
         EXPECT_TRUE(Near(Disp(s, 2, 2), p / (2 * kb))) << loaded;
         EXPECT_EQ(Disp(s, 4, 2), Disp(s, 2, 2));
         EXPECT_TRUE(Near(Disp(s, 4, 1), 5.0 * l / (kE * kA)));
         EXPECT_EQ(Disp(s, 2, 1), 0);
-        EXPECT_TRUE(Near(Reaction(s, 1, 2), 5));
-        EXPECT_TRUE(Near(Reaction(s, 3, 2), 5));
-        EXPECT_TRUE(Near(s.end_force(2, 8), 5)); // tip shear of the tied cantilever
+        EXPECT_TRUE(Near(Reaction(lc, 1, 2), 5));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 2), 5));
+        EXPECT_TRUE(Near(lc.end_force(2, 8), 5)); // tip shear of the tied cantilever
     }
 }
 
@@ -321,20 +330,21 @@ TEST(Frames, ElasticSupport) {
     mm.Spring(2, {0, ky, 0, 0, 0, 0});
     mm.Spring(1, {100, 100, 100, 100, 100, 100});
     SolverState s = mm.Build();
+    CaseTables lc = test::NewCase(s);
     FakeIo io;
     test::StiffnessPhases(s, io);
-    AddNodeLoad(s, 2, 2, p);
-    test::SolveCase(s, io);
+    AddNodeLoad(lc, 2, 2, p);
+    test::SolveCase(s, lc, io);
     const double kb = 3 * kE * kIz / (l * l * l);
     const double v = p / (kb + ky);
     EXPECT_TRUE(Near(Disp(s, 2, 2), v));
-    EXPECT_TRUE(Near(Reaction(s, 1, 2), -kb * v));
+    EXPECT_TRUE(Near(Reaction(lc, 1, 2), -kb * v));
     // Output phase: reaction table from the reaction file, springs added by the listing.
     s.disp_table.Create(1, 12, 1, 1);
     s.react_table.Create(1, 12, 1, 1);
     for (int k = 1; k <= 12; ++k) {
         s.disp_table(k, 1) = static_cast<float>(s.dof_disp(k));
-        s.react_table(k, 1) = static_cast<float>(s.dof_force(k));
+        s.react_table(k, 1) = static_cast<float>(lc.dof_force(k));
     }
     const float root_y = s.react_table(2, 1), root_rz = s.react_table(6, 1);
     ElasticSupportReactions(s);
@@ -358,27 +368,28 @@ TEST(Frames, PrescribedSettlement) {
         mm.Member(1, 2);
         mm.Member(2, 3);
         SolverState s = mm.Build();
+        CaseTables lc = test::NewCase(s);
         FakeIo io;
         test::StiffnessPhases(s, io);
-        s.prescribed(3, 2) = static_cast<float>(d);
-        s.prescribed(2, 1) = 0.5f; // free DOF: ignored
-        test::SolveCase(s, io);
+        lc.prescribed(3, 2) = static_cast<float>(d);
+        lc.prescribed(2, 1) = 0.5f; // free DOF: ignored
+        test::SolveCase(s, lc, io);
         const double dd = static_cast<float>(d);
         const double phi = shear ? 12 * kE * kIz / (kG * kAsy * l * l) : 0;
         const double v = 12 * kE * kIz * dd / (l * l * l * (1 + phi));
         EXPECT_TRUE(Near(Disp(s, 3, 2), dd));
         EXPECT_TRUE(Near(Disp(s, 2, 2), dd / 2));
         EXPECT_EQ(Disp(s, 2, 1), 0);
-        EXPECT_TRUE(Near(Reaction(s, 3, 2), v));
-        EXPECT_TRUE(Near(Reaction(s, 1, 2), -v));
-        EXPECT_TRUE(Near(Reaction(s, 1, 6), -v * l / 2));
-        EXPECT_TRUE(Near(Reaction(s, 3, 6), -v * l / 2));
-        EXPECT_TRUE(Near(Reaction(s, 1, 1), 0, 1e-9, 1)); // no axial force from 0.5
+        EXPECT_TRUE(Near(Reaction(lc, 3, 2), v));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 2), -v));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 6), -v * l / 2));
+        EXPECT_TRUE(Near(Reaction(lc, 3, 6), -v * l / 2));
+        EXPECT_TRUE(Near(Reaction(lc, 1, 1), 0, 1e-9, 1)); // no axial force from 0.5
         // The next case starts without the settlement.
-        test::NewCase(s);
-        test::SolveCase(s, io);
+        lc = test::NewCase(s);
+        test::SolveCase(s, lc, io);
         EXPECT_EQ(Disp(s, 3, 2), 0);
-        EXPECT_EQ(Reaction(s, 3, 2), 0);
+        EXPECT_EQ(Reaction(lc, 3, 2), 0);
     }
 }
 
@@ -394,14 +405,15 @@ TEST(Frames, TiedComponentTakesItsMastersPrescribedValue) {
     Materials(mm, false);
     mm.Member(3, 2);
     SolverState s = mm.Build();
+    CaseTables lc = test::NewCase(s);
     FakeIo io;
     test::StiffnessPhases(s, io);
-    s.prescribed(1, 2) = static_cast<float>(d);
-    s.prescribed(2, 2) = 0.75f; // its own row is not used for a tied component
-    test::SolveCase(s, io);
+    lc.prescribed(1, 2) = static_cast<float>(d);
+    lc.prescribed(2, 2) = 0.75f; // its own row is not used for a tied component
+    test::SolveCase(s, lc, io);
     EXPECT_EQ(Disp(s, 2, 2), d);
     EXPECT_TRUE(Near(Disp(s, 2, 6), 1.5 * d / l)); // rotation of a propped tip: 3d/(2L)
-    EXPECT_TRUE(Near(Reaction(s, 3, 2), -3 * kE * kIz * d / (l * l * l)));
+    EXPECT_TRUE(Near(Reaction(lc, 3, 2), -3 * kE * kIz * d / (l * l * l)));
 }
 
 TEST(Frames, MechanismIs401) {

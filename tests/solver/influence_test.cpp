@@ -142,14 +142,15 @@ TEST_F(Influence, WritersPlaceEachBlockByItemAndPosition) {
     s.file_name = "G.CDT";
     s.nn = 3;
     s.nmem = 2;
-    s.end_force.Create(1, 2, 1, 12);
+    CaseTables lc;
+    lc.end_force.Create(1, 2, 1, 12);
     // Written out of order, and again from position 1, which starts the file anew.
     for (int pass = 0; pass < 2; ++pass)
         for (int p : {1, 3, 2}) {
             for (int r = 1; r <= 2; ++r)
                 for (int k = 1; k <= 12; ++k)
-                    s.end_force(r, k) = 100 * r + 10 * p + k;
-            WriteInfluenceForce(s, p, s.end_force);
+                    lc.end_force(r, k) = 100 * r + 10 * p + k;
+            WriteInfluenceForce(s, p, lc.end_force);
         }
     EXPECT_FALSE(std::filesystem::exists("G.INF")); // written when the run ends
     FinishRunFiles(s);
@@ -165,7 +166,7 @@ TEST_F(Influence, WritersPlaceEachBlockByItemAndPosition) {
     EXPECT_EQ(back(2, 7), 227.0);
     EXPECT_EQ(back(1, 1), 121.0);
     // A position beyond the node count, or a missing file, is the general error stop.
-    EXPECT_THROW(WriteInfluenceForce(s, 4, s.end_force), kvx::ErrorStop);
+    EXPECT_THROW(WriteInfluenceForce(s, 4, lc.end_force), kvx::ErrorStop);
     s.file_name = "NONE.CDT";
     EXPECT_THROW(ReadInfluenceForce(s, 1, back), kvx::ErrorStop);
 }
@@ -252,14 +253,15 @@ class Envelope : public Influence {
         s_.start_node(2) = 4;
         s_.end_node(2) = 3;
         const double axial[6] = {4, 0, -4, 4, 0, -8};
-        s_.end_force.Create(1, 2, 1, 12);
+        CaseTables lc;
+        lc.end_force.Create(1, 2, 1, 12);
         for (int p = 1; p <= 6; ++p) {
-            s_.end_force.Clear();
+            lc.end_force.Clear();
             const int u = 7 - p;
-            s_.end_force(1, 1) = axial[u - 1];
-            s_.end_force(1, 2) = 1;
-            s_.end_force(1, 7) = 99; // end j: not part of the envelope
-            WriteInfluenceForce(s_, p, s_.end_force);
+            lc.end_force(1, 1) = axial[u - 1];
+            lc.end_force(1, 2) = 1;
+            lc.end_force(1, 7) = 99; // end j: not part of the envelope
+            WriteInfluenceForce(s_, p, lc.end_force);
         }
         FinishRunFiles(s_);
         WriteCrLf("GRID.IL", "2,3\n10,2,3,.5\n20,4,1,.25\n");

@@ -27,9 +27,10 @@ TEST(RangePairItems, NamesTheItemsOfAPair) {
     }
 }
 
-// Node loads and prescribed displacements read straight into a prepared state.
+// Node loads and prescribed displacements read as a load case of a prepared state.
 class CaseInput : public test::TempDirTest {
   protected:
+    // The case's text: its name line, its load count line of counts, then records.
     void Prepare(int nn, const std::string& records, std::array<int, 5> counts) {
         CopyForm();
         ReadFormFile(s_, "FORM.dat");
@@ -41,28 +42,43 @@ class CaseInput : public test::TempDirTest {
         s_.internal_number.Create(1, nn);
         for (int k = 1; k <= nn; ++k)
             s_.user_number(k) = s_.internal_number(k) = int16_t(k);
-        s_.dof_force.Create(1, 6 * nn + 1);
-        s_.prescribed.Create(1, nn, 0, 6);
+        s_.restraint.Create(1, 6 * nn);
+        s_.cum_restrained.Create(1, 6 * nn);
+        s_.eq.Create(1, 6, 1, nn);
         s_.inclined.Create(0, 0, 0, 3);
-        s_.cdt = std::make_unique<kvx::ValueStream>(records, "case");
+        std::string text = "CASE\n";
+        for (int n : counts)
+            text += std::to_string(n) + ",";
+        text.back() = '\n';
+        s_.cdt = std::make_unique<kvx::ValueStream>(text + records, "case");
         s_.rst.Open("case.RST");
         s_.lines_left = 66;
-        s_.load_counts = counts;
+        counts_ = counts;
     }
-    // The records read as the load groups of the counts, listed and entered.
+    // The case read, listed and its tables taken.
     void Read() {
-        const ReadCase read = ReadLoadGroups(s_, *s_.cdt, s_.load_counts, s_.lines_left);
+        ReadCase read = ReadLoadCase(s_, *s_.cdt, 1, s_.lines_left);
         ASSERT_EQ(read.fatal_code, 0);
         ASSERT_FALSE(read.error);
+        EXPECT_EQ(read.counts, counts_);
         s_.rst.Append(read.lines);
         s_.lines_left = read.lines_left;
-        EnterLoads(s_, s_, read);
+        lc_ = std::move(read.tables);
     }
+    // The listing after the case's header (a new page and its 9 lines).
     std::vector<std::string> Listing() {
         s_.rst.Close();
-        return test::CrLfLines(ReadBytes("case.RST"));
+        std::vector<std::string> lines = test::CrLfLines(ReadBytes("case.RST"));
+        EXPECT_GE(lines.size(), 10u);
+        if (lines.size() < 10) return {};
+        EXPECT_EQ(lines[0], "\f");
+        EXPECT_EQ(lines[4], "    LOAD CASE NAME             : CASE");
+        lines.erase(lines.begin(), lines.begin() + 10);
+        return lines;
     }
     SolverState s_;
+    CaseTables lc_;
+    std::array<int, 5> counts_{};
 };
 
 TEST_F(CaseInput, NodeLoadRangesAddToTheDofForceVector) {
@@ -73,15 +89,15 @@ TEST_F(CaseInput, NodeLoadRangesAddToTheDofForceVector) {
             "8,-3,0,0,0,0,0,1000\n",
             {4, 0, 0, 0, 0});
     Read();
-    EXPECT_EQ(s_.dof_force(6 * 2 + 1), 11.0); // node 3 x: 1 + 10
-    EXPECT_EQ(s_.dof_force(6 * 2 + 3), 100.0);
-    EXPECT_EQ(s_.dof_force(6 * 2 + 6), 1000.0);
+    EXPECT_EQ(lc_.dof_force(6 * 2 + 1), 11.0); // node 3 x: 1 + 10
+    EXPECT_EQ(lc_.dof_force(6 * 2 + 3), 100.0);
+    EXPECT_EQ(lc_.dof_force(6 * 2 + 6), 1000.0);
     for (int n = 4; n <= 7; ++n)
-        EXPECT_EQ(s_.dof_force(6 * n - 4), 2.0) << n;
-    EXPECT_EQ(s_.dof_force(6 * 7 + 2), 0.0); // node 8 y
-    EXPECT_EQ(s_.dof_force(6 * 7 + 3), 100.0);
-    EXPECT_EQ(s_.dof_force(6 * 7 + 6), 1000.0);
-    EXPECT_EQ(s_.dof_force(1), 0.0);
+        EXPECT_EQ(lc_.dof_force(6 * n - 4), 2.0) << n;
+    EXPECT_EQ(lc_.dof_force(6 * 7 + 2), 0.0); // node 8 y
+    EXPECT_EQ(lc_.dof_force(6 * 7 + 3), 100.0);
+    EXPECT_EQ(lc_.dof_force(6 * 7 + 6), 1000.0);
+    EXPECT_EQ(lc_.dof_force(1), 0.0);
     // Heading block, then the rows in the range, single and pair pictures.
     const auto lines = Listing();
     ASSERT_EQ(lines.size(), 9u);
@@ -90,7 +106,7 @@ TEST_F(CaseInput, NodeLoadRangesAddToTheDofForceVector) {
     EXPECT_EQ(lines[6].substr(0, 13), "            3");
     EXPECT_EQ(lines[7].substr(0, 13), "       3,   8");
     EXPECT_EQ(lines[8].substr(0, 13), "       8,   3");
-    EXPECT_EQ(s_.lines_left, 66 - 9);
+    EXPECT_EQ(s_.lines_left, 66 - 9 - 9); // the header's page, then the table's 9 lines
 }
 
 TEST_F(CaseInput, NodeLoadAtAnInclinedNodeTurnsIntoItsOwnAxes) {
@@ -102,10 +118,10 @@ TEST_F(CaseInput, NodeLoadAtAnInclinedNodeTurnsIntoItsOwnAxes) {
     s_.inclined.Create(0, 1, 0, 3);
     s_.inclined(1, 1) = 2, s_.inclined(1, 2) = 3, s_.inclined(1, 3) = 1;
     Read();
-    EXPECT_NEAR(s_.dof_force(7), 10.0, 1e-12); // along own x = global Y
-    EXPECT_NEAR(s_.dof_force(8), -5.0, 1e-12); // own y = -X
-    EXPECT_NEAR(s_.dof_force(9), 0.0, 1e-12);
-    EXPECT_NEAR(s_.dof_force(12), 7.0, 1e-12); // own z = Z
+    EXPECT_NEAR(lc_.dof_force(7), 10.0, 1e-12); // along own x = global Y
+    EXPECT_NEAR(lc_.dof_force(8), -5.0, 1e-12); // own y = -X
+    EXPECT_NEAR(lc_.dof_force(9), 0.0, 1e-12);
+    EXPECT_NEAR(lc_.dof_force(12), 7.0, 1e-12); // own z = Z
 }
 
 TEST_F(CaseInput, NodeLoadTableBreaksOntoANewPageWithItsHeadings) {
@@ -113,25 +129,25 @@ TEST_F(CaseInput, NodeLoadTableBreaksOntoANewPageWithItsHeadings) {
     for (int i = 0; i < 60; ++i)
         records += "1,0,1,0,0,0,0,0\n";
     Prepare(1, records, {60, 0, 0, 0, 0});
-    s_.lines_left = 20;
     Read();
     const auto lines = Listing();
-    // 5 heading lines leave 15; rows are written while at least 5 lines are left (11 rows).
+    // The header leaves 57 lines on its page, 5 heading lines 52; rows are written while at
+    // least 5 lines are left (48 rows).
     ASSERT_EQ(lines[0], "");
     std::size_t ff = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i] == "\f") ff = i;
-    ASSERT_EQ(ff, 5u + 11u);
+    ASSERT_EQ(ff, 5u + 48u);
     EXPECT_EQ(lines[ff + 2], "    NODE LOADS (GLOBAL AXES)");
-    EXPECT_EQ(lines.size(), ff + 1 + 5 + (60 - 11));
-    EXPECT_DOUBLE_EQ(s_.dof_force(1), 60.0);
+    EXPECT_EQ(lines.size(), ff + 1 + 5 + (60 - 48));
+    EXPECT_DOUBLE_EQ(lc_.dof_force(1), 60.0);
 }
 
 TEST_F(CaseInput, PrescribedDisplacementsAreListedAndStored) {
     Prepare(2, "2,0,.001,0,0,0,-.5\n", {0, 1, 0, 0, 0});
     Read();
-    EXPECT_EQ(s_.prescribed(2, 2), 0.001f);
-    EXPECT_EQ(s_.prescribed(2, 6), -0.5f);
+    EXPECT_EQ(lc_.prescribed(2, 2), 0.001f);
+    EXPECT_EQ(lc_.prescribed(2, 6), -0.5f);
     const auto lines = Listing();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[1], "    PRESCRIBED DISPLACEMENTS");

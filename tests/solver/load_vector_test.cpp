@@ -33,22 +33,23 @@ TEST(AssembleLoadVector, EquivalentNodeLoadsInGlobalAndOwnAxes) {
         mm.Member(1, 2);
         if (inclined) mm.Inclined(2, 3, 4);
         SolverState s = mm.Build();
+        CaseTables lc = test::NewCase(s);
         FakeIo io;
         SkylineSetup(s, io);
         BuildMemberMatrices(s);
-        MemberLoadForces(s, s, 1, 8, -10, 0);
-        AssembleLoadVector(s, s);
+        MemberLoadForces(s, lc, 1, 8, -10, 0);
+        AssembleLoadVector(s, lc);
         const double m = 40.0 / 3;
         const double i_end[6] = {0, -20, 0, 0, 0, -m};
         const double j_glob[6] = {0, -20, 0, 0, 0, m};
         const double j_own[6] = {-20, 0, 0, 0, 0, m};
         for (int d = 1; d <= 6; ++d) {
-            EXPECT_TRUE(Near(s.dof_force(d), i_end[d - 1], 1e-9, 10)) << d;
-            EXPECT_TRUE(Near(s.dof_force(6 + d), (inclined ? j_own : j_glob)[d - 1], 1e-9, 10))
+            EXPECT_TRUE(Near(lc.dof_force(d), i_end[d - 1], 1e-9, 10)) << d;
+            EXPECT_TRUE(Near(lc.dof_force(6 + d), (inclined ? j_own : j_glob)[d - 1], 1e-9, 10))
                 << inclined << " " << d;
             // Both nodes free: the equation load vector is the DOF force vector.
-            EXPECT_EQ(s.eq_load(d), s.dof_force(d));
-            EXPECT_EQ(s.eq_load(6 + d), s.dof_force(6 + d));
+            EXPECT_EQ(lc.eq_load(d), lc.dof_force(d));
+            EXPECT_EQ(lc.eq_load(6 + d), lc.dof_force(6 + d));
         }
     }
 }
@@ -63,22 +64,23 @@ TEST(AssembleLoadVector, EquationOrderRestrainedPartAndTiedLoads) {
     mm.Member(1, 2);
     mm.Member(2, 3);
     SolverState s = mm.Build();
+    CaseTables lc = test::NewCase(s);
     FakeIo io;
     SkylineSetup(s, io);
     for (int k = 1; k <= 18; ++k)
-        s.dof_force(k) = k; // only node loads in this case
-    AssembleLoadVector(s, s);
+        lc.dof_force(k) = k; // only node loads in this case
+    AssembleLoadVector(s, lc);
     const int neq = 15; // 18 DOFs, 3 with digit 1
     EXPECT_EQ(s.stiffness.equations, neq);
     // Free DOFs in DOF order: 1, 3, 4, 5, then node 2 (7..12), then node 3 y..rz (14..18).
     const int free_dofs[] = {1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18};
     for (int e = 1; e <= neq; ++e) {
         const double tied = e == s.eq(1, 2) ? 13 : 0; // node 3's x load on node 2's x
-        EXPECT_EQ(s.eq_load(e), free_dofs[e - 1] + tied) << e;
+        EXPECT_EQ(lc.eq_load(e), free_dofs[e - 1] + tied) << e;
     }
-    EXPECT_EQ(s.eq_load(neq + 1), 2);
-    EXPECT_EQ(s.eq_load(neq + 2), 6);
-    EXPECT_EQ(s.eq_load(neq + 3), 13);
+    EXPECT_EQ(lc.eq_load(neq + 1), 2);
+    EXPECT_EQ(lc.eq_load(neq + 2), 6);
+    EXPECT_EQ(lc.eq_load(neq + 3), 13);
 }
 
 // Prescribed displacement d on node 2's y (restrained) between two members of length 4:
@@ -97,21 +99,22 @@ TEST(PrescribedDisplacementLoads, MembersAtTheNodeOnly) {
     mm.Member(2, 3);
     mm.Member(3, 4);
     SolverState s = mm.Build();
+    CaseTables lc = test::NewCase(s);
     FakeIo io;
     SkylineSetup(s, io);
     BuildMemberMatrices(s);
     const double d = 0.5;
-    s.prescribed(2, 2) = static_cast<float>(d);
-    s.prescribed(1, 2) = 9; // has an equation: not applied
-    PrescribedDisplacementLoads(s, s);
+    lc.prescribed(2, 2) = static_cast<float>(d);
+    lc.prescribed(1, 2) = 9; // has an equation: not applied
+    PrescribedDisplacementLoads(s, lc);
     const double ei = 1000 * 1.25, l = 4;
-    EXPECT_TRUE(Near(s.dof_force(2), 12 * ei * d / (l * l * l)));
-    EXPECT_TRUE(Near(s.dof_force(6), 6 * ei * d / (l * l)));
-    EXPECT_TRUE(Near(s.dof_force(14), 12 * ei * d / (l * l * l)));
-    EXPECT_TRUE(Near(s.dof_force(18), -6 * ei * d / (l * l)));
-    EXPECT_EQ(s.dof_force(8), 0); // restrained DOFs get no term
-    EXPECT_EQ(s.dof_force(13), 0);
-    EXPECT_EQ(s.dof_force(1), 0);
+    EXPECT_TRUE(Near(lc.dof_force(2), 12 * ei * d / (l * l * l)));
+    EXPECT_TRUE(Near(lc.dof_force(6), 6 * ei * d / (l * l)));
+    EXPECT_TRUE(Near(lc.dof_force(14), 12 * ei * d / (l * l * l)));
+    EXPECT_TRUE(Near(lc.dof_force(18), -6 * ei * d / (l * l)));
+    EXPECT_EQ(lc.dof_force(8), 0); // restrained DOFs get no term
+    EXPECT_EQ(lc.dof_force(13), 0);
+    EXPECT_EQ(lc.dof_force(1), 0);
 }
 
 } // namespace

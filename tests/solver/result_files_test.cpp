@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "solver/load_case.h"
 #include "solver/result_files.h"
 #include "solver/support/run_fixture.h"
 
@@ -15,36 +16,37 @@ namespace fs = std::filesystem;
 
 class ResultFiles : public test::TempDirTest {
   protected:
-    // A state with 5 nodes, 3 members and reaction nodes 2 and 4.
-    void Prepare(SolverState& s, int nn, int nmem) {
+    // A state with 5 nodes, 3 members and reaction nodes 2 and 4, and a case's tables.
+    CaseTables Prepare(SolverState& s, int nn, int nmem) {
         s.file_name = "Frame.CDT";
         s.nn = nn;
         s.nmem = nmem;
         s.dof_disp.Create(1, 6 * nn + 1);
-        s.dof_force.Create(1, 6 * nn + 1);
-        s.end_force.Create(1, nmem, 1, 12);
         s.reaction_nodes.Create(1, nn);
         s.nreac = 2;
         s.reaction_nodes(1) = 2;
         s.reaction_nodes(2) = 4;
+        CaseTables lc;
+        NewCaseTables(s, lc);
+        return lc;
     }
 };
 
 TEST_F(ResultFiles, SlotOfCaseCInBlockKAndExactSizes) {
     SolverState s;
-    Prepare(s, 5, 3);
+    CaseTables lc = Prepare(s, 5, 3);
     CreateResultFiles(s);
     for (int c : {1, 3, 50}) {
         for (int k = 1; k <= 30; ++k)
             s.dof_disp(k) = 1000.0 * c + k;
         for (int m = 1; m <= 3; ++m)
             for (int k = 1; k <= 12; ++k)
-                s.end_force(m, k) = -(100.0 * m + k) - 1e-9;
+                lc.end_force(m, k) = -(100.0 * m + k) - 1e-9;
         for (int k = 1; k <= 30; ++k)
-            s.dof_force(k) = 0.5 * k + c;
+            lc.dof_force(k) = 0.5 * k + c;
         WriteDisplacements(s, c);
-        WriteMemberForces(s, c, s.end_force);
-        WriteReactions(s, c, s.dof_force);
+        WriteMemberForces(s, c, lc.end_force);
+        WriteReactions(s, c, lc.dof_force);
     }
     EXPECT_FALSE(fs::exists("Frame.DSP")); // written once, when the run ends
     FinishRunFiles(s);
@@ -118,11 +120,11 @@ TEST_F(ResultFiles, MissingRecordIsTheErrorStop) {
 TEST_F(ResultFiles, ValueThatIsNotFiniteIsTheOverflowStop) {
     for (double bad : {1e39, -1e300, std::nan("")}) {
         SolverState s;
-        Prepare(s, 5, 3);
+        CaseTables lc = Prepare(s, 5, 3);
         CreateResultFiles(s);
-        s.end_force(2, 7) = bad;
+        lc.end_force(2, 7) = bad;
         try {
-            WriteMemberForces(s, 1, s.end_force);
+            WriteMemberForces(s, 1, lc.end_force);
             FAIL() << bad;
         } catch (const ErrorStop& e) {
             EXPECT_EQ(e.number(), kErrOverflow);

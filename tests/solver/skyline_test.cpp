@@ -37,6 +37,7 @@ int FatalCode(SolverState& s, void (*phase)(SolverState&, SolverIo&)) {
 
 TEST(SkylineSetup, AllRestrainedGivesNoEquations) {
     SolverState s = Cantilever("111111").Build();
+    CaseTables lc = test::NewCase(s);
     FakeIo io;
     SkylineSetup(s, io);
     EXPECT_EQ(s.stiffness.equations, 0);
@@ -45,7 +46,7 @@ TEST(SkylineSetup, AllRestrainedGivesNoEquations) {
         EXPECT_EQ(s.meq(i, 1), -1);
     s.stiffness.store.Create(1, 10);
     EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk); // nothing to do, no pivot tested
-    SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
+    SkylineSolve(s.stiffness, lc.eq_load, KeyBStops(io));
     EXPECT_EQ(io.progress, "BANDW 12:34:56-12:34:56- band Width= 0\r");
 }
 
@@ -181,9 +182,10 @@ TEST(SkylineSetup, InputFaultsStopWithTheRecordsCode) {
     }
 }
 
-// Profile store of a dense symmetric matrix with the given column heights.
-void FillProfile(SolverState& s, const std::vector<std::vector<double>>& k,
-                 const std::vector<int>& h) {
+// Profile store of a dense symmetric matrix with the given column heights; the case's
+// equation load vector sized to it.
+CaseTables FillProfile(SolverState& s, const std::vector<std::vector<double>>& k,
+                       const std::vector<int>& h) {
     const int n = static_cast<int>(k.size());
     s.stiffness.equations = n;
     s.stiffness.diagonal.Create(1, n + 1);
@@ -194,7 +196,9 @@ void FillProfile(SolverState& s, const std::vector<std::vector<double>>& k,
     for (int c = 1; c <= n; ++c)
         for (int j = 0; j <= h[c - 1]; ++j)
             s.stiffness.store(s.stiffness.diagonal(c) + j) = k[c - j - 1][c - 1];
-    s.eq_load.Create(1, n + 1);
+    CaseTables lc;
+    lc.eq_load.Create(1, n + 1);
+    return lc;
 }
 
 TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
@@ -219,12 +223,12 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
         for (double& v : rhs)
             v = val(rng);
         SolverState s;
-        FillProfile(s, k, h);
+        CaseTables lc = FillProfile(s, k, h);
         for (int i = 1; i <= n; ++i)
-            s.eq_load(i) = rhs[i - 1];
+            lc.eq_load(i) = rhs[i - 1];
         FakeIo io;
         EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk);
-        SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
+        SkylineSolve(s.stiffness, lc.eq_load, KeyBStops(io));
         // Dense Gaussian elimination for the reference.
         std::vector<std::vector<double>> m = k;
         std::vector<double> b = rhs;
@@ -242,7 +246,7 @@ TEST(SkylineDecompose, MatchesDenseEliminationOnRandomProfiles) {
             b[r] = sum / m[r][r];
         }
         for (int i = 0; i < n; ++i)
-            EXPECT_TRUE(test::Near(s.eq_load(i + 1), b[i], 1e-9)) << trial << " " << i;
+            EXPECT_TRUE(test::Near(lc.eq_load(i + 1), b[i], 1e-9)) << trial << " " << i;
         EXPECT_EQ(io.polls, n - 1);
     }
 }
@@ -261,12 +265,12 @@ TEST(SkylineDecompose, OneEquationGetsThePivotTest) {
     FillProfile(zero, {{0}}, {0});
     EXPECT_EQ(SkylineDecompose(zero.stiffness), SkylineStatus::kNonPositivePivot);
     SolverState one;
-    FillProfile(one, {{4}}, {0});
-    one.eq_load(1) = 10;
+    CaseTables lc = FillProfile(one, {{4}}, {0});
+    lc.eq_load(1) = 10;
     FakeIo io;
     EXPECT_EQ(SkylineDecompose(one.stiffness), SkylineStatus::kOk);
-    SkylineSolve(one.stiffness, one.eq_load, KeyBStops(io));
-    EXPECT_DOUBLE_EQ(one.eq_load(1), 2.5);
+    SkylineSolve(one.stiffness, lc.eq_load, KeyBStops(io));
+    EXPECT_DOUBLE_EQ(lc.eq_load(1), 2.5);
 }
 
 // The kernels index the store unchecked once its profile is checked: a profile that would
@@ -274,31 +278,37 @@ TEST(SkylineDecompose, OneEquationGetsThePivotTest) {
 TEST(SkylineDecompose, ProfileBeyondItsTablesIsTheErrorStop) {
     struct Case {
         const char* name;
-        void (*spoil)(SolverState&);
+        void (*spoil)(SolverState&, CaseTables&);
     };
     const Case cases[] = {
         {"store one short",
-         [](SolverState& s) {
+         [](SolverState& s, CaseTables&) {
              s.stiffness.store.Create(1, s.stiffness.diagonal(s.stiffness.equations + 1) - 2);
          }},
         {"column above equation 1",
-         [](SolverState& s) { s.stiffness.diagonal(2) = 3, s.stiffness.diagonal(3) = 4; }},
+         [](SolverState& s, CaseTables&) {
+             s.stiffness.diagonal(2) = 3, s.stiffness.diagonal(3) = 4;
+         }},
         {"falling address",
-         [](SolverState& s) { s.stiffness.diagonal(3) = s.stiffness.diagonal(2) - 1; }},
+         [](SolverState& s, CaseTables&) {
+             s.stiffness.diagonal(3) = s.stiffness.diagonal(2) - 1;
+         }},
         {"address table short",
-         [](SolverState& s) { s.stiffness.diagonal.Create(1, s.stiffness.equations); }},
+         [](SolverState& s, CaseTables&) {
+             s.stiffness.diagonal.Create(1, s.stiffness.equations);
+         }},
         {"load vector short",
-         [](SolverState& s) { s.eq_load.Create(1, s.stiffness.equations - 1); }},
+         [](SolverState& s, CaseTables& lc) { lc.eq_load.Create(1, s.stiffness.equations - 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SolverState s;
-        FillProfile(s, {{4, 1, 0}, {1, 4, 1}, {0, 1, 4}}, {0, 1, 1});
-        c.spoil(s);
+        CaseTables lc = FillProfile(s, {{4, 1, 0}, {1, 4, 1}, {0, 1, 4}}, {0, 1, 1});
+        c.spoil(s, lc);
         FakeIo io;
         EXPECT_EQ(kvx::test::StopNumber([&] {
                       if (SkylineDecompose(s.stiffness) == SkylineStatus::kOk)
-                          SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io));
+                          SkylineSolve(s.stiffness, lc.eq_load, KeyBStops(io));
                   }),
                   kErrSubscriptOutOfRange);
     }
@@ -307,18 +317,18 @@ TEST(SkylineDecompose, ProfileBeyondItsTablesIsTheErrorStop) {
 TEST(SkylineSolve, KeyBEndsTheRunOtherKeysAreIgnored) {
     const std::vector<std::vector<double>> k = {{2, 1, 0}, {1, 2, 1}, {0, 1, 2}};
     SolverState s;
-    FillProfile(s, k, {0, 1, 1});
+    CaseTables lc = FillProfile(s, k, {0, 1, 1});
     FakeIo io;
     EXPECT_EQ(SkylineDecompose(s.stiffness), SkylineStatus::kOk);
     io.keys = {'x', 'C'};
-    s.eq_load(1) = 1;
-    EXPECT_EQ(SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)),
+    lc.eq_load(1) = 1;
+    EXPECT_EQ(SkylineSolve(s.stiffness, lc.eq_load, KeyBStops(io)),
               SkylineStatus::kOk); // both keys taken, ignored
     EXPECT_TRUE(io.keys.empty());
-    EXPECT_TRUE(test::Near(s.eq_load(1), 0.75));
+    EXPECT_TRUE(test::Near(lc.eq_load(1), 0.75));
     for (int key : {'B', 'b'}) { // with or without SHIFT
         io.keys = {key};
-        EXPECT_EQ(SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)), SkylineStatus::kStopped)
+        EXPECT_EQ(SkylineSolve(s.stiffness, lc.eq_load, KeyBStops(io)), SkylineStatus::kStopped)
             << static_cast<char>(key);
     }
 }

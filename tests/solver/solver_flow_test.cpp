@@ -577,5 +577,90 @@ TEST_F(SolverRun, StoreSizeIsBoundedByTheFullTriangleAnd32767) {
     EXPECT_EQ(state_->stiffness.store.hi(), 32767);
 }
 
+// The lowest and highest record numbers and counts outside their ranges stop as those past
+// the other end do; a count of combinations below 0 is no count.
+TEST_F(SolverRun, RecordsAndCountsJustOutsideTheirRangesStopWithTheirCodes) {
+    const std::string base = test::CantileverCdt();
+    // With one elastic support record after the member record.
+    const std::string spring =
+        WithLine(WithLine(base, 2, "2,1,1,1,1,0"), 7, "1,1,2,1,1,0,0\n0,0,1000,0,0,0,0");
+    const std::vector<std::pair<std::string, int>> cases = {
+        {WithLine(base, 5, "0,2.05E+08,7.9E+07,1.2E-05"), 202},
+        {WithLine(base, 6, "2,.01,0,0,2E-05,1E-05,1E-05"), 203},
+        {spring, 204},
+        {WithLine(base, 8, "1,-1,0"), 107},
+    };
+    for (const auto& [text, code] : cases) {
+        SCOPED_TRACE(code);
+        r_ = RunResult{};
+        Run(text);
+        ExpectFatal(code);
+    }
+}
+
+// A node load naming no node stops before its row is listed: the error line follows the
+// node load headings.
+TEST_F(SolverRun, NodeLoadNamingNoNodeIsNotListed) {
+    for (const char* row : {"0,0,0,-10,0,0,0,0", "3,0,0,-10,0,0,0,0", "2,-3,0,-10,0,0,0,0"}) {
+        SCOPED_TRACE(row);
+        r_ = RunResult{};
+        Run(WithLine(test::CantileverCdt(), 11, row));
+        ExpectFatal(kFatalNodeLoad);
+        ASSERT_GE(r_.lines.size(), 4u);
+        EXPECT_EQ(r_.lines[r_.lines.size() - 3], "");
+        EXPECT_EQ(
+            r_.lines[r_.lines.size() - 4],
+            FormatPicture("&", {std::string("        NODE         PX (kN)      PY (kN)      PZ "
+                                            "(kN)     MX (kNm)     MY (kNm)     MZ (kNm)")}));
+    }
+}
+
+// A store of exactly the full triangle is taken one above it, as a larger one is; one
+// short of it stays as it is.
+TEST_F(SolverRun, StoreOfTheFullTriangleExactlyIsOneAboveIt) {
+    // 2 nodes: full triangle 3 * 2 * 13 = 78.
+    for (const auto& [entries, shown] :
+         std::vector<std::pair<long, std::string>>{{78, "= 79:( 79)\r"}, {77, "= 77:( 77)\r"}}) {
+        r_ = RunResult{};
+        state_ = std::make_unique<SolverState>();
+        state_->nn = 2;
+        state_->free_memory = 8 * (3000 + entries);
+        SizeProfileStore(*state_, r_.io);
+        EXPECT_NE(r_.io.progress.find(shown), std::string::npos) << r_.io.progress;
+    }
+}
+
+// The node table lists the master node by its user number, as it lists the node; the
+// reaction table lists its nodes by their user numbers.
+TEST_F(SolverRun, NodeAndReactionTablesListUserNumbers) {
+    // Internal node 1 is user node 2; internal node 2, with master 1, is user node 1.
+    WriteCrLf("FRAME.RNM", "2,1\n1,2\n");
+    Run(WithLine(test::CantileverCdt(), 4, "2,4,0,0,0,1"));
+    ASSERT_EQ(r_.status, kRunDone);
+    const auto& rows = r_.pages.at(1);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[6].substr(0, 9), "        2");
+    EXPECT_EQ(rows[6].substr(rows[6].size() - 7), "      0");
+    EXPECT_EQ(rows[7].substr(0, 9), "        1");
+    EXPECT_EQ(rows[7].substr(rows[7].size() - 7), "      2");
+    const auto& reactions = r_.pages.back();
+    ASSERT_EQ(reactions.size(), 7u);
+    EXPECT_EQ(reactions[1], "    REACTIONS");
+    EXPECT_EQ(reactions[6].substr(0, 15), "        2     1");
+}
+
+// Only a flag above 0 asks for influence lines: a run with a negative flag lists its
+// results as one with the flag 0.
+TEST_F(SolverRun, NegativeInfluenceFlagListsLikeFlagZero) {
+    Run(WithLine(test::CantileverCdt(), 8, "1,0,0"));
+    ASSERT_EQ(r_.status, kRunDone);
+    const std::string flag_zero = r_.listing;
+    r_ = RunResult{};
+    Run(WithLine(test::CantileverCdt(), 8, "1,0,-1"));
+    ASSERT_EQ(r_.status, kRunDone);
+    EXPECT_EQ(r_.listing, flag_zero);
+    EXPECT_EQ(r_.pages.back()[1], "    REACTIONS");
+}
+
 } // namespace
 } // namespace kvx::solver

@@ -6,6 +6,7 @@
 
 #include "solver/assembly.h"
 #include "solver/force_recovery.h"
+#include "solver/load_case.h"
 #include "solver/load_vector.h"
 #include "solver/member_axes.h"
 #include "solver/member_stiffness.h"
@@ -60,7 +61,6 @@ SolverState MechModel::Build(double store_size) const {
     s.restraint.Create(1, ndof), s.cum_restrained.Create(1, ndof);
     s.master.Create(1, nn);
     s.user_number.Create(0, nn), s.internal_number.Create(1, nn);
-    s.prescribed.Create(1, nn, 0, 6);
     s.eq.Create(1, 6, 1, nn);
     for (int n = 1; n <= nn; ++n) {
         const N& d = nodes_[n - 1];
@@ -122,9 +122,8 @@ SolverState MechModel::Build(double store_size) const {
     for (int k = 1; k <= s.ninclined; ++k)
         for (int i = 1; i <= 3; ++i)
             s.inclined(k, i) = static_cast<int16_t>(inclined_[k - 1][i - 1]);
-    s.prestress_flag.Create(1, nm);
     s.prestress_force.Create(1, nm, 1, 12);
-    NewCase(s);
+    s.dof_disp.Create(1, ndof + 1);
     return s;
 }
 
@@ -134,34 +133,30 @@ void StiffnessPhases(SolverState& s, SolverIo& io) {
     if (SkylineDecompose(s.stiffness) != SkylineStatus::kOk) io.Fatal(s, 401);
 }
 
-void NewCase(SolverState& s) {
-    const int ndof = 6 * s.nn;
-    s.dof_force.Create(1, ndof + 1);
-    s.eq_load.Create(1, ndof + 1);
-    s.dof_disp.Create(1, ndof + 1);
-    s.end_force.Create(1, s.nmem, 1, 12);
-    s.member_load_flag.Create(1, s.nmem);
-    s.prestress_flag.Create(1, s.nmem);
-    s.prescribed.Create(1, s.nn, 0, 6);
+CaseTables NewCase(SolverState& s) {
+    CaseTables c;
+    NewCaseTables(s, c);
+    s.dof_disp.Create(1, 6 * s.nn + 1);
+    return c;
 }
 
-void SolveCase(SolverState& s, SolverIo& io) {
-    AssembleLoadVector(s, s);
-    if (SkylineSolve(s.stiffness, s.eq_load, KeyBStops(io)) == SkylineStatus::kStopped)
+void SolveCase(SolverState& s, CaseTables& c, SolverIo& io) {
+    AssembleLoadVector(s, c);
+    if (SkylineSolve(s.stiffness, c.eq_load, KeyBStops(io)) == SkylineStatus::kStopped)
         throw test::RunEnded{};
-    ExpandDisplacements(s, s.eq_load, s.prescribed);
-    MemberEndForces(s, s.dof_force, s.end_force);
+    ExpandDisplacements(s, c.eq_load, c.prescribed);
+    MemberEndForces(s, c.dof_force, c.end_force);
 }
 
-void AddNodeLoad(SolverState& s, int n, int d, double value) {
-    s.dof_force(6 * (n - 1) + d) += value;
+void AddNodeLoad(CaseTables& c, int n, int d, double value) {
+    c.dof_force(6 * (n - 1) + d) += value;
 }
 
 double Disp(const SolverState& s, int n, int d) {
     return s.dof_disp(6 * (n - 1) + d);
 }
-double Reaction(const SolverState& s, int n, int d) {
-    return s.dof_force(6 * (n - 1) + d);
+double Reaction(const CaseTables& c, int n, int d) {
+    return c.dof_force(6 * (n - 1) + d);
 }
 
 ::testing::AssertionResult Near(double a, double b, double tol, double floor) {

@@ -14,6 +14,7 @@
 
 namespace kvx::test {
 
+using solver::CaseTables;
 using solver::SolverIo;
 using solver::SolverState;
 
@@ -50,7 +51,8 @@ class MechModel {
     void Spring(int node, const std::array<double, 6>& k);
     void Inclined(int node, int xnode, int ynode);
 
-    // The state after input (lengths, shear factors, restraint counts, per-case tables).
+    // The state after input (lengths, shear factors, restraint counts); a case's tables are
+    // made apart (NewCase).
     SolverState Build(double store_size = 32767) const;
 
   private:
@@ -74,15 +76,15 @@ class MechModel {
 
 // SkylineSetup, AssembleStiffness, SkylineDecompose.
 void StiffnessPhases(SolverState& s, SolverIo& io);
-// Clears the per-case tables (as the flow does before each case).
-void NewCase(SolverState& s);
+// A case's tables made anew (as the flow does before each case), the displacements cleared.
+CaseTables NewCase(SolverState& s);
 // AssembleLoadVector, SkylineSolve, ExpandDisplacements, MemberEndForces.
-void SolveCase(SolverState& s, SolverIo& io);
+void SolveCase(SolverState& s, CaseTables& c, SolverIo& io);
 // A node load component d (1..6) at node n, as the node load block adds it.
-void AddNodeLoad(SolverState& s, int n, int d, double value);
+void AddNodeLoad(CaseTables& c, int n, int d, double value);
 // Displacement of DOF d of node n, and the reaction there after recovery.
 double Disp(const SolverState& s, int n, int d);
-double Reaction(const SolverState& s, int n, int d);
+double Reaction(const CaseTables& c, int n, int d);
 
 // Relative closeness: |a - b| <= tol * max(|b|, floor); an expected 0 against the floor
 // (1 when none is given).
