@@ -155,7 +155,7 @@ void ListEnvelope(SolverState& s, int c, int m, const EnvelopeRows& rows) {
                                           "SHAERING FORCE Z ", "TORSIONAL MOMENT ",
                                           "BENDING MOMENT Y ", "BENDING MOMENT Z "};
     static const char* const kRows[4] = {"UNIF", "LINE", "INPACT", "MAN"};
-    if (s.lines_left < 5) NewPage(s);
+    Page(s).NewPageUnder(5);
     const std::string row_picture =
         "     &     & & & ######.### ######.### ######.### ######.### ######.### "
         "######.###";

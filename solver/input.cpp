@@ -12,18 +12,12 @@ namespace kvx::solver {
 
 namespace {
 
-// A structure table's heading block: an empty line, the group heading, an empty line, the
-// column heading lines, an empty line.
-void StructureRowCheck(SolverState& s, FormId title, std::initializer_list<FormId> columns) {
-    if (s.lines_left >= 5) return;
-    NewPage(s);
-    s.rst.Line();
-    s.rst.Line(FormString(s, title));
-    s.rst.Line();
-    for (FormId c : columns)
-        s.rst.Line(FormString(s, c));
-    s.rst.Line();
-    s.lines_left -= 4 + static_cast<int>(columns.size());
+// A structure table's row check: a new page with the table's heading when fewer than 5
+// lines are left.
+template <class... Columns>
+void StructureRowCheck(SolverState& s, FormId title, Columns... columns) {
+    ListingPage page = Page(s);
+    if (page.NewPageUnder(5)) page.Heading(FormString(s, title), FormString(s, columns)...);
 }
 
 void Row(SolverState& s, const std::string& picture, const std::vector<PictureItem>& items) {
@@ -91,7 +85,7 @@ void StoreNode(SolverState& s, int, const NodeRecord& r) {
 
 void ListNode(SolverState& s, int, const NodeRecord& r) {
     const int n = r.number;
-    StructureRowCheck(s, form::kNodeTitle, {form::kNodeHeading, form::kNodeUnits});
+    StructureRowCheck(s, form::kNodeTitle, form::kNodeHeading, form::kNodeUnits);
     std::vector<PictureItem> items{User(s, n), Real4(r.x), Real4(r.y), Real4(r.z)};
     for (int j = 1; j <= 6; ++j)
         items.emplace_back(double(s.restraint(6 * n - 6 + j)));
@@ -108,7 +102,7 @@ void StoreMaterial(SolverState& s, int, const MaterialRecord& r) {
 }
 
 void ListMaterial(SolverState& s, int, const MaterialRecord& r) {
-    StructureRowCheck(s, form::kMaterialTitle, {form::kMaterialHeading});
+    StructureRowCheck(s, form::kMaterialTitle, form::kMaterialHeading);
     Row(s, FormString(s, form::kMaterialRow),
         {double(r.number), Real4(r.e), Real4(r.g), Real4(r.alpha)});
 }
@@ -124,7 +118,7 @@ void StoreSection(SolverState& s, int, const SectionRecord& r) {
 }
 
 void ListSection(SolverState& s, int, const SectionRecord& r) {
-    StructureRowCheck(s, form::kSectionTitle, {form::kSectionHeading});
+    StructureRowCheck(s, form::kSectionTitle, form::kSectionHeading);
     Row(s, FormString(s, form::kSectionRow),
         {double(r.number), Real4(r.a), Real4(r.asy), Real4(r.asz), Real4(r.ix), Real4(r.iy),
          Real4(r.iz)});
@@ -158,7 +152,7 @@ void ListMember(SolverState& s, int, const AnalysisMemberRecord& r) {
     const int m = r.number, code = r.end_code;
     const int pair_i = static_cast<int>(std::floor(code / 100.0));
     const int pair_j = code - 100 * pair_i;
-    StructureRowCheck(s, form::kMemberTitle, {form::kMemberHeading, form::kMemberUnits});
+    StructureRowCheck(s, form::kMemberTitle, form::kMemberHeading, form::kMemberUnits);
     Row(s, FormString(s, form::kMemberRow),
         {double(m), User(s, r.start), User(s, r.end), double(r.material), double(r.section),
          s.angle(m), s.length(m), double(pair_i), double(pair_j)});
@@ -175,7 +169,7 @@ void StoreElasticSupport(SolverState& s, int k, const ElasticSupportRecord& r) {
 }
 
 void ListElasticSupport(SolverState& s, int k, const ElasticSupportRecord& r) {
-    StructureRowCheck(s, form::kElasticSupportTitle, {form::kElasticSupportHeading});
+    StructureRowCheck(s, form::kElasticSupportTitle, form::kElasticSupportHeading);
     std::vector<PictureItem> items{User(s, r.node)};
     for (int j = 1; j <= 6; ++j)
         items.emplace_back(Real4(s.spring_k(k, j)));
@@ -193,7 +187,7 @@ void StoreInclinedNode(SolverState& s, int k, const InclinedNodeRecord& r) {
 }
 
 void ListInclinedNode(SolverState& s, int, const InclinedNodeRecord& r) {
-    StructureRowCheck(s, form::kInclinedNodeTitle, {form::kInclinedNodeHeading});
+    StructureRowCheck(s, form::kInclinedNodeTitle, form::kInclinedNodeHeading);
     Row(s, FormString(s, form::kInclinedNodeRow),
         {User(s, r.node), User(s, r.x_node), User(s, r.y_node)});
 }

@@ -187,9 +187,8 @@ void ReadFormFile(SolverState& s, const std::string& path) {
         s.form_pictures(n) = Picture(s.form(n));
 }
 
-void NewPage(SolverState& s) {
-    s.rst.FormFeedLine();
-    s.lines_left = kPageLines;
+ListingPage Page(SolverState& s) {
+    return {s.rst, s.lines_left};
 }
 
 } // namespace kvx::solver

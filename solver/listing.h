@@ -93,7 +93,49 @@ void ReadFormFile(SolverState& s, const std::string& path);
 
 // The lines of a listing page, the page counter's value on a new page.
 inline constexpr int kPageLines = 66;
-// Page rule: a form feed line, then kPageLines lines left.
-void NewPage(SolverState& s);
+
+// The page rules of a listing over where its lines go, the run's listing or the piece of a
+// load case read apart (which writes nothing of the run's), and its lines-left counter.
+// Other lines are counted off by those who list them.
+class ListingPage {
+  public:
+    ListingPage(Listing& out, int& lines_left) : listing_(&out), lines_left_(lines_left) {}
+    ListingPage(ListingPiece& out, int& lines_left) : piece_(&out), lines_left_(lines_left) {}
+    void Line(std::string_view text = {}) {
+        if (listing_)
+            listing_->Line(text);
+        else
+            piece_->AddLine(text);
+    }
+    // Page rule: a form feed line, then kPageLines lines left.
+    void NewPage() {
+        Line("\f");
+        lines_left_ = kPageLines;
+    }
+    // A new page when fewer than lines are left; whether one was begun.
+    bool NewPageUnder(int lines) {
+        if (lines_left_ >= lines) return false;
+        NewPage();
+        return true;
+    }
+    // A table's heading, counted off: an empty line, the title, an empty line, the column
+    // heading lines, an empty line.
+    template <class... Columns> void Heading(std::string_view title, const Columns&... columns) {
+        Line();
+        Line(title);
+        Line();
+        (Line(columns), ...);
+        Line();
+        lines_left_ -= 4 + static_cast<int>(sizeof...(columns));
+    }
+
+  private:
+    Listing* listing_ = nullptr;
+    ListingPiece* piece_ = nullptr;
+    int& lines_left_;
+};
+
+// The run's listing and its page.
+ListingPage Page(SolverState& s);
 
 } // namespace kvx::solver

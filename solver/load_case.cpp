@@ -20,11 +20,12 @@ struct CaseFatal {
 };
 
 // One case being read: the run's model, the data file and what the case gives so far, with
-// the listing rules of the run's listing applied to the case's own lines.
+// the run's page rules applied to the case's own lines and counter.
 struct Reading {
     const SolverState& run;
     kvx::ValueStream& in;
     ReadCase& out;
+    ListingPage page{out.lines, out.lines_left};
 
     void Line(std::string_view text = {}) { out.lines.AddLine(text); }
     void Lines(std::initializer_list<std::string> lines) {
@@ -35,28 +36,6 @@ struct Reading {
     void Row(const Picture& picture, const double* lead, std::size_t lead_count, const float* reals,
              std::size_t real_count) {
         out.lines.AddRow(picture, lead, lead_count, reals, real_count);
-    }
-    void NewPage() {
-        Line("\f");
-        out.lines_left = kPageLines;
-    }
-    // A new page with its heading when fewer than threshold lines are left: heading(*this)
-    // lists the heading lines.
-    template <class Heading> void RowCheck(int threshold, Heading heading, int subtract) {
-        if (out.lines_left >= threshold) return;
-        NewPage();
-        heading(*this);
-        out.lines_left -= subtract;
-    }
-    // A group's heading: its title and column heading, each between empty lines.
-    void Heading(std::string title, std::string columns) {
-        Lines({"", std::move(title), "", std::move(columns), ""});
-    }
-    // A group's first heading: a new page when fewer than need lines are left.
-    template <class Heading> void Block(int need, Heading heading, int subtract) {
-        if (out.lines_left < need) NewPage();
-        heading(*this);
-        out.lines_left -= subtract;
     }
 };
 
@@ -96,11 +75,13 @@ bool MembersFit(const SolverState& run, int m1, int m2) {
 // --- Node loads ---
 
 void NodeLoadHeading(Reading& r) {
-    r.Heading(FormString(r.run, form::kNodeLoadTitle), FormString(r.run, form::kNodeLoadHeading));
+    r.page.Heading(FormString(r.run, form::kNodeLoadTitle),
+                   FormString(r.run, form::kNodeLoadHeading));
 }
 
 void NodeLoadBlock(Reading& r) {
-    r.Block(10, NodeLoadHeading, 5);
+    r.page.NewPageUnder(10);
+    NodeLoadHeading(r);
 }
 
 int UserOfPair(const SolverState& run, int b) {
@@ -113,7 +94,7 @@ bool NodeLoadFits(const SolverState& run, const NodeLoadRecord& rec) {
 
 void ListNodeLoad(Reading& r, const NodeLoadRecord& rec) {
     const int ua = r.run.user_number(rec.a), ub = UserOfPair(r.run, rec.b);
-    r.RowCheck(5, NodeLoadHeading, 5);
+    if (r.page.NewPageUnder(5)) NodeLoadHeading(r);
     const double lead[2] = {double(ua), double(ub > 0 ? ub : -ub)};
     const FormId row =
         ub > 0 ? form::kNodeLoadRangeRow : (ub == 0 ? form::kNodeLoadRow : form::kNodeLoadPairRow);
@@ -137,12 +118,13 @@ bool NodeLoadNodesFit(const SolverState& run, const NodeLoadRecord& rec) {
 // --- Prescribed displacements ---
 
 void PrescribedHeading(Reading& r) {
-    r.Heading(FormString(r.run, form::kPrescribedTitle),
-              FormString(r.run, form::kPrescribedHeading));
+    r.page.Heading(FormString(r.run, form::kPrescribedTitle),
+                   FormString(r.run, form::kPrescribedHeading));
 }
 
 void PrescribedBlock(Reading& r) {
-    r.Block(10, PrescribedHeading, 5);
+    r.page.NewPageUnder(10);
+    PrescribedHeading(r);
 }
 
 bool PrescribedFits(const SolverState& run, const PrescribedDisplacementRecord& rec) {
@@ -150,7 +132,7 @@ bool PrescribedFits(const SolverState& run, const PrescribedDisplacementRecord& 
 }
 
 void ListPrescribed(Reading& r, const PrescribedDisplacementRecord& rec) {
-    r.RowCheck(5, PrescribedHeading, 5);
+    if (r.page.NewPageUnder(5)) PrescribedHeading(r);
     const double lead = r.run.user_number(rec.node);
     r.Row(FormPicture(r.run, form::kPrescribedRow), &lead, 1, rec.d, 6);
     r.out.lines_left -= 1;
@@ -159,7 +141,7 @@ void ListPrescribed(Reading& r, const PrescribedDisplacementRecord& rec) {
 // --- Member loads ---
 
 void MemberLoadBlock(Reading& r) {
-    if (r.out.lines_left < 14) r.NewPage();
+    r.page.NewPageUnder(14);
     const SolverState& run = r.run;
     const auto& key = form::kMemberLoadTypeKey;
     r.Lines({"", FormString(run, form::kMemberLoadTitle), "", FormString(run, key[0]),
@@ -169,12 +151,12 @@ void MemberLoadBlock(Reading& r) {
 }
 
 void MemberLoadHeading(Reading& r) {
-    r.Heading(FormString(r.run, form::kMemberLoadTitle),
-              FormString(r.run, form::kMemberLoadHeading));
+    r.page.Heading(FormString(r.run, form::kMemberLoadTitle),
+                   FormString(r.run, form::kMemberLoadHeading));
 }
 
 void ListMemberLoad(Reading& r, const MemberLoadRecord& rec) {
-    r.RowCheck(5, MemberLoadHeading, 5);
+    if (r.page.NewPageUnder(5)) MemberLoadHeading(r);
     const float reals[2] = {rec.wp, rec.al};
     if (rec.m2 == 0) {
         const double lead[2] = {double(rec.m1), double(rec.type)};
@@ -195,15 +177,16 @@ bool MemberLoadMembersFit(const SolverState& run, const MemberLoadRecord& rec) {
 // --- Temperature loads ---
 
 void TemperatureHeading(Reading& r) {
-    r.Heading("    温度荷重デ－タ", "       MEMBER NO.    TEMP.");
+    r.page.Heading("    温度荷重デ－タ", "       MEMBER NO.    TEMP.");
 }
 
 void TemperatureBlock(Reading& r) {
-    r.Block(11, TemperatureHeading, 5);
+    r.page.NewPageUnder(11);
+    TemperatureHeading(r);
 }
 
 void ListTemperature(Reading& r, const TemperatureLoadRecord& rec) {
-    r.RowCheck(5, TemperatureHeading, 5);
+    if (r.page.NewPageUnder(5)) TemperatureHeading(r);
     static const Picture range("    ####  - ####  ######.###"),
         single("       ####      ######.###"), pair("    ####  , ####  ######.###");
     const double lead[2] = {double(rec.m1), double(rec.m2 > 0 ? rec.m2 : -rec.m2)};
@@ -219,18 +202,20 @@ bool TemperatureMembersFit(const SolverState& run, const TemperatureLoadRecord& 
 // --- Prestress loads ---
 
 void PrestressHeading(Reading& r) {
-    r.Heading(
+    r.page.Heading(
         "    プレストレス荷重",
         "      MEMBER NO.    Ｐｉ        Ｐｊ      Ｍｉｙ      Ｍｉｚ      Ｍｊｙ      Ｍｊｚ");
 }
 
 // Takes 9 lines off for its 5, as the listing always has.
 void PrestressBlock(Reading& r) {
-    r.Block(5, PrestressHeading, 9);
+    r.page.NewPageUnder(5);
+    PrestressHeading(r);
+    r.out.lines_left -= 4;
 }
 
 void ListPrestress(Reading& r, const PrestressLoadRecord& rec) {
-    r.RowCheck(5, PrestressHeading, 5);
+    if (r.page.NewPageUnder(5)) PrestressHeading(r);
     const char* six = "######.###  ######.###  ######.###  ######.###  ######.###  ######.###";
     std::vector<PictureItem> items{double(rec.m1)};
     if (rec.m2 != 0) items.emplace_back(double(rec.m2 > 0 ? rec.m2 : -rec.m2));
@@ -274,7 +259,7 @@ void ReadHeader(Reading& r, int c) {
     r.out.name = r.in.ReadLine();
     for (int& n : r.out.counts)
         n = r.in.ReadInt();
-    r.NewPage();
+    r.page.NewPage();
     r.Line();
     r.Line(FormLabel(r.run, form::kLoadCaseNumberLabel, double(c), form::kCountPicture));
     r.Line();

@@ -36,9 +36,9 @@ int Columns(const SolverState& s) {
     return s.listing_mode == 1 ? s.nlc : s.ncomb;
 }
 
-void DisplacementPage(SolverState& s, int c) {
+// The heading of the displacements of column c: 8 lines.
+void DisplacementHeading(SolverState& s, int c) {
     const bool cases = s.listing_mode == 1;
-    NewPage(s);
     s.rst.Line();
     s.rst.Line(FormString(s, form::kDisplacementTitle));
     s.rst.Line();
@@ -54,23 +54,15 @@ void DisplacementPage(SolverState& s, int c) {
     s.lines_left -= 8;
 }
 
-void HeadingBlock(SolverState& s, FormId title, FormId heading) {
-    NewPage(s);
-    s.rst.Line();
-    s.rst.Line(FormString(s, title));
-    s.rst.Line();
-    s.rst.Line(FormString(s, heading));
-    s.rst.Line();
-    s.lines_left -= 5;
-}
-
 } // namespace
 
 void ListDisplacements(SolverState& s) {
+    ListingPage page = Page(s);
     for (int c = 1; c <= Columns(s); ++c) {
-        DisplacementPage(s, c);
+        page.NewPage();
+        DisplacementHeading(s, c);
         for (int n = 1; n <= s.nn; ++n) {
-            if (s.lines_left < 9) DisplacementPage(s, c);
+            if (page.NewPageUnder(9)) DisplacementHeading(s, c);
             Six v{};
             for (int j = 1; j <= 6; ++j) {
                 const int dof = 6 * n - 6 + j;
@@ -87,9 +79,13 @@ void ListDisplacements(SolverState& s) {
 
 void ListMemberForces(SolverState& s) {
     const bool cases = s.listing_mode == 1;
-    const FormId heading = cases ? form::kEndForceCaseHeading : form::kEndForceCombinationHeading;
+    const std::string& title = FormString(s, form::kEndForceTitle);
+    const std::string& heading =
+        FormString(s, cases ? form::kEndForceCaseHeading : form::kEndForceCombinationHeading);
     const int threshold = cases ? 7 : 5;
-    HeadingBlock(s, form::kEndForceTitle, heading);
+    ListingPage page = Page(s);
+    page.NewPage();
+    page.Heading(title, heading);
     for (int m = 1; m <= s.nmem; ++m) {
         s.rst.Line();
         s.lines_left -= 1;
@@ -120,7 +116,7 @@ void ListMemberForces(SolverState& s) {
                 s.end_pair(j, 1) = vi[j - 1];
                 s.end_pair(j, 2) = vj[j - 1];
             }
-            if (s.lines_left < threshold) HeadingBlock(s, form::kEndForceTitle, heading);
+            if (page.NewPageUnder(threshold)) page.Heading(title, heading);
             if (c == 1)
                 Row(s, FormPicture(s, form::kEndForceFirstRow), {double(m), double(c)}, vi);
             else
@@ -136,14 +132,18 @@ void ListMemberForces(SolverState& s) {
 
 void ListReactions(SolverState& s) {
     const bool cases = s.listing_mode == 1;
-    const FormId heading = cases ? form::kReactionCaseHeading : form::kReactionCombinationHeading;
-    HeadingBlock(s, form::kReactionTitle, heading);
+    const std::string& title = FormString(s, form::kReactionTitle);
+    const std::string& heading =
+        FormString(s, cases ? form::kReactionCaseHeading : form::kReactionCombinationHeading);
+    ListingPage page = Page(s);
+    page.NewPage();
+    page.Heading(title, heading);
     for (int r = 1; r <= s.nreac; ++r) {
         const int n = s.reaction_nodes(r);
         s.rst.Line();
         s.lines_left -= 1;
         for (int c = 1; c <= Columns(s); ++c) {
-            if (s.lines_left < 6) HeadingBlock(s, form::kReactionTitle, heading);
+            if (page.NewPageUnder(6)) page.Heading(title, heading);
             Six v{};
             for (int j = 1; j <= 6; ++j) {
                 const int dof = 6 * n - 6 + j;
@@ -165,7 +165,7 @@ void ReadCombination(SolverState& s, SolverIo& io, int k) {
     kvx::ValueStream& in = DataFile(s);
     s.comb_names(k) = in.ReadLine();
     s.comb_terms(k) = static_cast<int16_t>(in.ReadInt());
-    if (s.lines_left < 8) NewPage(s);
+    Page(s).NewPageUnder(8);
     const std::string& count_picture = FormString(s, form::kCountPicture);
     s.rst.Line();
     s.rst.Line(kCombNumberLabel + FormatPicture(count_picture, {double(k)}));

@@ -109,7 +109,7 @@ void CheckStructureCounts(SolverState& s, SolverIo& io) {
 }
 
 void LoadHeader(SolverState& s) {
-    NewPage(s);
+    Page(s).NewPage();
     s.rst.Line();
     s.rst.Line();
     s.rst.Line(FormString(s, form::kLoadControlTitle));
@@ -272,7 +272,7 @@ void ListCombinations(SolverState& s, SolverIo& io) {
     s.comb_case.Create(0, s.ncomb, 1, s.nlc);
     s.comb_factor.Create(0, s.ncomb, 1, s.nlc);
     if (s.ncomb > 0) {
-        NewPage(s);
+        Page(s).NewPage();
         s.rst.Line();
         s.rst.Line(FormString(s, form::kCombinationTitle));
         s.lines_left -= 2;

@@ -118,6 +118,17 @@ TEST_F(CombinationTest, ATermCountOutsideZeroToFiftyIsRefusedWhereItIsTyped) {
     }
 }
 
+TEST_F(CombinationTest, ATermCountTypedWithDecimalsIsRoundedHalvesToEven) {
+    m_.combination_count = 1;
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"2.6", 3}, {"2.5", 2}, {"3.5", 4}, {"0.4", 0}, {"49.5", 50}};
+    for (auto [typed, count] : cases) {
+        SCOPED_TRACE(typed);
+        List({"{RET}", std::string("{DOWN}") + typed + "{ESC}", "{ESC}"});
+        EXPECT_EQ(m_.combinations(1).term_count, count);
+    }
+}
+
 TEST_F(CombinationTest, TermsAreStoredAsTypedWhateverTheLoadCaseCount) {
     m_.load_case_count = 2;
     Combination& c = m_.combinations(1);

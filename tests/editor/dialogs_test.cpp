@@ -3,6 +3,7 @@
 
 #include "editor/dialogs.h"
 #include "editor/support/editor_run.h"
+#include "support/table_driver.h"
 
 namespace kvx::editor {
 namespace {
@@ -84,6 +85,43 @@ TEST(EditorMenuTest, ShowsTheFifteenEntriesWithAGapBeforeTheTools) {
         EXPECT_NE(screen.find(U8(text)), std::string::npos) << U8(text) << "\n" << screen;
 }
 
+// The inside of the wait message and of the question is one column wider than their text:
+// " Just a moment!" wraps after a message shorter than 14 bytes.
+TEST(WaitMessageTest, StaysOpenOneColumnWiderInsideThanItsMessage) {
+    const struct {
+        std::string message;
+        const char* row1;
+        const char* row2;
+    } kCases[] = {
+        {"ABCDEFGHIJKLMN", " Just a moment!", ""},
+        {"ABCDEFGHIJKLM", " Just a moment", "!"},
+        {std::string(36, 'x'), " Just a moment!", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        test::ScreenDriver d;
+        WaitMessage(d.kit(), c.message);
+        const WindowRecord& w = d.kit().current_window();
+        const test::Snapshot s{d.headless().machine().text(), w.origin_col, w.origin_row};
+        const int frame_col = static_cast<int>(c.message.size()) + 1;
+        EXPECT_EQ(s.Colour(frame_col, 0), kPopupFrame);
+        EXPECT_NE(s.Colour(frame_col - 1, 0), kPopupFrame);
+        EXPECT_EQ(s.Row(0), c.message);
+        EXPECT_EQ(s.Row(1), c.row1);
+        EXPECT_EQ(s.Row(2), c.row2);
+    }
+}
+
+TEST(AskYesNoTest, TheWindowIsOneColumnWiderInsideThanTheQuestion) {
+    test::ScreenDriver d;
+    int16_t answer = 0;
+    auto s = d.Run([&] { AskYesNo(d.kit(), "QUESTION?", answer); }, {"", "{RET}"});
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].Row(0), "QUESTION?");
+    EXPECT_EQ(s[0].Colour(10, 0), kPopupFrame);
+    EXPECT_NE(s[0].Colour(9, 0), kPopupFrame);
+}
+
 TEST(AskYesNoTest, OnlyReturnAnswers) {
     const struct {
         const char* keys;
@@ -145,6 +183,17 @@ TEST(NewFileNameWindowTest, HostNamesTheFieldsCannotHoldWholeStayUnlessEdited) {
         EXPECT_EQ(path, c.path) << c.keys;
         EXPECT_EQ(name, c.result) << c.keys;
     }
+    // The UTF-8 names are shown as the characters they are.
+    KitRig rig;
+    std::string screen;
+    rig.keys().SetOnWait([&](Machine& m) {
+        if (screen.empty()) rig.keys().AddKeys("{TAB}{RET}");
+        screen = ScreenDump(m.text());
+    });
+    std::string path, name;
+    NewFileNameWindow(rig.kit, jp_dir, U8(u8"骨組.kmd"), path, name);
+    EXPECT_NE(screen.find(jp_dir), std::string::npos) << screen;
+    EXPECT_NE(screen.find(U8(u8"骨組.kmd")), std::string::npos) << screen;
 }
 
 TEST(FileErrorWindowTest, ShowsTheEndOfALongPathAndTheCauseUntilAKey) {
@@ -161,6 +210,31 @@ TEST(FileErrorWindowTest, ShowsTheEndOfALongPathAndTheCauseUntilAKey) {
     EXPECT_NE(screen.find("cause"), std::string::npos);
     EXPECT_EQ(rig.keys().keys_left(), 0u);
     EXPECT_EQ(rig.Screen().find("cause"), std::string::npos); // closed again
+}
+
+// Both lines hold 76 bytes; a longer path loses its start, a longer cause its end.
+TEST(FileErrorWindowTest, LinesHoldSeventySixBytes) {
+    const std::string a75(75, 'a');
+    const struct {
+        std::string what, cause;
+        std::string shown, not_shown;
+    } kCases[] = {
+        {"/" + a75, "c", "/" + a75, "//"},
+        {"/b" + a75, "c", "b" + a75, "/b"},
+        {"/m.kmd", a75 + "Z", a75 + "Z", "?"},
+        {"/m.kmd", a75 + "YZ", a75 + "Y", "YZ"},
+    };
+    for (const auto& c : kCases) {
+        KitRig rig;
+        std::string screen;
+        rig.keys().SetOnWait([&](Machine& m) {
+            screen = ScreenDump(m.text());
+            rig.keys().AddKeys("{SPACE}");
+        });
+        FileErrorWindow(rig.kit, c.what, c.cause);
+        EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+        EXPECT_EQ(screen.find(c.not_shown), std::string::npos) << screen;
+    }
 }
 
 // A cause longer than the window keeps its start, the Japanese message, cut at its end

@@ -309,6 +309,22 @@ TEST(EditorProgram, AModelFileThatDoesNotReadStopsBeforeTheMenu) {
     }
 }
 
+// Case 2's work file cannot be written (a directory has its name): the run stops, and the
+// work file of case 1 written before it is gone again.
+TEST(EditorProgram, AWorkFileThatCannotBeWrittenAtStartLeavesNoneBehind) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.WriteDrive(data);
+    kvx::test::WriteBytes(data + "/full.kmd", Fixture(kFull));
+    fs::create_directory(data + "/Load2.tmp");
+    EXPECT_EQ(r.Run({"{RET}", "{RET}", "{SPACE}"}), kEditorFailed);
+    ASSERT_EQ(r.screens.size(), 3u);
+    EXPECT_NE(r.screens.at(2).find(data + "/Load2.tmp"), std::string::npos) << r.screens.at(2);
+    EXPECT_EQ(r.end_message.rfind(data + "/Load2.tmp: ", 0), 0u) << r.end_message;
+    EXPECT_EQ(test::Names(data), "Load2.tmp full.kmd ");
+    EXPECT_EQ(ReadWholeFile(data + "/full.kmd"), Fixture(kFull));
+}
+
 TEST(EditorProgram, AFileErrorNamesAPathInUtf8AsTheHostCallsIt) {
     EditorRunner r;
     const std::string data = r.DataDir(U8(u8"構造モデル"));
@@ -330,6 +346,32 @@ TEST(EditorProgram, ASecondEditorOnTheSameDirectoryEndsWithoutTouchingIt) {
     EXPECT_NE(r.screens.at(1).find(data), std::string::npos);
     EXPECT_NE(r.end_message.find(data), std::string::npos);
     EXPECT_EQ(ReadWholeFile(data + "/Load1.tmp"), "the first editor's");
+    EXPECT_FALSE(fs::exists(r.dir.File("DRIVE")));
+    EXPECT_EQ(r.end_screen.find_first_not_of("\n "), std::string::npos) << r.end_screen;
+}
+
+// The model file is written; DRIVE cannot keep a directory with '"' in its name: told, and
+// the run ends with a failure status.
+TEST(EditorProgram, ADriveFileThatCannotBeWrittenEndsTheRunAsFailed) {
+    EditorRunner r;
+    const std::string data = r.DataDir("a\"b");
+    const int status = r.Run({"{RET}", "q", data + "{RET}x{RET}", "{SPACE}"});
+    EXPECT_EQ(status, kEditorFailed) << r.end_message;
+    ASSERT_EQ(r.screens.size(), 4u);
+    EXPECT_TRUE(Has(r.screens.at(3), u8"DRIVE")) << r.screens.at(3);
+    EXPECT_EQ(r.end_message.rfind("DRIVE: ", 0), 0u) << r.end_message;
+    EXPECT_TRUE(fs::exists(data + "/x.kmd"));
+    EXPECT_FALSE(fs::exists(r.dir.File("DRIVE")));
+}
+
+// An empty data directory is the current one, and it is claimed like any other.
+TEST(EditorProgram, ASecondEditorOnTheCurrentDirectoryEndsToo) {
+    EditorRunner r;
+    kvx::test::WriteBytes(r.dir.File("Load1.tmp"), "the first editor's");
+    WorkDirectoryLock first;
+    ASSERT_EQ(first.Acquire(r.dir.path().string()), WorkDirectoryLock::Result::kHeld);
+    EXPECT_EQ(r.Run({"{RET}", "{SPACE}"}), kEditorBusy);
+    EXPECT_EQ(ReadWholeFile(r.dir.File("Load1.tmp")), "the first editor's");
     EXPECT_FALSE(fs::exists(r.dir.File("DRIVE")));
 }
 
@@ -411,6 +453,65 @@ TEST(EditorProgram, MenuItemsWithNothingToShowReturnToTheMenuOnTheirEntry) {
         EXPECT_TRUE(Has(r.screens.at(static_cast<std::size_t>(s)), u8"入力 / 修正デ－タ")) << s;
     EXPECT_EQ(r.state->menu_item, 15);
     EXPECT_EQ(r.screens.size(), 7u);
+}
+
+TEST(EditorProgram, ACommandIsSplitAtBlanksAndAnEmptyValueGivesTheFallback) {
+    using Argv = std::vector<std::string>;
+    const struct {
+        const char* value;
+        Argv argv;
+    } kCases[] = {
+        {nullptr, {"vi"}},
+        {"", {"vi"}},
+        {"   ", {"vi"}},
+        {"code", {"code"}},
+        {" emacs  -nw ", {"emacs", "-nw"}},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(CommandOf(c.value, "vi"), c.argv) << (c.value ? c.value : "(unset)");
+}
+
+// $VISUAL set but empty counts as unset: $EDITOR is the text editor, else vi.
+TEST(EditorProgram, TheTextEditorIsVisualElseEditorElseVi) {
+    const struct {
+        const char* visual; // nullptr: unset
+        bool editor;        // $EDITOR set
+        const char* ran;    // the script that ran, with its argument
+    } kCases[] = {
+        {"visual --v", true, "visual --v\n"},
+        {"", true, "editor --e\n"},
+        {nullptr, true, "editor --e\n"},
+        {"", false, "vi\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.visual ? c.visual : "(unset)");
+        EditorRunner r;
+        const std::string data = r.DataDir();
+        // "vi" too, found first on the path: the fallback, should it run.
+        for (const char* name : {"visual", "editor", "vi"}) {
+            const std::string path = r.dir.File(name);
+            kvx::test::WriteBytes(path, "#!/bin/sh\necho " + std::string(name) + " \"$@\" >> " +
+                                            r.dir.File("ran") + "\n");
+            fs::permissions(path, fs::perms::owner_all);
+        }
+        const std::string visual = c.visual && *c.visual ? r.dir.File(c.visual) : "";
+        if (c.visual)
+            ::setenv("VISUAL", visual.c_str(), 1);
+        else
+            ::unsetenv("VISUAL");
+        if (c.editor)
+            ::setenv("EDITOR", (r.dir.File("editor") + " --e").c_str(), 1);
+        else
+            ::unsetenv("EDITOR");
+        const std::string path = std::getenv("PATH");
+        ::setenv("PATH", (r.dir.path().string() + ":" + path).c_str(), 1);
+        const int status = r.Run({"{RET}", "e", "q", data + "{RET}x{RET}"});
+        ::setenv("PATH", path.c_str(), 1);
+        ::unsetenv("VISUAL");
+        ::unsetenv("EDITOR");
+        ASSERT_EQ(status, 0) << r.end_message;
+        EXPECT_EQ(ReadWholeFile(r.dir.File("ran")), c.ran);
+    }
 }
 
 } // namespace

@@ -97,6 +97,19 @@ TEST(LoadCaseHeaderFormTest, ACountAboveTheTableCapacityKeepsTheCursorOnIt) {
     EXPECT_EQ(rig.Work(1), expected);
 }
 
+TEST(LoadCaseHeaderFormTest, EveryCountTakesTheTableCapacityItself) {
+    for (int k = 0; k < kLoadKinds; ++k) {
+        SelectorRig rig(1);
+        std::string keys;
+        for (int down = 0; down <= k; ++down)
+            keys += "{DOWN}";
+        rig.Run({"{RET}", keys + "200{ESC}", "{ESC}"});
+        EXPECT_EQ(LoadCount(rig.state.model.current_load_case, k), kMaxLoadRows) << k;
+        EXPECT_EQ(rig.keys().keys_left(), 0u) << k;
+        EXPECT_EQ(rig.screens.size(), 3u) << k; // list, form, list: nothing refused
+    }
+}
+
 TEST(LoadCaseHeaderFormTest, ACountBelowZeroIsRefusedWhereItIsTyped) {
     const struct {
         const char* keys; // to a count field, a count typed, ESC
@@ -142,6 +155,20 @@ TEST(LoadCaseSelectorTest, ACaseWhoseWorkFileCannotBeWrittenStaysInMemory) {
     EXPECT_EQ(ReadWholeFile(gone + "/Load1.tmp"), "7" + std::string(24, ' ') + "\r\n0,0,0,0,0\r\n");
     EXPECT_EQ(ReadWholeFile(gone + "/Load2.tmp"), std::string(25, ' ') + "\r\n0,0,0,0,0\r\n");
     EXPECT_EQ(rig.state.unsaved_case, 0);
+}
+
+TEST(LoadCaseSelectorTest, TheCaseHeldOnlyInMemoryOpensAgainAsTyped) {
+    SelectorRig rig(2);
+    rig.state.data_directory = rig.dir.File("gone");
+    // Case 1: name 7, three node loads; not written (told); chosen again and left as shown.
+    rig.Run({"{RET}", "7{RET}3{ESC}", "{SPACE}", "{RET}", "{ESC}", "{SPACE}", "{ESC}"});
+    ASSERT_EQ(rig.screens.size(), 7u);
+    const std::string& again = rig.screens.at(4);
+    EXPECT_NE(again.find(U8(u8"名称     7\n")), std::string::npos) << again;
+    EXPECT_NE(again.find(U8(u8"節点荷重数          3\n")), std::string::npos) << again;
+    EXPECT_EQ(rig.state.unsaved_case, 1);
+    EXPECT_EQ(rig.state.model.load_case_names(1), "7" + std::string(24, ' '));
+    EXPECT_EQ(rig.state.model.current_load_case.node_load_count, 3);
 }
 
 TEST(LoadCaseSelectorTest, AWorkFileThatDoesNotReadIsToldAndChangesNothing) {

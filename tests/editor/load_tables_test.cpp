@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/load_tables.h"
+#include "kit/colours.h"
 #include "support/table_driver.h"
 
 namespace kvx {
@@ -119,6 +120,12 @@ TEST(LoadTablesTest, TitlesHeadingsAndColumnsStandWhereTheyBelong) {
             EXPECT_EQ(s[0].Row(row), U8(text)) << row;
         for (const Cell& c : l.cells)
             EXPECT_EQ(s[0].Cells(c.col, l.first_row, c.width), c.text) << c.col;
+        // After the row number, each cell is a field as wide as given: one of its colours.
+        for (std::size_t k = 1; k < l.cells.size(); ++k)
+            for (int col = l.cells[k].col; col < l.cells[k].col + l.cells[k].width; ++col) {
+                const int field_colours = colour::kReverse | colour::kUnderline;
+                EXPECT_NE(s[0].Colour(col, l.first_row) & field_colours, 0) << col;
+            }
         EXPECT_EQ(s[0].Row(l.first_row - 1).find_first_not_of(' ') == std::string::npos,
                   l.first_row == 4);
     }

@@ -112,6 +112,51 @@ TEST(ModelFileAtQuit, AWorkFileTheRunWroteThatIsLostIsNamedAndNothingIsWritten) 
     }
 }
 
+// Not only the cases read at start: one first written from the load-case selector too.
+TEST(ModelFileAtQuit, ALostWorkFileOfACaseTypedInThisRunIsNamed) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    const std::string work = r.dir.File("Load1.tmp"), aside = r.dir.File("aside");
+    std::string told;
+    r.on_step = [&](std::size_t step) {
+        if (step == 7) fs::rename(work, aside);
+        if (step == 8) fs::rename(aside, work);
+    };
+    // Keyboard input: one load case, case 1 opened and left (its work file written), quit.
+    ASSERT_EQ(r.Run({"{RET}", "8", "1{ESC}", "9", "{RET}", "{ESC}", "{ESC}", "q", "{SPACE}", "q",
+                     data + "{RET}x{RET}"}),
+              0)
+        << r.end_message;
+    ASSERT_EQ(r.screens.size(), 11u);
+    EXPECT_TRUE(Has(r.screens.at(8), " Load1.tmp\n")) << r.screens.at(8); // in the current one
+    EXPECT_TRUE(Has(r.screens.at(8), U8(u8"荷重ケ－ス 1 の作業ＦＩＬＥが読めないため保存しません")))
+        << r.screens.at(8);
+    EXPECT_TRUE(Has(r.screens.at(9), kMenuTitle)) << r.screens.at(9);
+    WholeModel written;
+    LoadWholeModel(data + "/x.kmd", written);
+    EXPECT_EQ(written.data.load_case_count, 1);
+}
+
+// A case never opened whose work file was put there from outside and does not read: told,
+// and written empty.
+TEST(ModelFileAtQuit, AForeignWorkFileThatDoesNotReadIsToldAndTheCaseWrittenEmpty) {
+    EditorRunner r;
+    const std::string data = r.DataDir();
+    r.on_step = [&](std::size_t step) {
+        if (step == 3) kvx::test::WriteBytes(r.dir.File("Load1.tmp"), "CUT\r\n1,0");
+    };
+    ASSERT_EQ(r.Run({"{RET}", "8", "1{ESC}", "q", "{SPACE}", data + "{RET}x{RET}"}), 0)
+        << r.end_message;
+    ASSERT_EQ(r.screens.size(), 6u);
+    EXPECT_TRUE(Has(r.screens.at(4), " Load1.tmp\n")) << r.screens.at(4);
+    EXPECT_TRUE(Has(r.screens.at(4), "(ERR=")) << r.screens.at(4);
+    WholeModel written;
+    LoadWholeModel(data + "/x.kmd", written);
+    ASSERT_EQ(written.load_cases.size(), 1u);
+    EXPECT_EQ(written.load_cases[0].node_load_count, 0);
+    EXPECT_EQ(written.data.load_case_names(1), "");
+}
+
 TEST(ModelFileAtQuit, ALostCaseOpenedAgainIsWrittenAsEnteredThen) {
     EditorRunner r;
     const std::string data = r.DataDir();

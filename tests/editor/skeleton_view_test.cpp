@@ -419,6 +419,11 @@ TEST(SkeletonView, LocateCellAndMemberLength) {
     float length = 0;
     MemberLength(run.model, 1, 2, length);
     EXPECT_EQ(length, 13.0f); // 3, 4, 12, 13
+    // Away from the origin: each difference of its own coordinate.
+    run.model.nodes(1) = {1, 1, 2, 3};
+    run.model.nodes(2) = {2, 4, 6, 15};
+    MemberLength(run.model, 1, 2, length);
+    EXPECT_EQ(length, 13.0f);
 }
 
 } // namespace

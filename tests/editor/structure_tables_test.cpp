@@ -2,6 +2,7 @@
 // zero-padded codes, and the pictures' rounding of what a page stores.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,6 +191,38 @@ TEST(StructureTablesTest, FreshItemNumbersShowAsRowIndicesAndAreStored) {
             EXPECT_EQ(s[1].Cells(g.number_col, kRow1 + i - 1, g.width), shown);
             EXPECT_EQ(g.number(m, i), i);
         }
+    }
+}
+
+// Their first column is a node reference, not the item's own number: 0 stays 0.
+TEST(StructureTablesTest, FreshElasticSupportAndInclinedNodeRowsKeepNodeZero) {
+    const struct {
+        const char* name;
+        TableFn table;
+        std::function<void(ModelData&)> set_count;
+        std::function<int(ModelData&, int)> node;
+        int node_col;
+        const char* shown;
+    } kGroups[] = {
+        {"elastic supports", editor::ElasticSupportTable,
+         [](ModelData& m) { m.elastic_support_count = 3; },
+         [](ModelData& m, int i) { return m.elastic_supports(i).node; }, 3, "  0"},
+        {"inclined nodes", editor::InclinedNodeTable,
+         [](ModelData& m) { m.inclined_node_count = 3; },
+         [](ModelData& m, int i) { return m.inclined_nodes(i).node; }, 14, "   0  "},
+    };
+    for (const auto& g : kGroups) {
+        SCOPED_TRACE(g.name);
+        ScreenDriver d;
+        ModelData m;
+        g.set_count(m);
+        auto s = d.Run([&] { g.table(d.kit(), m); }, {"{PGDN}", "{ESC}"});
+        for (const Snapshot& shot : s)
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_EQ(shot.Cells(g.node_col, kRow1 + i - 1, std::strlen(g.shown)), g.shown)
+                    << i;
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(g.node(m, i), 0) << i;
     }
 }
 

@@ -14,6 +14,15 @@
 namespace kvx::plotter {
 namespace {
 
+// The pen-down commands of a pen-plotter job, each at the start of a line.
+int PenDownLines(const std::string& job) {
+    int pd = 0;
+    for (std::size_t at = job.find("\r\nPD"); at != std::string::npos;
+         at = job.find("\r\nPD", at + 1))
+        ++pd;
+    return pd;
+}
+
 class View : public test::PlotterTest {
   protected:
     // Nodes at the given points, members joining consecutive pairs of node numbers.
@@ -326,11 +335,7 @@ TEST_F(View, TheDepthTestTakesTheEyesHorizontalDistance) {
         s_->printer.DiscardJob();
         PlotFrameSheets(*s_, "M", 100);
         // Pen-down lines on the two sheets: the border's, and the member's when drawn.
-        const std::string& job = s_->printer.job();
-        int pd = 0;
-        for (std::size_t at = job.find("\r\nPD"); at != std::string::npos;
-             at = job.find("\r\nPD", at + 1))
-            ++pd;
+        const int pd = PenDownLines(s_->printer.job());
         EXPECT_EQ(pd, shown == 1 ? 4 : 2) << "member 1-" << shown + 1;
     }
 }
@@ -356,11 +361,7 @@ TEST_F(View, ANodeInTheEyesOwnPlaneIsNotBeforeIt) {
         EXPECT_EQ(Count(2) > 0, end == 2) << "member 1-" << end;
         s_->printer.DiscardJob();
         PlotFrameSheets(*s_, "M", 100);
-        const std::string& job = s_->printer.job();
-        int pd = 0;
-        for (std::size_t at = job.find("\r\nPD"); at != std::string::npos;
-             at = job.find("\r\nPD", at + 1))
-            ++pd;
+        const int pd = PenDownLines(s_->printer.job());
         EXPECT_EQ(pd, end == 2 ? 4 : 2) << "member 1-" << end;
     }
 }
