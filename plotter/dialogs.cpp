@@ -1,7 +1,6 @@
 #include "plotter/dialogs.h"
 
 #include "kit/form.h"
-#include "kit/form_text.h"
 #include "kit/helpers_screen.h"
 #include "model/picture.h"
 #include "plotter/number_fields.h"
@@ -20,7 +19,13 @@ void MessageBox(PlotterState& s, std::string_view message) {
 void Notice(PlotterState& s, std::string_view message) {
     if (message.size() <= 24) return MessageBox(s, message);
     // A window fits 76 bytes of text; a double-byte character is never split.
-    PressAnyKey(s.kit, TextKeepStart(message, kNoticeBytes));
+    std::size_t end = 0;
+    while (end < message.size()) {
+        const std::size_t step = SjisIsLead(static_cast<uint8_t>(message[end])) ? 2 : 1;
+        if (end + step > kNoticeBytes) break;
+        end += step;
+    }
+    PressAnyKey(s.kit, message.substr(0, end));
 }
 
 bool YesNoWindow(PlotterState& s, std::string_view question) {

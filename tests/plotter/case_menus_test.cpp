@@ -112,17 +112,18 @@ TEST_F(CaseMenus, ANoticeShowsSeventySixBytes) {
 }
 
 // A message that fits 76 bytes is shown whole, as the key prompt window shows it; a longer
-// one loses its bytes from the first character that does not fit whole.
+// one loses its bytes from the first character that does not fit whole. A lead byte is
+// taken as the first of two bytes (the prompt's line end would otherwise follow it).
 TEST_F(CaseMenus, ANoticeCutsBetweenCharactersOnlyWhatDoesNotFit) {
     const std::string a74(74, 'A'), a75(75, 'A');
     struct Case {
         std::string message, shown;
     };
     const Case cases[] = {
-        {a74 + "範", a74 + "範"},     // a double-byte character in bytes 75 and 76
-        {a74 + "範囲", a74 + "範"},   // the next one would need bytes 77 and 78
-        {a75 + "\x88", a75 + "\x88"}, // a lone lead byte as byte 76 is a character of its own
-        {a75 + "\x88" + "A", a75},    // a lead byte as byte 76 pairs with byte 77: cut before it
+        {a74 + "範", a74 + "範"},   // a double-byte character in bytes 75 and 76
+        {a74 + "範囲", a74 + "範"}, // the next one would need bytes 77 and 78
+        {a75 + "\x88", a75},        // a lead byte as byte 76 would need byte 77: cut before it,
+        {a75 + "\x88" + "A", a75},  // whether or not byte 77 is there
     };
     for (const Case& c : cases) {
         screens_.clear();
