@@ -26,7 +26,7 @@ constexpr int kNameField = 1;
 constexpr int kTermCountField = 2;
 
 void OpenFramedPopup(Kit& kit, int width, int height) {
-    PopupAtCursor(kit, width, height, kTableFlags, kTableFrame);
+    PopupAtCursor(kit, width, height, kTableFlags, colour::kPopupFrame);
 }
 
 // The entries of the list: number and name of every combination in columns of 17.

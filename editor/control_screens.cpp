@@ -52,7 +52,7 @@ int FieldCount(Kit& kit, int n) {
 // line below them.
 void OpenCountForm(Kit& kit, int caption, std::span<const std::string_view> labels) {
     const int quit_row = 2 + 2 * static_cast<int>(labels.size());
-    PopupAtCursor(kit, 70, quit_row + 2, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, 70, quit_row + 2, kPopupFlags, colour::kPopupFrame);
     kit.WinColor(colour::kYellow);
     PrintAt(kit, 0, 0, MenuCaption(caption));
     kit.WinColor(colour::kWhite);

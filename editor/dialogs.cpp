@@ -30,7 +30,7 @@ void EditUntilReturnOrEsc(Kit& kit, int mode, int16_t& field, int16_t& code) {
 
 void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
     if (remembered == 0) remembered = 1;
-    PopupAtCursor(kit, 41, 19, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, 41, 19, kPopupFlags, colour::kPopupFrame);
     kit.WinColor(colour::kYellow);
     PrintAt(kit, 10, 0, "入力 / 修正デ－タ");
     FldClear(kit);
@@ -48,7 +48,7 @@ void EditorMenu(Kit& kit, int16_t& remembered, int16_t& item) {
 }
 
 void WaitMessage(Kit& kit, std::string_view message) {
-    PopupAtCursor(kit, static_cast<int>(message.size()) + 2, 4, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, static_cast<int>(message.size()) + 2, 4, kPopupFlags, colour::kPopupFrame);
     kit.WinColor(colour::kYellow);
     kit.WinCls();
     kit.WinPrint(std::string(message) + "\r");
@@ -57,7 +57,7 @@ void WaitMessage(Kit& kit, std::string_view message) {
 }
 
 void AskYesNo(Kit& kit, std::string_view question, int16_t& answer) {
-    PopupAtCursor(kit, static_cast<int>(question.size()) + 2, 3, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, static_cast<int>(question.size()) + 2, 3, kPopupFlags, colour::kPopupFrame);
     answer = PickYesNo(kit, question, 39);
 }
 
@@ -73,7 +73,7 @@ std::string HostFieldText(const HostField& field) {
 
 void NewFileNameWindow(Kit& kit, const std::string& shown_dir, const std::string& shown_name,
                        std::string& path, std::string& name) {
-    PopupAtCursor(kit, 70, 5, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, 70, 5, kPopupFlags, colour::kPopupFrame);
     PrintAt(kit, 1, 0, "新ＦＩＬＥ名称  （５文字以内）  ：");
     PrintAt(kit, 1, 1, "PATHNAME         ：");
     PrintAt(kit, 1, 2, "FILE NAME [*.KMD]：");
@@ -119,7 +119,7 @@ void FileErrorWindow(Kit& kit, std::string_view what, std::string_view cause) {
     const std::string line2 = std::string(TextKeepStart(cause, kWidest));
     const std::string prompt = "何かキ－を押して下さい";
     const std::size_t widest = std::max({line1.size(), line2.size(), prompt.size()});
-    PopupAtCursor(kit, static_cast<int>(widest) + 2, 4, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, static_cast<int>(widest) + 2, 4, kPopupFlags, colour::kPopupFrame);
     kit.WinColor(colour::kWhite);
     PrintAt(kit, 0, 0, line1);
     kit.WinColor(colour::kYellow);

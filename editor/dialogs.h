@@ -15,7 +15,6 @@ class ErrorStop;
 namespace kvx::editor {
 
 inline constexpr int kPopupFlags = kWinSave | kWinClear;
-inline constexpr int kPopupFrame = 37; // thick line, reverse cyan
 
 // Repeats form steps in mode until one ends with RETURN or ESC (code 1 or 2); field is the
 // current field after the last step.

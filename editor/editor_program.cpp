@@ -65,7 +65,7 @@ void CombinationAction(EditorRun& r) {
 }
 
 void TitleWindow(Kit& kit) {
-    PopupAtCursor(kit, 80, 20, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, 80, 20, kPopupFlags, colour::kPopupFrame);
     kit.WinCls();
     // Output outside the window kit (the skeleton view's lines) in cyan.
     kit.machine().ConsoleColour(colour::kCyan);

@@ -96,7 +96,7 @@ void OpenLoadCase(EditorState& state, int c) {
 
 void LoadCaseSelector(Kit& kit, EditorState& state) {
     ModelData& model = state.model;
-    PopupAtCursor(kit, 80, 25, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, 80, 25, kPopupFlags, colour::kPopupFrame);
     PrintAt(kit, 1, 0, MenuCaption(9));
     kit.WinColor(colour::kGreen);
     PrintAt(kit, 1, 1, "荷重ケ－ス番号 (MAX) =" + IntegerWithBlank(model.load_case_count));
@@ -130,7 +130,7 @@ void LoadCaseSelector(Kit& kit, EditorState& state) {
 void LoadCaseHeaderForm(Kit& kit, EditorState& state, int c) {
     ModelData& model = state.model;
     LoadCase& lc = model.current_load_case;
-    PopupAtCursor(kit, 50, 18, kPopupFlags, kPopupFrame);
+    PopupAtCursor(kit, 50, 18, kPopupFlags, colour::kPopupFrame);
     kit.WinColor(colour::kYellow);
     PrintAt(kit, 0, 0, MenuCaption(1));
     PrintAt(kit, 0, 2, "荷重ケ－ス番号 =" + IntegerWithBlank(c));

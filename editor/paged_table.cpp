@@ -106,7 +106,7 @@ int PageCount(int rows) {
 }
 
 void PagedTable(Kit& kit, const TableDescription& t) {
-    PopupAtCursor(kit, t.window_width, kTableHeight, kTableFlags, kTableFrame);
+    PopupAtCursor(kit, t.window_width, kTableHeight, kTableFlags, colour::kPopupFrame);
     const int rows = std::clamp(t.row_count, 0, std::max(t.capacity, 0));
     const int pages = PageCount(rows);
     int p = 1;

@@ -17,7 +17,6 @@ namespace kvx::editor {
 inline constexpr int kRowsPerPage = 15;
 inline constexpr int kTableHeight = 25;
 inline constexpr int kTableFlags = kWinSave | kWinClear;
-inline constexpr int kTableFrame = 37;
 
 // The model slot one field shows: a 16-bit integer (held in an int) or a 4-byte real.
 struct ValueRef {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "kit/colours.h"
 #include "kit/eye_viewer.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
@@ -94,7 +95,7 @@ double FieldNumber(Kit& kit, const NumberField& f, int n, const std::string& sho
 
 // The parameter form; false when it was left with ESC (nothing stored).
 bool ParameterForm(Kit& kit, SkeletonSettings& s) {
-    PopupAtCursor(kit, 60, 10, kWinSave | kWinClear, 37);
+    PopupAtCursor(kit, 60, 10, kWinSave | kWinClear, colour::kPopupFrame);
     FldClear(kit);
     for (std::size_t r = 0; r < kFormLabels.size(); ++r)
         PrintAt(kit, 1, static_cast<int>(r) + 1, kFormLabels[r]);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "kit/colours.h"
 #include "kit/file_select.h"
 #include "kit/helpers_screen.h"
 
@@ -28,7 +29,8 @@ void ProgramShell::StartScreen(int kbytes) {
 }
 
 void ProgramShell::OpenMainWindow() {
-    PopupAtCursor(kit_, kShellScreenWidth, kShellScreenHeight, kShellPopupFlags, kShellPopupFrame);
+    PopupAtCursor(kit_, kShellScreenWidth, kShellScreenHeight, kShellPopupFlags,
+                  colour::kPopupFrame);
     kit_.WinCls();
 }
 
@@ -47,11 +49,11 @@ std::optional<std::string> ProgramShell::ChooseFile(std::string_view directory,
 }
 
 void ProgramShell::OpenProgress(int width, int height) {
-    PopupAtCursor(kit_, width, height, kShellPopupFlags, kShellPopupFrame);
+    PopupAtCursor(kit_, width, height, kShellPopupFlags, colour::kPopupFrame);
 }
 
 void ProgramShell::OpenProgressAt(int x0, int y0, int x1, int y1) {
-    kit_.WinOpen(x0, y0, x1, y1, kShellPopupFlags, kShellPopupFrame);
+    kit_.WinOpen(x0, y0, x1, y1, kShellPopupFlags, colour::kPopupFrame);
 }
 
 void ProgramShell::PrintAt(int col, int row, std::string_view text) {

@@ -19,7 +19,6 @@ namespace kvx {
 inline constexpr int kShellScreenWidth = 80;
 inline constexpr int kShellScreenHeight = 25;
 inline constexpr int kShellPopupFlags = kWinSave | kWinClear;
-inline constexpr int kShellPopupFrame = 37;
 
 // The function-key line off: all 25 rows are the program's; on again when the program
 // ends, also after a failure stop. Every program's first step.

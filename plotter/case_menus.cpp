@@ -70,7 +70,7 @@ bool ChooseCase(PlotterState& s, int16_t& cursor) {
     const int n = CaseCount(s.model);
     int page = (cursor - 1) / kCasesPerPage;
     for (;;) {
-        kit.WinOpen(1, 1, 80, 18, kWinSave | kWinClear, 37);
+        kit.WinOpen(1, 1, 80, 18, kWinSave | kWinClear, colour::kPopupFrame);
         for (int col = 0; col < 4; ++col)
             PrintAt(kit, col * kCaseColumnWidth, 0, "Case No.  name");
         FldClear(kit);

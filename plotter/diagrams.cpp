@@ -180,13 +180,13 @@ std::string FormatFixed(float& value, std::string_view picture) {
     auto right = [](const std::string& t, int n) {
         return n <= 0 ? std::string() : t.substr(t.size() - std::min<std::size_t>(t.size(), n));
     };
-    auto shortest = [](float v) { return v >= 0 ? " " + kvx::NumberText(v) : kvx::NumberText(v); };
-    if (decimals == 0) return right(blanks + shortest(value) + (trailing_point ? "." : ""), length);
+    if (decimals == 0)
+        return right(blanks + ShortText(value) + (trailing_point ? "." : ""), length);
     // Whole part and decimals come from the rounded units, not from the 4-byte value: its
     // fraction is short of the rounded one (12345.6 is 12345.5996 in 4 bytes).
     double fraction = std::isfinite(units) ? std::fmod(std::fabs(units), scale) : 0;
     const float whole = static_cast<float>((std::fabs(units) - fraction) / scale);
-    std::string whole_text = shortest(whole);
+    std::string whole_text = ShortText(whole);
     if (value < 0) whole_text = "-" + whole_text.substr(1);
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, fraction, std::chars_format::fixed, 0);

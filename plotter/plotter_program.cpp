@@ -51,7 +51,7 @@ void PlotterMain(PlotterState& s) {
 
 void MainMenu(PlotterState& s) {
     Kit& kit = s.kit;
-    PopupAtCursor(kit, 78, 9, kWinSave | kWinClear, 37);
+    PopupAtCursor(kit, 78, 9, kWinSave | kWinClear, colour::kPopupFrame);
     kit.WinColor(colour::kReverse | colour::kWhite);
     PrintAt(kit, 0, 2, std::string(31, ' ') + "メイン　メニュ－" + std::string(30, ' '));
     if (s.menu_cursor == 0) s.menu_cursor = 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "platform/names.h"
@@ -42,7 +43,7 @@ struct Label {
 // Opens a settings window beside the cursor: the title on its first row, then its labels.
 void OpenSettingsWindow(Kit& kit, int width, int height, std::string_view title,
                         std::initializer_list<Label> labels) {
-    PopupAtCursor(kit, width, height, kWinSave | kWinClear, 37);
+    PopupAtCursor(kit, width, height, kWinSave | kWinClear, colour::kPopupFrame);
     PrintAt(kit, 0, 0, title);
     for (const Label& l : labels)
         PrintAt(kit, l.col, l.row, l.text);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "kit/colours.h"
 #include "kit/form.h"
 #include "kit/helpers_screen.h"
 #include "model/member_axes.h"
@@ -36,7 +37,7 @@ PicturePoint Project(ViewState& v, float x, float y, float z) {
 void EyeViewWindow(Kit& kit, ViewState& v, const PlotModel& model, int16_t& result) {
     v.least_x = v.least_y = kExtentStart;
     v.greatest_x = v.greatest_y = -kExtentStart;
-    PopupAtCursor(kit, 78, 5, kWinSave | kWinClear, 37);
+    PopupAtCursor(kit, 78, 5, kWinSave | kWinClear, colour::kPopupFrame);
     PrintAt(kit, 0, 1, "                  x       y       z");
     PrintAt(kit, 0, 2, "Eye point       ");
     PrintAt(kit, 0, 3, "View point      ");

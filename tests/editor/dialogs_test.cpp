@@ -3,6 +3,7 @@
 
 #include "editor/dialogs.h"
 #include "editor/support/editor_run.h"
+#include "kit/colours.h"
 #include "support/table_driver.h"
 
 namespace kvx::editor {
@@ -104,8 +105,8 @@ TEST(WaitMessageTest, StaysOpenOneColumnWiderInsideThanItsMessage) {
         const WindowRecord& w = d.kit().current_window();
         const test::Snapshot s{d.headless().machine().text(), w.origin_col, w.origin_row};
         const int frame_col = static_cast<int>(c.message.size()) + 1;
-        EXPECT_EQ(s.Colour(frame_col, 0), kPopupFrame);
-        EXPECT_NE(s.Colour(frame_col - 1, 0), kPopupFrame);
+        EXPECT_EQ(s.Colour(frame_col, 0), colour::kPopupFrame);
+        EXPECT_NE(s.Colour(frame_col - 1, 0), colour::kPopupFrame);
         EXPECT_EQ(s.Row(0), c.message);
         EXPECT_EQ(s.Row(1), c.row1);
         EXPECT_EQ(s.Row(2), c.row2);
@@ -118,8 +119,8 @@ TEST(AskYesNoTest, TheWindowIsOneColumnWiderInsideThanTheQuestion) {
     auto s = d.Run([&] { AskYesNo(d.kit(), "QUESTION?", answer); }, {"", "{RET}"});
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].Row(0), "QUESTION?");
-    EXPECT_EQ(s[0].Colour(10, 0), kPopupFrame);
-    EXPECT_NE(s[0].Colour(9, 0), kPopupFrame);
+    EXPECT_EQ(s[0].Colour(10, 0), colour::kPopupFrame);
+    EXPECT_NE(s[0].Colour(9, 0), colour::kPopupFrame);
 }
 
 TEST(AskYesNoTest, OnlyReturnAnswers) {

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "kit/helpers_screen.h"
 #include "model/result_records.h"
 #include "plotter/case_menus.h"
 #include "plotter/dialogs.h"
@@ -108,6 +109,30 @@ TEST_F(CaseMenus, ANoticeShowsSeventySixBytes) {
     ASSERT_EQ(screens_.size(), 1u);
     EXPECT_NE(screens_[0].find(std::string(76, 'A')), std::string::npos) << screens_[0];
     EXPECT_EQ(screens_[0].find('#'), std::string::npos) << screens_[0];
+}
+
+// A message that fits 76 bytes is shown whole, as the key prompt window shows it; a longer
+// one loses its bytes from the first character that does not fit whole. A lead byte is
+// taken as the first of two bytes (the prompt's line end would otherwise follow it).
+TEST_F(CaseMenus, ANoticeCutsBetweenCharactersOnlyWhatDoesNotFit) {
+    const std::string a74(74, 'A'), a75(75, 'A');
+    struct Case {
+        std::string message, shown;
+    };
+    const Case cases[] = {
+        {a74 + "範", a74 + "範"},   // a double-byte character in bytes 75 and 76
+        {a74 + "範囲", a74 + "範"}, // the next one would need bytes 77 and 78
+        {a75 + "\x88", a75},        // a lead byte as byte 76 would need byte 77: cut before it,
+        {a75 + "\x88" + "A", a75},  // whether or not byte 77 is there
+    };
+    for (const Case& c : cases) {
+        screens_.clear();
+        TypeAtWaits({}, true);
+        Notice(*s_, c.message);
+        PressAnyKey(s_->kit, c.shown);
+        ASSERT_EQ(screens_.size(), 2u);
+        EXPECT_EQ(screens_[0], screens_[1]) << c.message.size();
+    }
 }
 
 // A combination is summed from zero, term by term with each term's own factor, over every

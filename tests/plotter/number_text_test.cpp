@@ -35,12 +35,51 @@ TEST(FormatFixed, RoundsRightAlignsAndWritesTheRoundedValueBack) {
         {12345.6f, "#######.#", "  12345.6", 12345.6f},
         {-0.07f, "##.##", "-0.07", -0.07f},
         {99.96f, "#######.#", "    100.0", 100.0f},
+        // Whole numbers and whole parts take the shortest text: scaled from eight digits on.
+        {9999999.6f, "########", "   1E+07", 1E+7f},
+        {-12345678.0f, "##############", " -1.234568E+07", -12345678.0f},
+        {12345678.0f, "###############.#", "   1.234568E+07.0", 12345678.0f},
     };
     for (const Case& c : cases) {
         float v = c.value;
         EXPECT_EQ(FormatFixed(v, c.picture), c.text) << c.value << " " << c.picture;
         EXPECT_FLOAT_EQ(v, c.rounded) << c.value << " " << c.picture;
     }
+}
+
+// The shortest text with its leading blank, for the labels and headings; FormatFixed's
+// whole numbers and whole parts are this text too.
+TEST(ShortText, GivesTheShortestTextWithItsBlankForEveryKindOfValue) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, " 0"},
+        {-0.0f, " 0"}, // -0 counts as not negative: a blank, no minus sign
+        {1.0f, " 1"},
+        {-1.0f, "-1"},
+        {-0.5f, "-.5"},
+        {1E-5f, " .00001"},
+        {-1E-5f, "-.00001"},
+        {1.5E-6f, " .0000015"}, // seven digit positions: still the plain form
+        {1.5E-7f, " 1.5E-07"},  // eight: the scaled form
+        {1234567.0f, " 1234567"},
+        {-1234567.0f, "-1234567"},
+        {9999999.0f, " 9999999"},
+        {1E+7f, " 1E+07"},
+        {-1E+7f, "-1E+07"},
+        {12345678.0f, " 1.234568E+07"}, // the eighth digit rounds the seventh up
+        {4999999.5f, " 5000000"},       // the rounding carries through every digit
+        {-4999999.5f, "-5000000"},
+        {99999.99f, " 99999.99"}, // 99999.9921875 in 4 bytes
+        {123.7f, " 123.7"},       // 123.69999695 in 4 bytes
+        {12345.6f, " 12345.6"},
+        {3.4028235E+38f, " 3.402823E+38"}, // the largest 4-byte real
+        {1.4E-45f, " 1.401298E-45"},       // the smallest
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortText(c.value), c.text) << c.value;
 }
 
 TEST(NumberFields, TextsFitTheFieldWithoutCuttingLeadingDigits) {
