@@ -17,6 +17,23 @@ using test::KitOnHeadless;
 using test::TempDir;
 using test::U8;
 
+// count empty files named from the pattern (one %d-style field) in dir.
+void MakeNumberedFiles(TempDir& dir, const char* pattern, int count) {
+    char name[16];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, pattern, i);
+        dir.MakeFile(name);
+    }
+}
+
+// A key script of one key typed n times.
+std::string Typed(const char* key, int n) {
+    std::string script;
+    for (int i = 0; i < n; ++i)
+        script += key;
+    return script;
+}
+
 // The dialog lies over columns 10-70, rows 3-22; list rows are rows 5-19; in view mode 0
 // entries stand at columns 11 and 41, in view mode 1 at 12, 27, 42 and 57.
 class FileSelectTest : public ::testing::Test {
@@ -153,18 +170,10 @@ TEST_F(FileSelectTest, ReturnOnTheRowsAboveAndBelowTheListPicksNothing) {
 
 TEST_F(FileSelectTest, PagesScrollOneRowAtTheListEnds) {
     TempDir many;
-    char name[16];
-    for (int i = 0; i < 31; ++i) {
-        std::snprintf(name, sizeof name, "F%02d.KMD", i);
-        many.MakeFile(name);
-    }
+    MakeNumberedFiles(many, "F%02d.KMD", 31);
     std::string top, bottom_left, bottom_right, after_up;
-    std::string down14;
-    for (int i = 0; i < 14; ++i)
-        down14 += "{DOWN}";
-    std::string up15;
-    for (int i = 0; i < 15; ++i)
-        up15 += "{UP}";
+    const std::string down14 = Typed("{DOWN}", 14);
+    const std::string up15 = Typed("{UP}", 15);
     Outcome o = Select(many.str(), "*.KMD", down14, [&] {
         top = Entry(0).substr(0, 3);
         bottom_right = Entry(29).substr(0, 3);
@@ -191,14 +200,8 @@ TEST_F(FileSelectTest, PagesScrollOneRowAtTheListEnds) {
 // A list that just fills the page has nothing below it: down from the bottom row keeps it.
 TEST_F(FileSelectTest, AListThatJustFillsThePageDoesNotScroll) {
     TempDir thirty;
-    char name[16];
-    for (int i = 0; i < 30; ++i) {
-        std::snprintf(name, sizeof name, "F%02d.KMD", i);
-        thirty.MakeFile(name);
-    }
-    std::string down15;
-    for (int i = 0; i < 15; ++i)
-        down15 += "{DOWN}";
+    MakeNumberedFiles(thirty, "F%02d.KMD", 30);
+    const std::string down15 = Typed("{DOWN}", 15);
     std::string top, bottom_right;
     Outcome o = Select(thirty.str(), "*.KMD", down15, [&] {
         top = Entry(0).substr(0, 3);
@@ -288,11 +291,7 @@ TEST_F(FileSelectTest, TypedLongAndJapanesePathsReachTheFiles) {
 // More matching files than the list holds: the dialog says how many it shows.
 TEST_F(FileSelectTest, AListCutAtItsCapacitySaysHowManyItShows) {
     TempDir many;
-    char name[16];
-    for (int i = 0; i < 521; ++i) {
-        std::snprintf(name, sizeof name, "M%03d.KMD", i);
-        many.MakeFile(name);
-    }
+    MakeNumberedFiles(many, "M%03d.KMD", 521);
     std::string row20, row20_few;
     Select(many.str(), "*.KMD", "", [&] { row20 = k_.Cells(11, 20, 59); });
     EXPECT_NE(row20.find(" 478 of 521 shown "), std::string::npos) << row20;
@@ -306,16 +305,9 @@ TEST_F(FileSelectTest, WorksOnAStoreInExpandedMemory) {
     ASSERT_EQ(ems.kit().store().mode, 2);
     EXPECT_EQ(FileSelectCapacity(ems.kit()), 734);
     TempDir many;
-    char name[16];
-    for (int i = 0; i < 600; ++i) {
-        std::snprintf(name, sizeof name, "M%03d.KMD", i);
-        many.MakeFile(name);
-    }
+    MakeNumberedFiles(many, "M%03d.KMD", 600);
     // Scroll a little: lines come from the store through the mapped pages.
-    std::string script = "{PGDN}";
-    for (int i = 0; i < 14; ++i)
-        script += "{DOWN}";
-    script += "{DOWN}{DOWN}";
+    const std::string script = "{PGDN}" + Typed("{DOWN}", 16);
     ems.keys().AddKeys(script);
     std::string top;
     ems.OnNextWait([&] {
