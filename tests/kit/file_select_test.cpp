@@ -17,7 +17,7 @@ using test::KitOnHeadless;
 using test::TempDir;
 using test::U8;
 
-// count empty files named from the pattern (one %d-style field) in dir.
+// Count empty files named from the pattern (one %d-style field) in dir.
 void MakeNumberedFiles(TempDir& dir, const char* pattern, int count) {
     char name[16];
     for (int i = 0; i < count; ++i) {
